@@ -1,0 +1,61 @@
+// The console that the program writes through: the in-memory screen, a key source, and
+// optionally a presenter that mirrors the screen on a real terminal.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/key_input.h"
+#include "platform/virtual_screen.h"
+
+namespace platform {
+
+// Shows the in-memory screen somewhere (the terminal backend). Present sends only what
+// changed since the last call.
+class ScreenPresenter {
+ public:
+  virtual ~ScreenPresenter() = default;
+  virtual void Present(const VirtualScreen& screen) = 0;
+};
+
+class Console {
+ public:
+  // Screen updates are sent to the presenter at most this often while the program is
+  // busy, and always before it waits for a key or a line.
+  static constexpr std::chrono::milliseconds kFlushInterval{30};
+
+  explicit Console(KeySource& keys, ScreenPresenter* presenter = nullptr);
+
+  VirtualScreen& Screen() { return screen_; }
+  const VirtualScreen& Screen() const { return screen_; }
+
+  // Screen operations; each may present the screen when kFlushInterval has passed.
+  void SetRegion(const Region& region);
+  void SetColour(int colour);
+  void GotoXY(int column, int row);
+  void Write(std::string_view text);
+  void NewLine();
+  void ClearRegion();
+  void ClearToEndOfLine();
+
+  // One key, without echo. Presents the screen first.
+  unsigned char ReadKey();
+  // Line input: echoed at the cursor in colour 15, Backspace removes the last character,
+  // Enter ends it (and moves the cursor to the next line). At most max_length characters
+  // are kept; keys beyond are not echoed. Presents the screen first.
+  std::string ReadLine(std::size_t max_length = 255);
+
+  // Sends every pending change to the presenter now.
+  void Flush();
+
+ private:
+  void Changed();
+  VirtualScreen screen_;
+  KeySource& keys_;
+  ScreenPresenter* presenter_;
+  std::chrono::steady_clock::time_point last_present_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// Key sources and the escape-sequence decoder. A key is one byte: a character, or for
+// keys without a character a zero followed by the PC scan code (up 72, down 80, ...).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// PC scan codes delivered after a zero key.
+namespace scan {
+inline constexpr unsigned char kF1 = 59;  // F1..F10 are 59..68
+inline constexpr unsigned char kF10 = 68;
+inline constexpr unsigned char kHome = 71;
+inline constexpr unsigned char kUp = 72;
+inline constexpr unsigned char kPageUp = 73;
+inline constexpr unsigned char kLeft = 75;
+inline constexpr unsigned char kRight = 77;
+inline constexpr unsigned char kEnd = 79;
+inline constexpr unsigned char kDown = 80;
+inline constexpr unsigned char kPageDown = 81;
+inline constexpr unsigned char kInsert = 82;
+inline constexpr unsigned char kDelete = 83;
+}  // namespace scan
+
+inline constexpr unsigned char kKeyEnter = 13;
+inline constexpr unsigned char kKeyBackspace = 8;
+inline constexpr unsigned char kKeyEscape = 27;
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits for the next key. Input that has ended raises the run-time error report.
+  virtual unsigned char ReadKey() = 0;
+  // Reads a line for line input: returns the keys up to the end of the line, without the
+  // terminator. Interactive sources return each key as it is pressed instead and leave
+  // editing to the caller, so this is used only when LineKeys() is true.
+  virtual bool LineKeys() const { return false; }
+  virtual std::string ReadLine() { return {}; }
+};
+
+// Keys from a fixed script, for tests. Each byte is one key; the end of the script is the
+// end of input (a run-time error report, as on a terminal whose input closed).
+class ScriptedKeys : public KeySource {
+ public:
+  explicit ScriptedKeys(std::string_view script = {});
+  void Append(std::string_view keys);
+  unsigned char ReadKey() override;
+  std::size_t Remaining() const { return keys_.size(); }
+
+ private:
+  std::deque<unsigned char> keys_;
+};
+
+// Bytes from a file descriptor that is not a terminal (a piped key script): every byte is
+// one key, and line input ends at LF or CR, a CR LF pair counting once.
+class StreamKeys : public KeySource {
+ public:
+  explicit StreamKeys(int fd);
+  unsigned char ReadKey() override;
+  bool LineKeys() const override { return true; }
+  std::string ReadLine() override;
+
+ private:
+  std::optional<unsigned char> NextByte();
+  int fd_;
+  bool skip_lf_ = false;  // the last line ended in CR; an LF right after it belongs to it
+  unsigned char buffer_[4096];
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Pure decoder from terminal bytes to keys. Feed bytes as they arrive; call Expire when no
+// byte came within the escape timeout so that a lone ESC becomes the Escape key.
+class KeyDecoder {
+ public:
+  static constexpr std::chrono::milliseconds kEscapeTimeout{50};
+  void Feed(unsigned char byte);
+  // True while an escape sequence is incomplete (the reader should wait with a timeout).
+  bool Pending() const { return !sequence_.empty(); }
+  // The bytes of an incomplete sequence are taken as they stand: ESC as the Escape key,
+  // followed by the rest as ordinary keys.
+  void Expire();
+  std::optional<unsigned char> NextKey();
+
+ private:
+  void Finish();
+  std::string sequence_;
+  std::deque<unsigned char> keys_;
+};
+
+}  // namespace platform

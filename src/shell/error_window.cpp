@@ -1,0 +1,123 @@
+// Error window and message table.
+#include "shell/error_window.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "shell/screen_regions.h"
+
+namespace shell {
+
+ErrorWindowState errors;
+
+namespace {
+
+constexpr int kWindowRows = 11;
+// The window is 40 columns wide, but a character in its last column would move the
+// cursor to the next row at once, so texts end at column 39.
+constexpr int kTextColumns = 39;
+
+// A message is its parts in order; kFirst and kSecond stand for the arguments.
+constexpr std::string_view kFirst = "\x01";
+constexpr std::string_view kSecond = "\x02";
+
+struct MessageForm {
+  int code;
+  std::array<std::string_view, 5> parts;
+};
+
+constexpr std::array<MessageForm, 27> kMessages = {{
+    {1, {"Array (", kFirst, ") has dimension errors"}},
+    {2, {"Array (", kFirst, ") not found for ", kSecond}},
+    {3, {"Array data error"}},
+    {4, {"Array name exceeds 8 characters"}},
+    {5, {"Invalid command entry (", kFirst, ") read"}},
+    {6, {"Level referenced exceeds limit (", kFirst, ")"}},
+    {7, {kFirst, " array name incorrect"}},
+    {8, {"Spline typecode incorrect"}},
+    {9, {"Temporary file space unavailable"}},
+    {10, {"Undefined view referenced (", kFirst, ")"}},
+    {11, {"View definitions exceed 100 (", kFirst, ")"}},
+    {17, {"File ", kFirst, " not found"}},
+    {18, {"Unable to open ", kFirst}},
+    {19, {"Unable to access default drive ", kFirst}},
+    {21, {"Block nesting depth exceeds 40 (", kFirst, ")"}},
+    {22, {"Group code ", kFirst, " expected, ", kSecond, " read"}},
+    {24, {"Invalid entity (", kFirst, ") in block ", kSecond}},
+    {25, {"Invalid entity (", kFirst, ") in Entity Section"}},
+    {26, {"Invalid ", kFirst, " code read (", kSecond, ")"}},
+    {30, {"Polyline and/or Attributes nested"}},
+    {31, {"Seqend without a beginning entity"}},
+    {32, {"Undefined layer referenced (", kFirst, ")"}},
+    {33, {"Unable to open block file (", kFirst, ")"}},
+    {34, {kFirst, " expected, ", kSecond, " read"}},
+    {35, {"Unable to write block file (", kFirst, ")"}},
+    {37, {"Layer definitions exceed 256 (", kFirst, ")"}},
+    {38, {"Unable to open dimension file (", kFirst, ")"}},
+}};
+
+}  // namespace
+
+void ResetErrors() { errors = ErrorWindowState{}; }
+
+std::string ErrorMessage(int code, std::string_view first, std::string_view second) {
+  const auto form = std::find_if(kMessages.begin(), kMessages.end(),
+                                 [code](const MessageForm& m) { return m.code == code; });
+  std::string message;
+  if (form == kMessages.end()) return message;
+  first = first.substr(0, kMaxScreenText);
+  second = second.substr(0, kMaxScreenText);
+  for (const std::string_view part : form->parts) {
+    if (part == kFirst) {
+      message += first;
+    } else if (part == kSecond) {
+      message += second;
+    } else {
+      message += part;
+    }
+  }
+  if (message.size() > kMaxScreenText) message.resize(kMaxScreenText);
+  return message;
+}
+
+void ReportError(int code, std::string_view first, std::string_view second) {
+  ShowErrorText(ErrorMessage(code, first, second));
+}
+
+void ShowErrorText(std::string_view message) {
+  message = message.substr(0, kMaxScreenText);
+  if (errors.ErrorCount < 0) return;
+  SelectWindow(kErrorWindow);
+  // Counting on past the 16-bit limit would turn the count negative and silently suspend
+  // every later report of the translation; it stays at its largest value instead.
+  if (errors.ErrorCount < std::numeric_limits<std::int16_t>::max()) Increment(errors.ErrorCount);
+
+  const std::string number = std::to_string(errors.ErrorCount).substr(0, 3);
+  const int indent = static_cast<int>(number.size()) + 2;
+  const std::size_t width = static_cast<std::size_t>(kTextColumns - indent);
+
+  WriteAt(number + ". ", kWhite, 1, errors.ErrorLine, kWhite);
+  if (message.size() <= width) {
+    WriteAt(message, kLightGreen, indent + 1, errors.ErrorLine, kWhite);
+  } else {
+    while (message.size() > width) {
+      const std::size_t blank = message.substr(0, width).rfind(' ');
+      const std::size_t piece_length = blank == std::string_view::npos ? width : blank + 1;
+      WriteAt(message.substr(0, piece_length), kLightGreen, indent + 1, errors.ErrorLine,
+              kLightGreen);
+      if (errors.ErrorLine != kWindowRows) {
+        Increment(errors.ErrorLine);
+      } else {
+        WriteLine();  // scrolls the window, so the next piece goes on row 11 again
+      }
+      message.remove_prefix(piece_length);
+    }
+    WriteAt(std::string(static_cast<std::size_t>(indent), ' ') + std::string(message),
+            kLightGreen, 1, errors.ErrorLine, kWhite);
+  }
+  WriteLine();
+  if (errors.ErrorLine != kWindowRows) Increment(errors.ErrorLine);
+}
+
+}  // namespace shell

@@ -1,0 +1,206 @@
+// File selection and temporary-file housekeeping.
+#include "shell/file_selection.h"
+
+#include <algorithm>
+
+#include "platform/run_time_error.h"
+#include "shell/error_window.h"
+#include "shell/main_menu.h"
+#include "shell/screen_regions.h"
+
+namespace shell {
+
+RunState run;
+
+namespace {
+
+constexpr std::string_view kProbeName = "IO_TEST.DEF";
+constexpr std::string_view kPressAnyKey = "Press any key to continue. . .";
+constexpr int kPromptRow = 9;
+// A listed name must not reach the input window's last column, or the cursor would
+// move down a row and break the page layout.
+constexpr std::size_t kListedNameWidth = 38;
+// Longest name the line input takes; only the first 14 characters are used.
+constexpr std::size_t kTypedNameLength = 40;
+
+std::string Cut(std::string text, std::size_t length) {
+  if (text.size() > length) text.resize(length);
+  return text;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
+           return up(x) == up(y);
+         });
+}
+
+// The drive part ("B:" or empty) and the bare name after it of a full name.
+std::string_view DrivePart(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2) : std::string_view{};
+}
+std::string_view BareName(std::string_view name) {
+  const std::size_t cut = name.find_last_of(":\\/");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// Creating the probe would empty a user's own file of that name; an existing file is
+// probed by opening it for writing instead, and left in place.
+bool DefaultDriveWritable() {
+  const std::string probe = run.DefaultDrive + std::string(kProbeName);
+  platform::FileSystem& files = platform::Files();
+  if (const int existing = files.OpenRead(probe); existing >= 0) {
+    platform::CloseDescriptor(existing);
+    const int fd = files.OpenReadWrite(probe);
+    if (fd < 0) return false;
+    platform::CloseDescriptor(fd);
+    return true;
+  }
+  const int fd = files.Create(probe);
+  if (fd < 0) return false;
+  platform::CloseDescriptor(fd);
+  if (!files.Erase(probe)) platform::RaiseRunTimeError(platform::kFileNotFound, "cannot erase " + probe);
+  return true;
+}
+
+void WaitForPage() {
+  WriteAt(kPressAnyKey, kLightRed, 1, kPromptRow, kWhite);
+  ReadKeyUpper();
+  ClearWindow();
+}
+
+void ListFiles(std::string_view pattern) {
+  int row = 2;
+  SelectWindow(kInputWindow);
+  ClearWindow();
+  WriteAt("Enter the drive letter ", kLightRed, 1, 1, kLightRed);
+  WriteAt("containing the file (A-F): ", kLightRed, 1, 2, kWhite);
+  Write("[A] ");
+  char letter = ReadKeyUpper();
+  if (letter < 'A' || letter > 'F') letter = 'A';
+  ClearWindow();
+  const std::string drive_pattern = Cut(std::string{letter, ':'} + std::string(pattern), kPatternLength);
+  WriteAt("Directory - ", kLightRed, 1, 1, kWhite);
+  WriteLine(drive_pattern);
+  const std::vector<std::string> names = platform::FindFiles(drive_pattern);
+  for (const std::string& name : names) {
+    WriteAt(Cut(name, kListedNameWidth), kWhite, 1, row, kWhite);
+    Increment(row);
+    if (row == kPromptRow) {
+      row = 1;
+      WaitForPage();
+    }
+  }
+  if (names.empty()) WriteLine("No files found.");
+  if (row != 1) WaitForPage();
+}
+
+void EraseTemporaryFiles(std::string_view pattern) {
+  const std::string drive_pattern = Cut(run.DefaultDrive + std::string(pattern), kPatternLength);
+  const std::string_view name_pattern = BareName(drive_pattern);
+  std::vector<std::string> kept;
+  for (const std::string& name : run.temporary_files) {
+    const bool on_drive = SameNameIgnoringCase(DrivePart(name), DrivePart(drive_pattern));
+    if (on_drive && platform::MatchesPattern(BareName(name), name_pattern)) {
+      platform::EraseFile(name);  // one that cannot be erased is skipped silently
+    } else {
+      kept.push_back(name);
+    }
+  }
+  run.temporary_files = std::move(kept);
+}
+
+std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLength); }
+
+}  // namespace
+
+void ResetRunState() {
+  run.MenuChoice = ' ';
+  run.SourceFile.Close();
+  run.TargetFile.Close();
+  run.SourceName.clear();
+  run.TargetName.clear();
+  run.DefaultDrive.clear();
+  run.RunCount = 0;
+  run.input_format_mark = ' ';
+  run.output_format_mark = ' ';
+  run.temporary_files.clear();
+}
+
+std::string CompleteName(std::string_view typed, std::string_view extension,
+                         std::string_view drive) {
+  std::string name = Cut(std::string(typed), kFileNameLength);
+  if (name.find('.') == std::string::npos) name = Cut(name + std::string(extension), kFileNameLength);
+  if (name.find(':') == std::string::npos) name = Cut(std::string(drive) + name, kFileNameLength);
+  return name;
+}
+
+void RegisterTemporaryFile(std::string_view dos_name) {
+  const auto known = std::find_if(run.temporary_files.begin(), run.temporary_files.end(),
+                                  [dos_name](const std::string& n) { return SameNameIgnoringCase(n, dos_name); });
+  if (known == run.temporary_files.end()) run.temporary_files.emplace_back(dos_name);
+}
+
+void ListOrEraseFiles(char mode, std::string_view pattern) {
+  pattern = pattern.substr(0, kPatternLength);
+  if (mode == 'D') {
+    ListFiles(pattern);
+  } else if (mode == 'E') {
+    EraseTemporaryFiles(pattern);
+  }
+}
+
+void SelectFiles(char& menu_choice) {
+  SelectWindow(kWholeScreen);
+  if (run.RunCount == 0) ShowPleaseNote();
+
+  const bool tvrl_to_dxf = menu_choice == 'A';
+  const std::string_view source_extension = tvrl_to_dxf ? ".TVR" : ".DXF";
+  const std::string_view target_extension = tvrl_to_dxf ? ".DXF" : ".TVR";
+  run.output_format_mark = ' ';
+  run.input_format_mark = tvrl_to_dxf ? '2' : '1';
+
+  if (errors.ErrorCount == 0) {
+    ClearWindow();
+    ShowNoticeLine(kTopPanel);
+    ShowHeader();
+    WriteAt("INPUT WINDOW:", kWhite, 1, 13, kWhite);
+    WriteAt("ERROR WINDOW:", kWhite, 41, 13, kWhite);
+  }
+
+  if (!DefaultDriveWritable()) {
+    menu_choice = 'I';
+    return;
+  }
+
+  for (;;) {
+    SelectWindow(kTopPanel);
+    run.output_format_mark = ' ';
+    WriteAt("Source file name: ", kLightRed, 1, 8, kWhite);
+    WriteAt("[" + std::string(source_extension) + "] ", kWhite, 19, 8, kWhite);
+    run.SourceName = CompleteName(ReadTypedName(), source_extension, run.DefaultDrive);
+    if (run.SourceFile.Open(run.SourceName)) break;
+    ReportError(msg::kFileNotFound, run.SourceName, " ");
+    ListOrEraseFiles('D', "*" + std::string(source_extension));
+  }
+
+  run.output_format_mark = tvrl_to_dxf ? '1' : '2';
+  ShowHeader();
+  WriteAt("Source file: ", kLightRed, 1, 8, kWhite);
+  WriteAt(run.SourceName, kWhite, 14, 8, kWhite);
+
+  for (;;) {
+    WriteAt("Target file name: ", kLightRed, 41, 8, kWhite);
+    WriteAt("[" + std::string(target_extension) + "] ", kWhite, 59, 8, kWhite);
+    run.TargetName = CompleteName(ReadTypedName(), target_extension, run.DefaultDrive);
+    // Creating the target over the open source would empty the drawing being translated.
+    const bool is_source = platform::Files().SameFile(run.TargetName, run.SourceName);
+    if (!is_source && run.TargetFile.Create(run.TargetName)) break;
+    ReportError(msg::kUnableToOpen, run.TargetName, " ");
+    SelectWindow(kTopPanel);
+  }
+  WriteAt("Target file: ", kLightRed, 41, 8, kWhite);
+  WriteAt(run.TargetName, kWhite, 54, 8, kWhite);
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// File selection before each translation (drive probe, source and target names, listing
+// after a missing source) and the erase of a translation's temporary files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive_files.h"
+
+namespace shell {
+
+// Lengths that show in behaviour: completed file names and search patterns.
+inline constexpr std::size_t kFileNameLength = 14;
+inline constexpr std::size_t kPatternLength = 12;
+
+struct RunState {
+  // The menu key: 'A' (TVRL to DXF), 'B' (DXF to TVRL), 'E' (exit); 'I' after a drive
+  // that cannot be written.
+  char MenuChoice = ' ';
+  platform::TextReader SourceFile;  // open for reading while a translation runs
+  platform::TextWriter TargetFile;  // open for writing while a translation runs
+  std::string SourceName;           // completed source name, as opened
+  std::string TargetName;           // completed target name, as created
+  std::string DefaultDrive;         // empty, or a letter A to F and ":"
+  int RunCount = 0;                 // earlier calls of SelectFiles in this run
+  char input_format_mark = ' ';     // '1' DXF, '2' TVRL; read by ShowHeader
+  char output_format_mark = ' ';    // blank until the source is open
+  // Temporary files the current translation created (as passed to the registry); the
+  // erase of mode 'E' touches no other file.
+  std::vector<std::string> temporary_files;
+};
+
+// Owned here; ResetRunState is called once at program start.
+extern RunState run;
+void ResetRunState();
+
+// Asks for both names and opens the files; sets MenuChoice to 'I' (no file open) when
+// the default drive cannot be written.
+void SelectFiles(char& menu_choice);
+
+// Mode 'D' lists the files matching the pattern on a drive the user names, in pages in
+// the input window; mode 'E' erases the matching temporary files on the default drive.
+void ListOrEraseFiles(char mode, std::string_view pattern);
+
+// A name as typed, completed: the extension when it has no dot, then the drive when it
+// has no colon, each step keeping the first 14 characters.
+std::string CompleteName(std::string_view typed, std::string_view extension,
+                         std::string_view drive);
+
+// Translators register each temporary file they create (its full name, with the default
+// drive) so that the erase at the end of the translation may remove it.
+void RegisterTemporaryFile(std::string_view dos_name);
+
+}  // namespace shell

@@ -1,0 +1,76 @@
+// vornix: interactive translator between TVRL programs and DXF drawings.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "dxf_to_tvrl/translation_driver.h"
+#include "platform/console.h"
+#include "platform/run_time_error.h"
+#include "platform/terminal.h"
+#include "shell/run_loop.h"
+#include "shell/screen_regions.h"
+#include "tvrl_to_dxf/translation_driver.h"
+
+namespace {
+
+// Without a terminal to show it on, the last screen is written out at the end, so that a
+// scripted run leaves a record of what it showed.
+void WriteScreen(const platform::VirtualScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    std::string line = screen.RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    for (const char ch : line) text += platform::ScreenGlyph(static_cast<unsigned char>(ch));
+    text += '\n';
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
+  platform::Console console(keys, presenter);
+  shell::AttachConsole(console);
+  const shell::Translators translators{&tvrl_to_dxf::TranslateTvrlToDxf,
+                                       &dxf_to_tvrl::TranslateDxfToTvrl};
+  try {
+    const int code = shell::RunVornix(translators);
+    if (presenter == nullptr) WriteScreen(console.Screen());
+    return code;
+  } catch (...) {
+    if (presenter == nullptr) WriteScreen(console.Screen());
+    throw;
+  }
+}
+
+}  // namespace
+
+int main() {
+  try {
+    const bool keyboard = isatty(STDIN_FILENO) != 0;
+    const bool display = isatty(STDOUT_FILENO) != 0;
+    std::unique_ptr<platform::KeySource> keys;
+    if (keyboard) {
+      keys = std::make_unique<platform::TerminalKeys>(STDIN_FILENO);
+    } else {
+      keys = std::make_unique<platform::StreamKeys>(STDIN_FILENO);
+    }
+    if (!display) return Run(*keys, nullptr);
+    // With a piped key script the terminal on standard output still shows the screen.
+    platform::TerminalSession session(keyboard ? STDIN_FILENO : STDOUT_FILENO, STDOUT_FILENO);
+    platform::TerminalBackend backend(STDOUT_FILENO);
+    return Run(*keys, &backend);
+  } catch (const platform::RunTimeError& error) {
+    const std::string text = platform::RunTimeErrorText(error) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return error.code > 0 && error.code < 256 ? error.code : 255;
+  } catch (const platform::ProgramInterrupted& interrupted) {
+    return interrupted.exit_code;
+  } catch (const std::exception& failure) {
+    const std::string text = std::string("Run-time error 255: ") + failure.what() + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return 255;
+  }
+}

@@ -1,0 +1,63 @@
+// Main menu and run loop.
+#include "shell/run_loop.h"
+
+#include "shell/error_window.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "shell/screen_regions.h"
+
+namespace shell {
+namespace {
+
+char ReadMenuChoice() {
+  for (;;) {
+    const char key = ReadKeyUpper();
+    if (key == 'A' || key == 'B' || key == 'E') return key;
+  }
+}
+
+void Translate(const Translators& translators) {
+  ResetErrors();
+  const char saved_choice = run.MenuChoice;
+  for (;;) {
+    run.MenuChoice = saved_choice;
+    SelectFiles(run.MenuChoice);
+    Increment(run.RunCount);
+    if (run.MenuChoice != 'I') break;
+    ReportError(msg::kDefaultDrive, run.DefaultDrive, " ");
+    ChooseDrive();
+  }
+  if (run.MenuChoice == 'A') translators.tvrl_to_dxf();
+  if (run.MenuChoice == 'B') translators.dxf_to_tvrl();
+
+  if (errors.ErrorCount == 0) {
+    SelectWindow(kErrorWindow);
+    WriteAt("No errors encountered.", kLightMagenta, 1, 1, kLightRed);
+  }
+  SelectWindow(kInputWindow);
+  ClearWindow();
+  WriteAt("Conversion complete.", kWhite, 1, 1, kWhite);
+  WriteAt("Press any key to continue. . .", kLightRed, 1, 5, kWhite);
+  ReadKeyUpper();
+  SelectWindow(kWholeScreen);
+}
+
+}  // namespace
+
+int RunVornix(const Translators& translators) {
+  ResetRunState();
+  // The first menu clears all 25 rows: the whole screen is the window until a region is
+  // selected.
+  TheConsole().SetRegion(platform::Region{});
+  for (;;) {
+    ShowMainMenu();
+    run.MenuChoice = ReadMenuChoice();
+    if (run.MenuChoice == 'E') break;
+    Translate(translators);
+  }
+  SelectWindow(kWholeScreen);
+  ClearWindow();
+  return 0;
+}
+
+}  // namespace shell

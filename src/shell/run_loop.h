@@ -1,0 +1,17 @@
+// The translator program's run: menu, file selection, the chosen translator, the
+// completion screen, and back to the menu until E.
+#pragma once
+
+namespace shell {
+
+// The two translator entries. Each is called with both files open and region 2 selected,
+// and closes both files before it returns.
+struct Translators {
+  void (*tvrl_to_dxf)() = nullptr;
+  void (*dxf_to_tvrl)() = nullptr;
+};
+
+// Runs until the menu's E and returns the exit code (0). The console must be attached.
+int RunVornix(const Translators& translators);
+
+}  // namespace shell

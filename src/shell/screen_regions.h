@@ -1,0 +1,64 @@
+// The five screen regions, coloured text at a position, the one-key reader and the two
+// counters: the small set of screen operations that every dialog is built from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace shell {
+
+// Regions by number: 1 whole screen but the last row, 2 top panel, 3 input window,
+// 4 error window, 5 notice line.
+inline constexpr int kWholeScreen = 1;
+inline constexpr int kTopPanel = 2;
+inline constexpr int kInputWindow = 3;
+inline constexpr int kErrorWindow = 4;
+inline constexpr int kNoticeLine = 5;
+
+// Colours the program writes in.
+inline constexpr int kLightGrey = 7;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kWhite = 15;
+
+// Longest text WriteAt writes and longest screen message.
+inline constexpr std::size_t kMaxScreenText = 79;
+
+// The console every screen operation goes through; main attaches the terminal's, tests an
+// in-memory one.
+void AttachConsole(platform::Console& console);
+platform::Console& TheConsole();
+
+platform::Region RegionBounds(int region);
+// Makes the region current with the cursor at its top-left cell; any number other than
+// 1 to 5 selects region 1.
+void SelectWindow(int region);
+// Sets the colour, moves to (column, row) of the current region, writes the text (its
+// first 79 characters), clears to the region's right edge and sets colour_after. The
+// cursor stays just after the text.
+void WriteAt(std::string_view text, int colour, int column, int row, int colour_after);
+// The console's own write and write-line at the cursor, in the current colour.
+void Write(std::string_view text);
+void WriteLine(std::string_view text = {});
+void ClearWindow();
+void SetColour(int colour);
+
+// One key without echo, upper-cased (only 'a' to 'z' change).
+char ReadKeyUpper();
+// Line input at the cursor, echoed in colour 15.
+std::string ReadLine(std::size_t max_length);
+
+template <typename Integer>
+void Increment(Integer& n) {
+  n = static_cast<Integer>(n + 1);
+}
+template <typename Integer>
+void Decrement(Integer& n) {
+  n = static_cast<Integer>(n - 1);
+}
+
+}  // namespace shell

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Whole runs of the real vornix binary in an 80x25 tmux terminal, driven by keys as a user
+# would type them, checked on the captured screen.
+set -u
+vornix=$(realpath "$1")
+socket="vornix-e2e-$$"
+scratch=$(mktemp -d /tmp/vornix_e2e_XXXXXX)
+passed=0
+failed=0
+
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null; rm -rf "$scratch"; }
+trap cleanup EXIT
+
+screen() { tm capture-pane -p -t e2e; }
+# Waits until the screen shows the text (a fixed string), at most 5 seconds.
+wait_for() {
+  local i
+  for i in $(seq 1 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "  timed out waiting for: $1"
+  screen | sed 's/^/  | /'
+  return 1
+}
+row() { screen | sed -n "${1}p" | sed 's/ *$//'; }
+expect_row() {
+  local got
+  got=$(row "$1")
+  if [ "$got" != "$2" ]; then
+    echo "  row $1: expected '$2'"
+    echo "  row $1:      got '$got'"
+    return 1
+  fi
+}
+keys() { tm send-keys -t e2e "$@"; }
+start_in() {  # starts vornix in a directory, in a fresh 80x25 terminal
+  tm kill-server 2>/dev/null
+  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$1' && '$vornix'; echo EXIT=\$?; sleep 30"
+}
+run_test() {
+  echo "test: $1"
+  if "$1"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+
+menu_as_drawn() {
+  local dir="$scratch/menu"; mkdir -p "$dir"
+  start_in "$dir"
+  wait_for "Your choice:" || return 1
+  expect_row 4 "                        _" &&
+  expect_row 5 "       VORNIX \\vor-niks\\  n 1: a process of transforming CAD data from one" &&
+  expect_row 6 "        format into another.  2: an inexplicable or mysterious transmuting" &&
+  expect_row 7 "         of CAD data." &&
+  expect_row 10 "       VORNIX 1 offers:" &&
+  expect_row 12 "         A - TVRL to DXF translation." &&
+  expect_row 13 "         B - DXF to TVRL translation." &&
+  expect_row 15 "         E - Exit to DOS." &&
+  expect_row 17 "       Your choice:" &&
+  expect_row 24 "VORNIX 1.2a - TVRL/DXF translator" || return 1
+  keys x
+  sleep 0.2
+  expect_row 17 "       Your choice:" || return 1
+  keys e
+  wait_for "EXIT=0"
+}
+
+missing_source_lists_the_drive() {
+  local dir="$scratch/missing"; mkdir -p "$dir/A"
+  : > "$dir/A/ONE.TVR"; : > "$dir/A/TWO.TVR"; : > "$dir/A/skip.dxf"; : > "$dir/PART.TVR"
+  start_in "$dir"
+  wait_for "Your choice:" || return 1
+  keys a
+  wait_for "PLEASE NOTE:" || return 1
+  keys Space
+  wait_for "Source file name: [.TVR]" || return 1
+  keys NOPE Enter
+  wait_for "1. File NOPE.TVR not found" || return 1
+  wait_for "containing the file (A-F): [A]" || return 1
+  keys A
+  wait_for "Directory - A:*.TVR" || return 1
+  expect_row 15 "ONE.TVR" && expect_row 16 "TWO.TVR" || return 1
+  screen | grep -q skip.dxf && { echo "  listed a file of another type"; return 1; }
+  expect_row 22 "Press any key to continue. . ." || return 1
+  keys Space
+  wait_for "Source file name: [.TVR]" || return 1
+  keys part Enter
+  wait_for "Target file name: [.DXF]" || return 1
+  keys OUT Enter
+  wait_for "Conversion complete." || return 1
+  screen | grep -q "No errors encountered." && { echo "  all-clear shown after error 17"; return 1; }
+  [ -f "$dir/OUT.DXF" ] || { echo "  target not created"; return 1; }
+  keys Space
+  wait_for "Your choice:" || return 1
+  keys A                      # second translation: no note this time
+  wait_for "Source file name: [.TVR]" || return 1
+  screen | grep -q "PLEASE NOTE:" && { echo "  note shown twice"; return 1; }
+  keys Escape                 # a lone Escape is ignored by line input
+  sleep 0.3
+  keys PART Enter OUT2 Enter
+  wait_for "Conversion complete." || return 1
+  wait_for "No errors encountered." || return 1
+  keys Space
+  wait_for "Your choice:" || return 1
+  keys E
+  wait_for "EXIT=0"
+}
+
+drive_error_asks_for_a_drive() {
+  local dir="$scratch/drive"; mkdir -p "$dir/IO_TEST.DEF" "$dir/C"   # the probe cannot be created here
+  : > "$dir/C/P.DXF"
+  start_in "$dir"
+  wait_for "Your choice:" || return 1
+  keys B
+  wait_for "PLEASE NOTE:" || return 1
+  keys Enter
+  wait_for "1. Unable to access default drive" || return 1
+  wait_for "by letter (A-F): [A]" || return 1
+  keys c
+  wait_for "Source file name: [.DXF]" || return 1
+  keys P Enter Q Enter
+  wait_for "Conversion complete." || return 1
+  wait_for "Target file: C:Q.TVR" || return 1
+  screen | grep -q "No errors encountered." && { echo "  all-clear shown after error 19"; return 1; }
+  [ -f "$dir/C/Q.TVR" ] || { echo "  target not on drive C"; return 1; }
+  keys Space
+  wait_for "Your choice:" || return 1
+  keys E
+  wait_for "EXIT=0"
+}
+
+# A shell in the terminal runs vornix; after E (and after Ctrl-C) the shell's screen and
+# its terminal modes are as they were.
+exit_restores_the_terminal() {
+  local dir="$scratch/restore"; mkdir -p "$dir"
+  tm kill-server 2>/dev/null
+  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$dir' && PS1='$ ' bash --norc -i"
+  wait_for '$' || return 1
+  keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > before; echo BEFORE-MARK" Enter
+  wait_for "BEFORE-MARK" || return 1
+  keys "'$vornix'; echo EXIT=\$?" Enter
+  wait_for "Your choice:" || return 1
+  screen | grep -q "BEFORE-MARK" && { echo "  not on the alternate screen"; return 1; }
+  keys E
+  wait_for "EXIT=0" || return 1
+  screen | grep -q "BEFORE-MARK" || { echo "  shell screen not restored"; return 1; }
+  keys "'$vornix'; echo EXIT=\$?" Enter
+  wait_for "Your choice:" || return 1
+  keys C-c
+  wait_for "EXIT=130" || return 1
+  keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > after; cmp before after && echo SAME-MODES" Enter
+  wait_for "SAME-MODES"
+}
+
+run_test menu_as_drawn
+run_test missing_source_lists_the_drive
+run_test drive_error_asks_for_a_drive
+run_test exit_restores_the_terminal
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,86 @@
+// Regions, positioned text and the key reader on the in-memory screen.
+#include "shell/screen_regions.h"
+
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using shell::SelectWindow;
+using shell::WriteAt;
+
+class ScreenRegionsTest : public ShellTest {};
+
+TEST_F(ScreenRegionsTest, WriteAtCutsAt79AndLeavesCursorAfterText) {
+  SelectWindow(1);
+  WriteAt(std::string(80, 'x'), 12, 1, 3, 15);
+  EXPECT_EQ(Row(3), std::string(79, 'x'));
+  EXPECT_EQ(Screen().At(79, 3).colour, 12);
+  EXPECT_EQ(Screen().CursorColumn(), 80);
+  EXPECT_EQ(Screen().CursorRow(), 3);
+  EXPECT_EQ(Screen().Colour(), 15);
+}
+
+TEST_F(ScreenRegionsTest, WriteAtClearsToTheRegionEdgeOnly) {
+  SelectWindow(4);
+  WriteAt("right", 10, 1, 2, 15);  // screen columns 41.., row 15
+  SelectWindow(3);
+  WriteAt(std::string(39, 'o').substr(0, 38), 12, 1, 2, 15);
+  WriteAt("new", 12, 1, 2, 7);
+  EXPECT_EQ(Row(15, 1, 39), "new");
+  EXPECT_EQ(Row(15, 41, 80), "right");
+  shell::Write("+");
+  EXPECT_EQ(Screen().At(4, 15).ch, '+');
+  EXPECT_EQ(Screen().At(4, 15).colour, 7);
+}
+
+TEST_F(ScreenRegionsTest, SelectWindowOutOfRangeMeansRegionOne) {
+  struct Case {
+    int number;
+    platform::Region expected;
+  };
+  const Case cases[] = {
+      {0, {1, 1, 80, 24}},  {6, {1, 1, 80, 24}},   {-3, {1, 1, 80, 24}}, {1, {1, 1, 80, 24}},
+      {2, {1, 1, 80, 13}},  {3, {1, 14, 39, 23}},  {4, {41, 14, 80, 24}}, {5, {1, 24, 39, 24}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    WriteAt("x", 7, 5, 1, 7);
+    SelectWindow(c.number);
+    EXPECT_EQ(Screen().CurrentRegion(), c.expected);
+    EXPECT_EQ(Screen().CursorColumn(), 1);
+    EXPECT_EQ(Screen().CursorRow(), 1);
+  }
+}
+
+TEST_F(ScreenRegionsTest, WritingWrapsAndScrollsAtTheRegionEdge) {
+  SelectWindow(3);
+  WriteAt("top", 7, 1, 1, 7);
+  WriteAt(std::string(39, 'a'), 7, 1, 10, 7);  // last column of the last row: scrolls
+  EXPECT_EQ(Row(14, 1, 39), "");                // "top" scrolled out of row 1
+  EXPECT_EQ(Row(22, 1, 39), std::string(39, 'a'));
+  EXPECT_EQ(Row(23, 1, 39), "");
+  EXPECT_EQ(Screen().CursorRow(), 10);
+  EXPECT_EQ(Screen().CursorColumn(), 1);
+}
+
+TEST_F(ScreenRegionsTest, ReadKeyUpperChangesOnlyLowerCaseLetters) {
+  keys_.Append(std::string("az1[\0H", 6));
+  EXPECT_EQ(shell::ReadKeyUpper(), 'A');
+  EXPECT_EQ(shell::ReadKeyUpper(), 'Z');
+  EXPECT_EQ(shell::ReadKeyUpper(), '1');
+  EXPECT_EQ(shell::ReadKeyUpper(), '[');
+  EXPECT_EQ(shell::ReadKeyUpper(), '\0');
+  EXPECT_EQ(shell::ReadKeyUpper(), 'H');
+}
+
+TEST_F(ScreenRegionsTest, IncrementAndDecrement) {
+  int n = 5;
+  shell::Increment(n);
+  shell::Increment(n);
+  shell::Decrement(n);
+  EXPECT_EQ(n, 6);
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,89 @@
+// Test fixture for the shell: an in-memory console whose key source records what the
+// screen showed each time the program waited for a key, and a scratch drive root.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/drive_files.h"
+#include "platform/run_time_error.h"
+#include "shell/error_window.h"
+#include "shell/file_selection.h"
+#include "shell/screen_regions.h"
+
+namespace shell_test {
+
+// Keys from a script; before handing out each key it keeps a copy of the screen, so that
+// a test can look at every page the program showed while it waited.
+class RecordingKeys : public platform::KeySource {
+ public:
+  void Attach(const platform::Console* console) { console_ = console; }
+  void Append(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  unsigned char ReadKey() override {
+    if (console_ != nullptr) waits.push_back(console_->Screen());
+    if (keys_.empty()) platform::RaiseRunTimeError(platform::kConsoleFailure, "console input ended");
+    const unsigned char key = static_cast<unsigned char>(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  std::vector<platform::VirtualScreen> waits;
+
+ private:
+  const platform::Console* console_ = nullptr;
+  std::deque<char> keys_;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() : console_(keys_) {
+    keys_.Attach(&console_);
+    shell::AttachConsole(console_);
+    shell::ResetErrors();
+    shell::ResetRunState();
+  }
+
+  // A scratch directory as current directory and drive root, with drive directories.
+  void UseScratchDrives(std::initializer_list<std::string> drives = {"A", "B"}) {
+    char pattern[] = "/tmp/vornix_shell_XXXXXX";
+    scratch_ = mkdtemp(pattern);
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_);
+    platform::SetDriveRoot(scratch_);
+    for (const std::string& d : drives) std::filesystem::create_directory(scratch_ / d);
+  }
+  void MakeFile(const std::filesystem::path& relative, std::string_view content = "x") {
+    std::ofstream(scratch_ / relative, std::ios::binary) << content;
+  }
+  ~ShellTest() override {
+    shell::ResetRunState();
+    platform::SetFileSystem(nullptr);
+    if (!scratch_.empty()) {
+      std::filesystem::current_path(old_cwd_);
+      std::filesystem::remove_all(scratch_);
+    }
+  }
+
+  const platform::VirtualScreen& Screen() const { return console_.Screen(); }
+  // Text of a screen row, trailing blanks removed.
+  static std::string Row(const platform::VirtualScreen& screen, int row, int first = 1, int last = 80) {
+    std::string text = screen.Text(row, first, last);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  std::string Row(int row, int first = 1, int last = 80) const { return Row(Screen(), row, first, last); }
+
+  RecordingKeys keys_;
+  platform::Console console_;
+  std::filesystem::path scratch_;
+  std::filesystem::path old_cwd_;
+};
+
+}  // namespace shell_test
