@@ -43,8 +43,10 @@ class Console {
   // One key, without echo. Presents the screen first.
   unsigned char ReadKey();
   // Line input: echoed at the cursor in colour 15, Backspace removes the last character,
-  // Enter ends it (and moves the cursor to the next line). At most max_length characters
-  // are kept; keys beyond are not echoed. Presents the screen first.
+  // Enter ends it (and moves the cursor to the next line); cursor and function keys,
+  // Escape and other controls are ignored. At most max_length characters are kept; keys
+  // beyond are not echoed. A key source with LineKeys() gives whole lines, which are cut
+  // and echoed the same way. The colour before is restored. Presents the screen first.
   std::string ReadLine(std::size_t max_length = 255);
 
   // Sends every pending change to the presenter now.

@@ -1,7 +1,8 @@
 // The drive-letter file system: DOS-style names ("B:PART.TVR", "..\PART", "PART") on top of
 // the host's directories, buffered text files, typed files of reals, erase and wildcard
 // search. Drive letters A to F map onto subdirectories "A" to "F" of the drive root (the
-// directory the program started in); a name without a drive means the current directory.
+// current directory at the first use of a name); a name without a drive means the current
+// directory.
 #pragma once
 
 #include <unistd.h>
@@ -23,20 +24,23 @@ namespace platform {
 void SetDriveRoot(std::string path);
 const std::string& DriveRoot();
 
-// Host path of a DOS name, its components matched ignoring letter case where an entry of
-// that name exists (so an existing file opens whatever case it was typed in), and
-// backslashes taken as separators. Empty when the name's drive is not A to F or its
-// directory does not exist: such a drive behaves as a drive that is not ready.
+// Host path of a DOS name. Backslashes and slashes are separators; each component is taken
+// as typed when an entry of that name exists, else as the first entry (in byte order) that
+// matches it ignoring letter case, else as typed (a file about to be created), so an
+// existing file opens whatever case it was typed in. Empty when the name's drive is not A
+// to F or its directory does not exist (such a drive behaves as a drive that is not
+// ready), or when the name holds a colon other than the drive's or a NUL byte.
 std::optional<std::string> HostPath(std::string_view dos_name);
 
 // True when name matches pattern as an 8.3 name does: base and extension (split at the
 // last dot) are matched separately, "*" matches the rest of its part, "?" one character
-// or nothing at the part's end; letter case is ignored.
+// or nothing at the part's end; letter case is ignored. So "*.TVR" does not match
+// PART.TVR.BAK, "*" matches only names without an extension, and "*.*" matches all.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // A file name made from data read out of a file (a block or array name) that stays on
 // the drive it is put on: path separators, drive colons and control characters become
-// '_', and a leading dot becomes '_'.
+// '_', a leading dot becomes '_', and an empty name becomes "_".
 std::string SafeFileName(std::string_view name_from_data);
 
 // ---- the system-call seam ------------------------------------------------------------
@@ -53,7 +57,8 @@ class FileSystem {
   virtual int Create(std::string_view dos_name);
   virtual bool Erase(std::string_view dos_name);
   // Bare names of the normal files (regular, not hidden) matching a pattern such as
-  // "C:*.TVR", sorted; empty when nothing matches or the drive is not ready.
+  // "C:*.TVR" or "C:SUB\*.*", sorted ignoring letter case; empty when nothing matches
+  // or the drive is not ready.
   virtual std::vector<std::string> Find(std::string_view dos_pattern);
   // True when both names denote one existing file.
   virtual bool SameFile(std::string_view dos_a, std::string_view dos_b);
@@ -77,9 +82,12 @@ inline constexpr unsigned char kEndOfFileMark = 26;
 inline constexpr unsigned char kCarriageReturn = 13;
 inline constexpr unsigned char kLineFeed = 10;
 
+inline constexpr std::size_t kTextBufferSize = 64 * 1024;
+
 // A text file read character by character through a buffer. Every line break of the file
 // (CR LF, LF alone or CR alone) reads as CR LF, and the text ends at the end of the file or
-// at a character 26, after which every read yields 26 again.
+// at a character 26, after which every read yields 26 again. Reading a closed reader or a
+// failed read raises the run-time error report.
 class TextReader {
  public:
   TextReader();
@@ -92,31 +100,46 @@ class TextReader {
   bool IsOpen() const { return fd_ >= 0; }
   void Rewind();  // back to the first character
 
-  unsigned char Peek();  // the next character, not consumed
-  unsigned char Get();   // the next character, consumed
+  // Called once per character of large files: the common character is served inline,
+  // line breaks, the end and refills out of line.
+  unsigned char Peek() {  // the next character, not consumed
+    if (pending_ < 0 && begin_ < end_ && IsPlain(buffer_[begin_])) return buffer_[begin_];
+    return PeekSlow();
+  }
+  unsigned char Get() {  // the next character, consumed
+    if (pending_ < 0 && begin_ < end_ && IsPlain(buffer_[begin_])) return buffer_[begin_++];
+    return GetSlow();
+  }
   bool AtLineEnd() { const unsigned char c = Peek(); return c == kCarriageReturn || c == kEndOfFileMark; }
   bool AtEnd() { return Peek() == kEndOfFileMark; }
-  // Consumes everything up to and including the next line break.
+  // Consumes everything up to and including the next line break; nothing at the end.
   void SkipLine();
   // The characters up to the next line break (the first max_length of them are kept),
-  // consuming the line break.
+  // consuming the line break; at the end of the text, what is left (possibly nothing).
   std::string ReadLine(std::size_t max_length = 255);
 
  private:
-  int RawByte();  // next byte of the file, -1 at its end
-  void Fill();
+  // A byte that reads as itself: not a line-break byte and not the end mark.
+  static bool IsPlain(unsigned char c) {
+    return c > kEndOfFileMark || (c != kCarriageReturn && c != kLineFeed && c != kEndOfFileMark);
+  }
+  unsigned char PeekSlow();
+  unsigned char GetSlow();
+  bool Fill();  // false at the end of the file
+  void EndText();
+  void Reset();
   int fd_ = -1;
   std::unique_ptr<unsigned char[]> buffer_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool file_ended_ = false;
+  std::size_t begin_ = 0;    // next unread byte of the buffer
+  std::size_t end_ = 0;      // end of the bytes in the buffer
+  bool file_ended_ = false;  // a read returned nothing
   bool text_ended_ = false;  // end of file or character 26 reached
-  int pending_ = -1;         // the one character already decided (LF of a line break)
-  int lookahead_ = -1;       // a byte read past a CR that was not LF
+  int pending_ = -1;         // the LF still to come of a line break whose CR was read
 };
 
-// A text file written through a buffer. Lines end in CR LF. A failed write raises the
-// run-time error report.
+// A text file written through a buffer. Lines end in CR LF. A failed write, or a write to
+// a closed writer, raises the run-time error report; the destructor closes without raising
+// (what it cannot write is lost), so close explicitly to learn of a failure.
 class TextWriter {
  public:
   TextWriter();
@@ -129,19 +152,28 @@ class TextWriter {
   bool IsOpen() const { return fd_ >= 0; }
 
   void Write(std::string_view text);
-  void Put(char ch);
+  void Put(char ch) {
+    if (fd_ >= 0 && used_ < kTextBufferSize) {
+      buffer_[used_++] = ch;
+    } else {
+      PutSlow(ch);
+    }
+  }
   void NewLine();  // CR LF
   void WriteLine(std::string_view text) { Write(text); NewLine(); }
 
  private:
-  void Flush();
+  void PutSlow(char ch);
+  bool WriteBuffer();  // false when the host refuses the bytes
+  void Flush();        // WriteBuffer, a refusal being a run-time error
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };
 
 // A typed file of reals: one 8-byte record per real, in the host's double format.
-// Reading past the end or a failed write raises the run-time error report.
+// Reading past the end, a failed read or write, or use while closed raises the run-time
+// error report; the destructor closes without raising.
 class RealFile {
  public:
   RealFile();
@@ -151,7 +183,7 @@ class RealFile {
 
   bool Create(std::string_view dos_name);  // creates or empties, for reading and writing
   bool Open(std::string_view dos_name);    // an existing file, for reading and writing
-  void Close();
+  void Close();  // writes what is gathered; a failure is a run-time error
   bool IsOpen() const { return fd_ >= 0; }
 
   std::int64_t Size();                 // number of records
@@ -161,7 +193,9 @@ class RealFile {
   void Write(double value);
 
  private:
-  void FlushWrites();
+  void CheckOpen() const;
+  bool WriteGathered();  // false when the host refuses the bytes
+  void FlushWrites();    // WriteGathered, a refusal being a run-time error
   int fd_ = -1;
   std::int64_t position_ = 0;  // record index of the next read or write
   // Writes are gathered here (records starting at write_start_) and reads served from

@@ -57,7 +57,9 @@ class ScriptedKeys : public KeySource {
 };
 
 // Bytes from a file descriptor that is not a terminal (a piped key script): every byte is
-// one key, and line input ends at LF or CR, a CR LF pair counting once.
+// one key, and line input ends at LF or CR, a CR LF pair counting once. A last line cut off
+// by the end of input still counts as a line; only a read that finds nothing at all is the
+// end of input.
 class StreamKeys : public KeySource {
  public:
   explicit StreamKeys(int fd);
@@ -76,11 +78,16 @@ class StreamKeys : public KeySource {
 
 // Pure decoder from terminal bytes to keys. Feed bytes as they arrive; call Expire when no
 // byte came within the escape timeout so that a lone ESC becomes the Escape key.
+// Cursor and function keys become a zero key and the scan code; unknown sequences are
+// dropped. DEL (127) becomes Backspace (8) and LF becomes Enter (13). A character typed as
+// UTF-8 becomes the byte of the PC character set that shows it, and is dropped when there
+// is none; bytes that do not form UTF-8 pass through as they are.
 class KeyDecoder {
  public:
   static constexpr std::chrono::milliseconds kEscapeTimeout{50};
   void Feed(unsigned char byte);
-  // True while an escape sequence is incomplete (the reader should wait with a timeout).
+  // True while an escape sequence or a UTF-8 character is incomplete (the reader should
+  // wait with a timeout).
   bool Pending() const { return !sequence_.empty(); }
   // The bytes of an incomplete sequence are taken as they stand: ESC as the Escape key,
   // followed by the rest as ordinary keys.
@@ -88,7 +95,10 @@ class KeyDecoder {
   std::optional<unsigned char> NextKey();
 
  private:
+  void Start(unsigned char byte);
   void Finish();
+  void FinishCharacter();
+  void PassThrough();
   std::string sequence_;
   std::deque<unsigned char> keys_;
 };

@@ -14,7 +14,9 @@ namespace platform {
 
 // Puts the terminal into raw input mode and the alternate screen for its lifetime, and
 // restores both on destruction. Fatal signals restore the terminal too, then re-raise;
-// SIGINT (Ctrl-C) only sets a flag that the key reader turns into ProgramInterrupted.
+// SIGINT (Ctrl-C) only sets a flag that the key reader and the backend turn into
+// ProgramInterrupted. Ctrl-Z hands the terminal back while the program is stopped, and on
+// resumption (or a resize) the screen is drawn again in full. One session at a time.
 class TerminalSession {
  public:
   TerminalSession(int in_fd, int out_fd);
@@ -32,9 +34,17 @@ class TerminalSession {
 class TerminalBackend : public ScreenPresenter {
  public:
   explicit TerminalBackend(int out_fd);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+  // Raises ProgramInterrupted after Ctrl-C, so that a long busy stretch can be ended too.
   void Present(const VirtualScreen& screen) override;
+  // Sends the last frame again in full, for a terminal that lost it (resized, or resumed
+  // after the program was stopped); the key reader calls it while the program waits.
+  void Redraw();
 
  private:
+  void Send();
   int out_fd_;
   bool first_ = true;
   VirtualScreen front_;  // what the terminal shows now

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ class VirtualScreen {
  public:
   VirtualScreen();  // blank cells in colour 7, the whole screen as region, cursor (1,1)
 
-  // Makes the region current and puts the cursor at its top-left cell, (1, 1).
+  // Makes the region current and puts the cursor at its top-left cell, (1, 1). A region
+  // reaching outside the screen is cut to it; an empty one shrinks to a single cell.
   void SetRegion(const Region& region);
   const Region& CurrentRegion() const { return region_; }
 
@@ -55,11 +57,13 @@ class VirtualScreen {
   // Blanks the whole region (the blanks take the current colour) and puts the cursor at
   // (1, 1).
   void ClearRegion();
-  // Blanks from the cursor to the region's right edge on the cursor's row.
+  // Blanks from the cursor to the region's right edge on the cursor's row, in the current
+  // colour; the cursor stays.
   void ClearToEndOfLine();
+  // Moves the region's rows up by one and blanks its last row; the cursor stays.
   void ScrollRegionUp();
 
-  // Screen coordinates, 1-based.
+  // Screen coordinates, 1-based; positions outside the screen are clamped.
   const Cell& At(int column, int row) const;
   // The 80 characters of a screen row, blanks included.
   std::string RowText(int row) const;
@@ -83,5 +87,12 @@ class VirtualScreen {
   int colour_ = 7;
   std::uint64_t generation_ = 0;
 };
+
+// The PC character set in which screen bytes are shown: the Unicode code point of a byte
+// (0 shows as a blank, 1 to 31 and 127 as their symbols, not as controls).
+char32_t PcCharacter(unsigned char ch);
+// The byte of the upper half (128..255) that shows a code point, if there is one; keys
+// typed as UTF-8 are turned back into screen bytes with it.
+std::optional<unsigned char> PcUpperByte(char32_t code_point);
 
 }  // namespace platform

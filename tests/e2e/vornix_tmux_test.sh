@@ -10,6 +10,14 @@ failed=0
 
 tm() { tmux -L "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$scratch"; }
+# Each test has a tmux server of its own: a server being shut down must not take the next
+# test's session with it.
+new_terminal() {  # new_terminal COMMAND: an 80x25 terminal running the command
+  tm kill-server 2>/dev/null
+  socket="vornix-e2e-$$-$((++terminals))"
+  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "$1"
+}
+terminals=0
 trap cleanup EXIT
 
 screen() { tm capture-pane -p -t e2e; }
@@ -35,9 +43,8 @@ expect_row() {
   fi
 }
 keys() { tm send-keys -t e2e "$@"; }
-start_in() {  # starts vornix in a directory, in a fresh 80x25 terminal
-  tm kill-server 2>/dev/null
-  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$1' && '$vornix'; echo EXIT=\$?; sleep 30"
+start_in() {  # starts vornix in a directory, in a fresh terminal
+  new_terminal "cd '$1' && '$vornix'; echo EXIT=\$?; sleep 30"
 }
 run_test() {
   echo "test: $1"
@@ -49,8 +56,8 @@ menu_as_drawn() {
   start_in "$dir"
   wait_for "Your choice:" || return 1
   expect_row 4 "                        _" &&
-  expect_row 5 "       VORNIX \\vor-niks\\  n 1: a process of transforming CAD data from one" &&
-  expect_row 6 "        format into another.  2: an inexplicable or mysterious transmuting" &&
+  expect_row 5 "       VORNIX \\vor-niks\\   n 1: a process of transforming CAD data from one" &&
+  expect_row 6 "         format into another.  2: an inexplicable or mysterious transmuting" &&
   expect_row 7 "         of CAD data." &&
   expect_row 10 "       VORNIX 1 offers:" &&
   expect_row 12 "         A - TVRL to DXF translation." &&
@@ -133,8 +140,7 @@ drive_error_asks_for_a_drive() {
 # its terminal modes are as they were.
 exit_restores_the_terminal() {
   local dir="$scratch/restore"; mkdir -p "$dir"
-  tm kill-server 2>/dev/null
-  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$dir' && PS1='$ ' bash --norc -i"
+  new_terminal "cd '$dir' && PS1='$ ' bash --norc -i"
   wait_for '$' || return 1
   keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > before; echo BEFORE-MARK" Enter
   wait_for "BEFORE-MARK" || return 1

@@ -64,7 +64,7 @@ TEST_F(ErrorWindowTest, LongMessagesSplitAtTheLastBlankWithinTheWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     shell::ResetErrors();
-    SelectWindow(4);
+    shell::SelectWindow(4);
     shell::ClearWindow();
     errors.ErrorCount = c.count_before;
     const std::string unbroken(60, 'w');
@@ -76,7 +76,7 @@ TEST_F(ErrorWindowTest, LongMessagesSplitAtTheLastBlankWithinTheWidth) {
   }
 
   shell::ResetErrors();
-  SelectWindow(4);
+  shell::SelectWindow(4);
   shell::ClearWindow();
   // 59 characters of words; the blank at text position 36 ends the first piece.
   const std::string words = "abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde";
@@ -115,7 +115,7 @@ TEST_F(ErrorWindowTest, FullWindowScrollsBetweenPiecesAndAfterTheMessage) {
 }
 
 TEST_F(ErrorWindowTest, NothingChangesWhileSuspended) {
-  SelectWindow(3);
+  shell::SelectWindow(3);
   shell::WriteAt("busy", 7, 1, 1, 7);
   errors.ErrorCount = -1;
   errors.ErrorLine = 5;

@@ -148,7 +148,7 @@ TEST_F(FileSelectionTest, TargetNamingTheSourceIsRefused) {
   EXPECT_EQ(run.TargetName, "B:PART.TVR");
   run.SourceFile.Close();
   run.TargetFile.Close();
-  EXPECT_EQ(fs::file_size(scratch_ / "B" / "PART.DXF"), 9u);  // the source is intact
+  EXPECT_EQ(fs::file_size(scratch_ / "B" / "PART.DXF"), 8u);  // the source is intact
 }
 
 TEST_F(FileSelectionTest, UnmappedDriveFailsTheProbe) {

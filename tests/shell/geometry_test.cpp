@@ -47,7 +47,7 @@ TEST(GeometryTest, NormalizeAngleOfLargeAnglesMatchesStepping) {
 }
 
 TEST(GeometryTest, NormalizeAngleOfHugeAnglesEndsInRange) {
-  for (const double a : {1e300, -1e300, 1e18, INFINITY, -INFINITY, NAN}) {
+  for (const double a : {1e300, -1e300, 1e18, double(INFINITY), double(-INFINITY), double(NAN)}) {
     SCOPED_TRACE(a);
     double d = a;
     shell::NormalizeAngle(d);

@@ -46,8 +46,8 @@ TEST_F(MainMenuTest, MenuAsDrawn) {
   };
   const Line lines[] = {
       {4, "                        _"},
-      {5, "       VORNIX \\vor-niks\\  n 1: a process of transforming CAD data from one"},
-      {6, "        format into another.  2: an inexplicable or mysterious transmuting"},
+      {5, "       VORNIX \\vor-niks\\   n 1: a process of transforming CAD data from one"},
+      {6, "         format into another.  2: an inexplicable or mysterious transmuting"},
       {7, "         of CAD data."},
       {10, "       VORNIX 1 offers:"},
       {12, "         A - TVRL to DXF translation."},

@@ -1,0 +1,556 @@
+// DOS drive letters, names and files on top of the host's directories and system calls.
+#include "platform/drive_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/run_time_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kFirstDrive = 'A';
+constexpr char kLastDrive = 'F';
+constexpr std::size_t kRealRecordSize = sizeof(double);
+constexpr std::size_t kRealBlockRecords = 8192;  // 64 KiB of records per system call
+static_assert(kRealRecordSize == 8, "typed files of reals hold 8-byte records");
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Join(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string path = directory;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The names in a directory, without "." and ".."; empty when it cannot be read.
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* stream = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (stream == nullptr) return names;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(stream);
+  return names;
+}
+
+// The entry of a directory that a typed component names: the exact one when it exists,
+// else the first in byte order that differs only in letter case, else the component as
+// typed (a file that is about to be created).
+std::string MatchComponent(const std::string& directory, std::string_view component) {
+  struct stat info {};
+  const std::string exact = Join(directory, component);
+  if (::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return std::string(component);
+  std::string best;
+  bool found = false;
+  for (std::string& name : DirectoryEntries(directory)) {
+    if (EqualIgnoringCase(name, component) && (!found || name < best)) {
+      best = std::move(name);
+      found = true;
+    }
+  }
+  return found ? best : std::string(component);
+}
+
+// The directory of drive letter (either case), or nothing when the drive is not ready.
+std::optional<std::string> DriveDirectory(char letter) {
+  const char upper = UpperAscii(letter);
+  if (upper < kFirstDrive || upper > kLastDrive) return std::nullopt;
+  const std::string& root = DriveRoot().empty() ? std::string(".") : DriveRoot();
+  for (const char name : {upper, static_cast<char>(upper - 'A' + 'a')}) {
+    std::string directory = Join(root, std::string_view(&name, 1));
+    if (IsDirectory(directory)) return directory;
+  }
+  return std::nullopt;
+}
+
+// Splits a name at its last dot into base and extension (no dot: all base).
+std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+bool MatchesPart(std::string_view part, std::string_view pattern) {
+  std::size_t at = 0;
+  for (const char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (at < part.size()) ++at;  // past the part's end, '?' matches nothing
+      continue;
+    }
+    if (at >= part.size() || UpperAscii(part[at]) != UpperAscii(p)) return false;
+    ++at;
+  }
+  return at == part.size();
+}
+
+// Descriptor flags shared by every open: the program starts no other program, but a
+// descriptor must not leak into one; O_NONBLOCK keeps an open of a FIFO from waiting for
+// its other end before the type check rejects it.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// The descriptor when it denotes a regular file (made blocking again), else -1 and closed.
+int KeepRegular(int fd) {
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int OpenExisting(std::string_view dos_name, int access) {
+  const std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return -1;
+  return KeepRegular(::open(path->c_str(), access | kOpenFlags));
+}
+
+FileSystem host_file_system;
+FileSystem* file_system_in_use = nullptr;
+
+std::string drive_root;
+bool drive_root_set = false;
+
+}  // namespace
+
+// ---- names -------------------------------------------------------------------------
+
+void SetDriveRoot(std::string path) {
+  drive_root = std::move(path);
+  drive_root_set = true;
+}
+
+const std::string& DriveRoot() {
+  if (!drive_root_set) {
+    char buffer[PATH_MAX];
+    drive_root = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+    drive_root_set = true;
+  }
+  return drive_root;
+}
+
+std::optional<std::string> HostPath(std::string_view dos_name) {
+  if (dos_name.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::size_t colon = dos_name.find(':');
+  std::string path;  // empty: the current directory
+  if (colon != std::string_view::npos) {
+    if (colon != 1 || dos_name.find(':', colon + 1) != std::string_view::npos) return std::nullopt;
+    std::optional<std::string> drive = DriveDirectory(dos_name[0]);
+    if (!drive) return std::nullopt;
+    path = std::move(*drive);
+    dos_name.remove_prefix(2);
+  }
+  // Empty components (a leading separator, doubled separators) name no entry, so a leading
+  // separator leaves the name at the drive's directory itself.
+  while (!dos_name.empty()) {
+    const auto separator = std::find_if(dos_name.begin(), dos_name.end(), IsSeparator);
+    const std::string_view component(dos_name.begin(), separator);
+    dos_name.remove_prefix(component.size() + (separator == dos_name.end() ? 0 : 1));
+    if (!component.empty()) path = Join(path, MatchComponent(path, component));
+  }
+  return path.empty() ? std::string(".") : path;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  const auto [name_base, name_extension] = SplitExtension(name);
+  const auto [pattern_base, pattern_extension] = SplitExtension(pattern);
+  return MatchesPart(name_base, pattern_base) && MatchesPart(name_extension, pattern_extension);
+}
+
+std::string SafeFileName(std::string_view name_from_data) {
+  std::string name(name_from_data);
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || byte < 32 || byte == 127) c = '_';
+  }
+  if (name.empty()) return "_";
+  if (name.front() == '.') name.front() = '_';
+  return name;
+}
+
+// ---- the system-call seam ------------------------------------------------------------
+
+int FileSystem::OpenRead(std::string_view dos_name) { return OpenExisting(dos_name, O_RDONLY); }
+
+int FileSystem::OpenReadWrite(std::string_view dos_name) { return OpenExisting(dos_name, O_RDWR); }
+
+int FileSystem::Create(std::string_view dos_name) {
+  const std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return -1;
+  // O_TRUNC must never reach a device or a FIFO, so the type is checked before the open;
+  // the check after it covers a file replaced in between.
+  struct stat info {};
+  if (::stat(path->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  return KeepRegular(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0666));
+}
+
+bool FileSystem::Erase(std::string_view dos_name) {
+  const std::optional<std::string> path = HostPath(dos_name);
+  return path && IsRegularFile(*path) && ::unlink(path->c_str()) == 0;
+}
+
+std::vector<std::string> FileSystem::Find(std::string_view dos_pattern) {
+  const std::size_t last_separator = dos_pattern.find_last_of("\\/:");
+  const std::size_t name_start = last_separator == std::string_view::npos ? 0 : last_separator + 1;
+  const std::string_view name_pattern = dos_pattern.substr(name_start);
+  const std::optional<std::string> directory = HostPath(dos_pattern.substr(0, name_start));
+  std::vector<std::string> names;
+  if (!directory) return names;
+  for (std::string& name : DirectoryEntries(*directory)) {
+    if (name.front() != '.' && MatchesPattern(name, name_pattern) && IsRegularFile(Join(*directory, name))) {
+      names.push_back(std::move(name));
+    }
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string upper_a = UpperAscii(a);
+    const std::string upper_b = UpperAscii(b);
+    return upper_a != upper_b ? upper_a < upper_b : a < b;
+  });
+  return names;
+}
+
+bool FileSystem::SameFile(std::string_view dos_a, std::string_view dos_b) {
+  const std::optional<std::string> path_a = HostPath(dos_a);
+  const std::optional<std::string> path_b = HostPath(dos_b);
+  struct stat info_a {};
+  struct stat info_b {};
+  return path_a && path_b && ::stat(path_a->c_str(), &info_a) == 0 && ::stat(path_b->c_str(), &info_b) == 0 &&
+         info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+}
+
+FileSystem& Files() { return file_system_in_use != nullptr ? *file_system_in_use : host_file_system; }
+
+void SetFileSystem(FileSystem* file_system) { file_system_in_use = file_system; }
+
+// ---- text files ----------------------------------------------------------------------
+
+TextReader::TextReader() : buffer_(std::make_unique<unsigned char[]>(kTextBufferSize)) {}
+
+TextReader::~TextReader() { Close(); }
+
+bool TextReader::Open(std::string_view dos_name) {
+  Close();
+  fd_ = Files().OpenRead(dos_name);
+  return fd_ >= 0;
+}
+
+void TextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  Reset();
+}
+
+void TextReader::Rewind() {
+  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  if (::lseek(fd_, 0, SEEK_SET) != 0) RaiseRunTimeError(kDiskReadError, "cannot rewind text file");
+  Reset();
+}
+
+void TextReader::Reset() {
+  begin_ = 0;
+  end_ = 0;
+  file_ended_ = false;
+  text_ended_ = false;
+  pending_ = -1;
+}
+
+bool TextReader::Fill() {
+  if (file_ended_) return false;
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, buffer_.get(), kTextBufferSize);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) RaiseRunTimeError(kDiskReadError, std::string("read error: ") + std::strerror(errno));
+  begin_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  file_ended_ = got == 0;
+  return got > 0;
+}
+
+// Leaves nothing in the buffer, so that the inline paths fall through to the end mark.
+void TextReader::EndText() {
+  text_ended_ = true;
+  file_ended_ = true;
+  begin_ = 0;
+  end_ = 0;
+}
+
+unsigned char TextReader::PeekSlow() {
+  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  if (pending_ >= 0) return static_cast<unsigned char>(pending_);
+  if (text_ended_) return kEndOfFileMark;
+  if (begin_ == end_ && !Fill()) {
+    EndText();
+    return kEndOfFileMark;
+  }
+  const unsigned char c = buffer_[begin_];
+  if (c == kEndOfFileMark) {
+    EndText();
+    return kEndOfFileMark;
+  }
+  return c == kLineFeed ? kCarriageReturn : c;
+}
+
+unsigned char TextReader::GetSlow() {
+  const unsigned char c = PeekSlow();
+  if (pending_ >= 0) {
+    pending_ = -1;
+    return c;
+  }
+  if (text_ended_) return c;
+  const unsigned char byte = buffer_[begin_++];
+  if (byte == kCarriageReturn || byte == kLineFeed) pending_ = kLineFeed;
+  if (byte == kCarriageReturn) {
+    // The LF of a CR LF belongs to this line break; it may be the first byte of the next
+    // block, so the buffer is refilled here rather than left for the next call.
+    if (begin_ == end_) Fill();
+    if (begin_ < end_ && buffer_[begin_] == kLineFeed) ++begin_;
+  }
+  return c;
+}
+
+void TextReader::SkipLine() {
+  while (!AtLineEnd()) Get();
+  if (Peek() == kCarriageReturn) {
+    Get();
+    Get();
+  }
+}
+
+std::string TextReader::ReadLine(std::size_t max_length) {
+  std::string line;
+  while (!AtLineEnd()) {
+    const unsigned char c = Get();
+    if (line.size() < max_length) line += static_cast<char>(c);
+  }
+  if (Peek() == kCarriageReturn) {
+    Get();
+    Get();
+  }
+  return line;
+}
+
+TextWriter::TextWriter() : buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
+
+TextWriter::~TextWriter() {
+  if (fd_ < 0) return;
+  WriteBuffer();
+  ::close(fd_);
+}
+
+bool TextWriter::Create(std::string_view dos_name) {
+  Close();
+  fd_ = Files().Create(dos_name);
+  used_ = 0;
+  return fd_ >= 0;
+}
+
+void TextWriter::Close() {
+  if (fd_ < 0) return;
+  const bool written = WriteBuffer();
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  used_ = 0;
+  if (!written || !closed) RaiseRunTimeError(kDiskWriteError, "cannot write text file");
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  while (!text.empty()) {
+    if (used_ == kTextBufferSize) Flush();
+    const std::size_t count = std::min(text.size(), kTextBufferSize - used_);
+    std::memcpy(buffer_.get() + used_, text.data(), count);
+    used_ += count;
+    text.remove_prefix(count);
+  }
+}
+
+void TextWriter::PutSlow(char ch) {
+  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  Flush();
+  buffer_[used_++] = ch;
+}
+
+void TextWriter::NewLine() {
+  Put(static_cast<char>(kCarriageReturn));
+  Put(static_cast<char>(kLineFeed));
+}
+
+bool TextWriter::WriteBuffer() {
+  std::size_t done = 0;
+  while (done < used_) {
+    const ssize_t wrote = ::write(fd_, buffer_.get() + done, used_ - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  used_ = 0;
+  return true;
+}
+
+void TextWriter::Flush() {
+  if (!WriteBuffer()) RaiseRunTimeError(kDiskWriteError, std::string("write error: ") + std::strerror(errno));
+}
+
+// ---- typed files of reals --------------------------------------------------------------
+
+RealFile::RealFile() = default;
+
+RealFile::~RealFile() {
+  if (fd_ < 0) return;
+  WriteGathered();
+  ::close(fd_);
+}
+
+bool RealFile::Create(std::string_view dos_name) {
+  Close();
+  // The seam creates for writing only; the emptied file is then opened for both ways.
+  const int created = Files().Create(dos_name);
+  if (created < 0) return false;
+  ::close(created);
+  return Open(dos_name);
+}
+
+bool RealFile::Open(std::string_view dos_name) {
+  Close();
+  fd_ = Files().OpenReadWrite(dos_name);
+  position_ = 0;
+  write_buffer_.clear();
+  read_buffer_.clear();
+  return fd_ >= 0;
+}
+
+void RealFile::Close() {
+  if (fd_ < 0) return;
+  const bool written = WriteGathered();
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  write_buffer_.clear();
+  read_buffer_.clear();
+  if (!written || !closed) RaiseRunTimeError(kDiskWriteError, "cannot write file of reals");
+}
+
+void RealFile::CheckOpen() const {
+  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "file of reals not open");
+}
+
+std::int64_t RealFile::Size() {
+  CheckOpen();
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) RaiseRunTimeError(kDiskReadError, "cannot read size of file of reals");
+  const std::int64_t on_disk = info.st_size / static_cast<std::int64_t>(kRealRecordSize);
+  if (write_buffer_.empty()) return on_disk;
+  return std::max(on_disk, write_start_ + static_cast<std::int64_t>(write_buffer_.size()));
+}
+
+void RealFile::Seek(std::int64_t record) {
+  CheckOpen();
+  if (record < 0) RaiseRunTimeError(kDiskReadError, "seek before start of file");
+  FlushWrites();
+  position_ = record;
+}
+
+bool RealFile::AtEnd() { return position_ >= Size(); }
+
+double RealFile::Read() {
+  CheckOpen();
+  FlushWrites();
+  const std::int64_t buffered = static_cast<std::int64_t>(read_buffer_.size());
+  if (position_ < read_start_ || position_ >= read_start_ + buffered) {
+    read_buffer_.resize(kRealBlockRecords);
+    char* bytes = reinterpret_cast<char*>(read_buffer_.data());
+    const std::size_t wanted = kRealBlockRecords * kRealRecordSize;
+    std::size_t got = 0;
+    while (got < wanted) {
+      const ssize_t n = ::pread(fd_, bytes + got, wanted - got,
+                                static_cast<off_t>(position_ * static_cast<std::int64_t>(kRealRecordSize) +
+                                                   static_cast<std::int64_t>(got)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) RaiseRunTimeError(kDiskReadError, std::string("read error: ") + std::strerror(errno));
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    read_buffer_.resize(got / kRealRecordSize);  // a partial record at the end is no record
+    read_start_ = position_;
+    if (read_buffer_.empty()) RaiseRunTimeError(kDiskReadError, "read beyond end of file");
+  }
+  return read_buffer_[static_cast<std::size_t>(position_++ - read_start_)];
+}
+
+void RealFile::Write(double value) {
+  CheckOpen();
+  if (!write_buffer_.empty() && position_ != write_start_ + static_cast<std::int64_t>(write_buffer_.size())) {
+    FlushWrites();
+  }
+  if (write_buffer_.empty()) {
+    write_buffer_.reserve(kRealBlockRecords);
+    write_start_ = position_;
+  }
+  read_buffer_.clear();  // it may hold the record being replaced
+  write_buffer_.push_back(value);
+  ++position_;
+  if (write_buffer_.size() == kRealBlockRecords) FlushWrites();
+}
+
+bool RealFile::WriteGathered() {
+  const char* bytes = reinterpret_cast<const char*>(write_buffer_.data());
+  const std::size_t total = write_buffer_.size() * kRealRecordSize;
+  std::size_t done = 0;
+  while (done < total) {
+    const ssize_t n = ::pwrite(fd_, bytes + done, total - done,
+                               static_cast<off_t>(write_start_ * static_cast<std::int64_t>(kRealRecordSize) +
+                                                  static_cast<std::int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  write_buffer_.clear();
+  return true;
+}
+
+void RealFile::FlushWrites() {
+  if (!WriteGathered()) RaiseRunTimeError(kDiskWriteError, std::string("write error: ") + std::strerror(errno));
+}
+
+}  // namespace platform

@@ -1,0 +1,372 @@
+// The Linux terminal backend: raw mode and signals, the screen mirrored cell by cell, keys.
+#include "platform/terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <iterator>
+
+#include "platform/run_time_error.h"
+
+namespace platform {
+namespace {
+
+constexpr int kInterruptExitCode = 128 + SIGINT;
+
+constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
+// The cursor is hidden while a frame is drawn, so that it does not flicker across it.
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// State shared with the signal handlers. There is one terminal per process, so there is
+// one session at a time.
+static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<bool> interrupted{false};
+std::atomic<bool> redraw_requested{false};
+std::atomic<bool> resume_requested{false};
+std::atomic<bool> mode_active{false};  // the terminal is in raw mode and on the alternate screen
+int session_in_fd = -1;
+int session_out_fd = -1;
+termios saved_mode{};
+termios raw_mode{};
+int wake_pipe[2] = {-1, -1};  // a handler writes a byte so that a waiting poll returns
+TerminalBackend* shown_backend = nullptr;
+
+struct SavedAction {
+  int signal;
+  struct sigaction action;
+};
+std::array<SavedAction, kFatalSignals.size() + 4> saved_actions{};
+
+// Only write(2), so that the signal handlers can use it.
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+}
+
+// Only write(2) and tcsetattr(3), so that the handlers of fatal signals can call it.
+void RestoreTerminal() {
+  if (!mode_active.exchange(false)) return;
+  WriteAll(session_out_fd, kLeaveScreen);
+  tcsetattr(session_in_fd, TCSAFLUSH, &saved_mode);
+}
+
+void Wake() {
+  if (wake_pipe[1] < 0) return;
+  const char byte = 0;
+  const ssize_t written = write(wake_pipe[1], &byte, 1);
+  static_cast<void>(written);  // a full pipe already wakes the reader
+}
+
+void DrainWakePipe() {
+  char bytes[64];
+  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+void Install(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+void OnInterrupt(int) {
+  const int saved_errno = errno;
+  interrupted = true;
+  Wake();
+  errno = saved_errno;
+}
+
+// Fatal signals and the stop key: give the user the terminal back, then let the signal do
+// what it would have done.
+void OnFatalOrStop(int signal_number) {
+  const int saved_errno = errno;
+  RestoreTerminal();
+  Install(signal_number, SIG_DFL);
+  raise(signal_number);  // blocked until this handler returns
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
+  Install(SIGTSTP, OnFatalOrStop);
+  resume_requested = true;
+  redraw_requested = true;
+  Wake();
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  const int saved_errno = errno;
+  redraw_requested = true;
+  Wake();
+  errno = saved_errno;
+}
+
+// After a stop the terminal belongs to the shell; take it back before drawing again.
+void ResumeIfStopped() {
+  if (!resume_requested.exchange(false)) return;
+  if (session_in_fd < 0 || mode_active) return;
+  mode_active = true;
+  tcsetattr(session_in_fd, TCSADRAIN, &raw_mode);
+  WriteAll(session_out_fd, kEnterScreen);
+}
+
+// The terminal first, then the handlers (none may then find it half restored), and the
+// wake pipe last, since the handlers write to it.
+void EndSession() {
+  RestoreTerminal();
+  for (const SavedAction& saved : saved_actions) {
+    if (saved.signal != 0) sigaction(saved.signal, &saved.action, nullptr);
+  }
+  saved_actions = {};
+  for (int& fd : wake_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  session_in_fd = -1;
+  session_out_fd = -1;
+  interrupted = false;
+  redraw_requested = false;
+  resume_requested = false;
+}
+
+void CheckInterrupt() {
+  if (interrupted) throw ProgramInterrupted{kInterruptExitCode};
+}
+
+[[noreturn]] void InputEnded() { RaiseRunTimeError(kConsoleFailure, "console input ended"); }
+
+// SGR foreground colour: 30-37 for the eight normal colours and 90-97 for their bright
+// forms. The PC numbers blue 1 and red 4 (cyan 3, brown 6) the other way round from ANSI.
+void AppendColour(std::string& out, int colour) {
+  constexpr std::array<char, 8> kAnsiDigit = {'0', '4', '2', '6', '1', '5', '3', '7'};
+  out += "\x1b[";
+  out += colour < 8 ? '3' : '9';
+  out += kAnsiDigit[static_cast<std::size_t>(colour % 8)];
+  out += 'm';
+}
+
+void AppendMove(std::string& out, int column, int row) {
+  char text[16];
+  char* end = text;
+  *end++ = '\x1b';
+  *end++ = '[';
+  end = std::to_chars(end, std::end(text), row).ptr;
+  *end++ = ';';
+  end = std::to_chars(end, std::end(text), column).ptr;
+  *end++ = 'H';
+  out.append(text, end);
+}
+
+// A blank shows no foreground, so its colour need not be sent or redrawn.
+bool IsBlank(unsigned char ch) { return ch == ' ' || ch == 0; }
+
+bool LooksSame(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && (a.colour == b.colour || IsBlank(a.ch));
+}
+
+struct Glyph {
+  std::array<char, 4> bytes{};
+  std::size_t size = 0;
+};
+
+Glyph Utf8(char32_t code_point) {
+  Glyph glyph;
+  auto put = [&glyph](unsigned value) { glyph.bytes[glyph.size++] = static_cast<char>(value); };
+  if (code_point < 0x80) {
+    put(code_point);
+  } else if (code_point < 0x800) {
+    put(0xC0 | (code_point >> 6));
+    put(0x80 | (code_point & 0x3F));
+  } else {
+    put(0xE0 | (code_point >> 12));
+    put(0x80 | ((code_point >> 6) & 0x3F));
+    put(0x80 | (code_point & 0x3F));
+  }
+  return glyph;
+}
+
+const std::array<Glyph, 256>& Glyphs() {
+  static const std::array<Glyph, 256> glyphs = [] {
+    std::array<Glyph, 256> table;
+    for (int ch = 0; ch < 256; ++ch) table[ch] = Utf8(PcCharacter(static_cast<unsigned char>(ch)));
+    return table;
+  }();
+  return glyphs;
+}
+
+}  // namespace
+
+std::string_view ScreenGlyph(unsigned char ch) {
+  const Glyph& glyph = Glyphs()[ch];
+  return {glyph.bytes.data(), glyph.size};
+}
+
+// ---- TerminalSession -------------------------------------------------------------------
+
+TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  if (tcgetattr(in_fd_, &saved_mode) != 0) RaiseRunTimeError(kConsoleFailure, "console is not a terminal");
+  raw_mode = saved_mode;
+  // Keys arrive one by one, unechoed, without line editing and without the extended
+  // controls (Ctrl-V, Ctrl-O) that would swallow keys. ISIG stays: Ctrl-C, Ctrl-Z and
+  // Ctrl-\ remain signals, so the program can always be ended from the keyboard.
+  raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  // Bytes arrive as typed: no flow control eating Ctrl-S/Ctrl-Q, no CR/LF translation (the
+  // key decoder decides what Enter is), no break turned into an interrupt, no stripped
+  // eighth bit.
+  raw_mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | BRKINT | ISTRIP);
+  // A read returns as soon as one byte is there; the key reader does its own timing.
+  raw_mode.c_cc[VMIN] = 1;
+  raw_mode.c_cc[VTIME] = 0;
+
+  session_in_fd = in_fd_;
+  session_out_fd = out_fd_;
+  interrupted = false;
+  redraw_requested = false;
+  resume_requested = false;
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+
+  std::size_t next = 0;
+  auto install = [&next](int signal_number, void (*handler)(int)) {
+    saved_actions[next].signal = signal_number;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, &saved_actions[next].action);
+    ++next;
+  };
+  // Set before the mode changes, so that a signal in between still restores it.
+  mode_active = true;
+  for (const int signal_number : kFatalSignals) install(signal_number, OnFatalOrStop);
+  install(SIGINT, OnInterrupt);
+  install(SIGTSTP, OnFatalOrStop);
+  install(SIGCONT, OnContinue);
+  install(SIGWINCH, OnResize);
+
+  if (tcsetattr(in_fd_, TCSADRAIN, &raw_mode) != 0) {
+    EndSession();
+    RaiseRunTimeError(kConsoleFailure, "console mode cannot be set");
+  }
+  WriteAll(out_fd_, kEnterScreen);
+}
+
+TerminalSession::~TerminalSession() { EndSession(); }
+
+// ---- TerminalBackend -------------------------------------------------------------------
+
+TerminalBackend::TerminalBackend(int out_fd) : out_fd_(out_fd) {
+  out_.reserve(16 * 1024);
+  shown_backend = this;
+}
+
+TerminalBackend::~TerminalBackend() {
+  if (shown_backend == this) shown_backend = nullptr;
+}
+
+void TerminalBackend::Present(const VirtualScreen& screen) {
+  CheckInterrupt();
+  ResumeIfStopped();
+  if (redraw_requested.exchange(false)) first_ = true;
+  const int cursor_column = screen.ScreenCursorColumn();
+  const int cursor_row = screen.ScreenCursorRow();
+  if (!first_ && screen.Generation() == front_.Generation() && cursor_column == front_.ScreenCursorColumn() &&
+      cursor_row == front_.ScreenCursorRow()) {
+    return;
+  }
+  out_.clear();
+  out_ += kHideCursor;
+  if (first_) out_ += kClearScreen;
+  int colour = -1;  // colour of the terminal, -1 while not known in this frame
+  int at_column = 0;  // where the terminal's cursor is, 0 when not known
+  int at_row = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      if (!first_ && LooksSame(cell, front_.At(column, row))) continue;
+      if (column != at_column || row != at_row) AppendMove(out_, column, row);
+      if (cell.colour != colour && !IsBlank(cell.ch)) {
+        colour = cell.colour;
+        AppendColour(out_, colour);
+      }
+      out_ += ScreenGlyph(cell.ch);
+      // After the last column the terminal's cursor is at the edge (or past it on a wider
+      // terminal); moving explicitly keeps the next row from depending on either.
+      at_column = column < kScreenColumns ? column + 1 : 0;
+      at_row = row;
+    }
+  }
+  if (cursor_column != at_column || cursor_row != at_row) AppendMove(out_, cursor_column, cursor_row);
+  out_ += kShowCursor;
+  Send();
+  first_ = false;
+  if (&screen != &front_) front_ = screen;
+}
+
+void TerminalBackend::Redraw() {
+  first_ = true;
+  Present(front_);
+}
+
+void TerminalBackend::Send() {
+  std::string_view bytes = out_;
+  while (!bytes.empty()) {
+    const ssize_t done = write(out_fd_, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{out_fd_, POLLOUT, 0};
+      poll(&writable, 1, -1);
+      continue;
+    }
+    if (done <= 0) RaiseRunTimeError(kConsoleFailure, "console output failed");
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+}
+
+// ---- TerminalKeys ----------------------------------------------------------------------
+
+TerminalKeys::TerminalKeys(int in_fd) : in_fd_(in_fd) {}
+
+unsigned char TerminalKeys::ReadKey() {
+  for (;;) {
+    CheckInterrupt();
+    if (const std::optional<unsigned char> key = decoder_.NextKey()) return *key;
+    ResumeIfStopped();
+    if (redraw_requested && shown_backend != nullptr) shown_backend->Redraw();
+    std::array<pollfd, 2> ready{{{in_fd_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}}};
+    const int timeout = decoder_.Pending() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
+    const int count = poll(ready.data(), ready.size(), timeout);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      RaiseRunTimeError(kConsoleFailure, "console input failed");
+    }
+    if (count == 0) {
+      decoder_.Expire();
+      continue;
+    }
+    if (ready[1].revents != 0) DrainWakePipe();
+    if (ready[0].revents == 0) continue;
+    unsigned char bytes[64];
+    const ssize_t got = read(in_fd_, bytes, sizeof bytes);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (got <= 0) InputEnded();
+    for (ssize_t i = 0; i < got; ++i) decoder_.Feed(bytes[i]);
+  }
+}
+
+}  // namespace platform

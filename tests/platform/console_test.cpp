@@ -1,0 +1,152 @@
+// Tests of the console: line input editing and echo, and when the screen is presented.
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/run_time_error.h"
+
+namespace platform {
+namespace {
+
+constexpr Region kInputWindow{1, 14, 39, 23};
+
+// Counts presents and keeps the generation and cursor of the last frame it was shown.
+class FakePresenter : public ScreenPresenter {
+ public:
+  void Present(const VirtualScreen& screen) override {
+    ++presents;
+    generation = screen.Generation();
+    cursor = {screen.ScreenCursorColumn(), screen.ScreenCursorRow()};
+  }
+  int presents = 0;
+  std::uint64_t generation = 0;
+  std::pair<int, int> cursor{};
+};
+
+// Scripted keys that note, at each wait, whether the presenter had been shown the screen
+// as it stood.
+class WatchingKeys : public ScriptedKeys {
+ public:
+  WatchingKeys(std::string_view script, const FakePresenter& presenter) : ScriptedKeys(script), presenter_(presenter) {}
+  void Watch(const Console& console) { console_ = &console; }
+  unsigned char ReadKey() override {
+    const VirtualScreen& screen = console_->Screen();
+    if (presenter_.generation != screen.Generation() ||
+        presenter_.cursor != std::pair{screen.ScreenCursorColumn(), screen.ScreenCursorRow()}) {
+      ++stale_waits;
+    }
+    ++waits;
+    return ScriptedKeys::ReadKey();
+  }
+  int waits = 0;
+  int stale_waits = 0;
+
+ private:
+  const FakePresenter& presenter_;
+  const Console* console_ = nullptr;
+};
+
+TEST(ConsoleReadLineTest, TypedKeysAreEditedAndEchoedInWhite) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::size_t max_length;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"plain", "b:part.tvr\r", 255, "b:part.tvr"},
+      {"backspace", "abc\b\bd\r", 255, "ad"},
+      {"backspace on nothing keeps the prompt", "\b\bx\r", 255, "x"},
+      {"keys beyond the length are dropped", "abcdef\b\r", 3, "ab"},
+      {"zero key and its scan code swallowed", std::string("a\0Kb\0\x48\r", 7), 255, "ab"},
+      {"escape and controls ignored", "a\x1b\t\x7f\nb\r", 255, "ab"},
+      {"upper half kept", "\x84\xe1\r", 255, "\x84\xe1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedKeys keys(c.keys);
+    Console console(keys);
+    console.SetRegion(kInputWindow);
+    console.SetColour(12);
+    console.Write("Name: ");
+    EXPECT_EQ(console.ReadLine(c.max_length), c.line);
+    const VirtualScreen& screen = console.Screen();
+    EXPECT_EQ(screen.Text(14, 1, 39), "Name: " + c.line + std::string(33 - c.line.size(), ' '));
+    EXPECT_EQ(screen.At(1, 14).colour, 12);
+    EXPECT_EQ(screen.At(7, 14).colour, 15);
+    EXPECT_EQ(screen.CursorColumn(), 1);
+    EXPECT_EQ(screen.CursorRow(), 2);
+    EXPECT_EQ(screen.Colour(), 12);
+    EXPECT_EQ(keys.Remaining(), 0u);
+  }
+}
+
+TEST(ConsoleReadLineTest, BackspaceCrossesAWrapBackToThePreviousRow) {
+  ScriptedKeys keys("ab\b\bc\r");
+  Console console(keys);
+  console.SetRegion(kInputWindow);
+  console.GotoXY(39, 1);
+  EXPECT_EQ(console.ReadLine(), "c");
+  EXPECT_EQ(console.Screen().Text(14, 38, 39), " c");
+  EXPECT_EQ(console.Screen().Text(15, 1, 2), "  ");
+  EXPECT_EQ(console.Screen().CursorRow(), 3) << "Enter wrapped once more, after the c";
+}
+
+TEST(ConsoleReadLineTest, PipedLineIsCutEchoedAndFollowedByANewLine) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string_view bytes = "a long file name\r\nY";
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fds[1]);
+  StreamKeys keys(fds[0]);
+  Console console(keys);
+  console.SetRegion(kInputWindow);
+  console.SetColour(12);
+  console.GotoXY(3, 2);
+  EXPECT_EQ(console.ReadLine(6), "a long");
+  EXPECT_EQ(console.Screen().Text(15, 1, 10), "  a long  ");
+  EXPECT_EQ(console.Screen().At(3, 15).colour, 15);
+  EXPECT_EQ(console.Screen().CursorRow(), 3);
+  EXPECT_EQ(console.Screen().Colour(), 12);
+  EXPECT_EQ(console.ReadKey(), 'Y');
+  EXPECT_THROW(console.ReadLine(), RunTimeError);
+  close(fds[0]);
+}
+
+TEST(ConsoleFlushTest, AMillionWritesArePresentedOnlyAFewTimes) {
+  FakePresenter presenter;
+  ScriptedKeys keys;
+  Console console(keys, &presenter);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000000; ++i) {
+    console.GotoXY(1, 5);
+    console.Write("Entity count: ");
+    console.Write(i % 2 == 0 ? "1234" : "1235");
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(presenter.presents, 1);
+  EXPECT_LE(presenter.presents, elapsed / Console::kFlushInterval + 2);
+  console.Flush();
+  EXPECT_EQ(presenter.generation, console.Screen().Generation());
+}
+
+TEST(ConsoleFlushTest, EveryWaitForAKeyComesAfterTheScreenWasPresented) {
+  FakePresenter presenter;
+  WatchingKeys keys("xab\b\r", presenter);
+  Console console(keys, &presenter);
+  keys.Watch(console);
+  console.Write("Choice: ");  // the first change presents at once, later ones wait
+  console.Write("[A] ");
+  console.ReadKey();
+  console.Write("Name: ");
+  EXPECT_EQ(console.ReadLine(), "a");
+  EXPECT_EQ(keys.waits, 5);
+  EXPECT_EQ(keys.stale_waits, 0);
+}
+
+}  // namespace
+}  // namespace platform

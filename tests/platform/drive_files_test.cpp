@@ -1,0 +1,467 @@
+// Drive letters, DOS names and wildcards, and the buffered text and real files.
+#include "platform/drive_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/run_time_error.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch drive root holding drives A, B and c (lower case only); D to F are missing. The
+// current directory is the root itself, so a name without a drive lands there.
+class DriveFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char scratch[] = "/tmp/drive_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(scratch), nullptr);
+    root_ = scratch;
+    old_cwd_ = fs::current_path();
+    fs::create_directory(root_ / "A");
+    fs::create_directory(root_ / "B");
+    fs::create_directory(root_ / "c");
+    SetDriveRoot(root_.string());
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    SetFileSystem(nullptr);
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
+  void Put(const fs::path& relative, std::string_view bytes) {
+    std::ofstream(root_ / relative, std::ios::binary) << bytes;
+  }
+  std::string Contents(const fs::path& relative) {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Everything a reader yields up to its end mark.
+  static std::string ReadAll(TextReader& reader) {
+    std::string text;
+    for (unsigned char c = reader.Get(); c != kEndOfFileMark; c = reader.Get()) text += static_cast<char>(c);
+    return text;
+  }
+  fs::path root_;
+  fs::path old_cwd_;
+};
+
+template <typename Action>
+int RunTimeErrorCode(Action action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.code;
+  }
+  return 0;
+}
+
+TEST_F(DriveFilesTest, HostPathMapsDrivesAndMatchesCase) {
+  fs::create_directory(root_ / "B" / "SUB");
+  Put("B/SUB/Part.Tvr", "x");
+  Put("B/ab", "x");
+  Put("B/AB", "x");
+  const std::string r = root_.string();
+  struct Case {
+    const char* dos_name;
+    std::optional<std::string> host_path;
+  };
+  const Case cases[] = {
+      {"B:NEW.TVR", r + "/B/NEW.TVR"},
+      {"b:new.tvr", r + "/B/new.tvr"},  // a new file keeps the case it was typed in
+      {"b:sub\\part.TVR", r + "/B/SUB/Part.Tvr"},
+      {"B:/SUB//PART.TVR", r + "/B/SUB/Part.Tvr"},
+      {"B:\\SUB\\PART.TVR", r + "/B/SUB/Part.Tvr"},
+      {"B:ab", r + "/B/ab"},  // an exact name wins over a case match
+      {"B:Ab", r + "/B/AB"},  // of several case matches, the first in byte order
+      {"B:", r + "/B"},
+      {"B:\\", r + "/B"},
+      {"C:X", r + "/c/X"},  // only the lower-case directory exists
+      {"c:X", r + "/c/X"},
+      {"D:X", std::nullopt},  // no directory: not ready
+      {"G:X", std::nullopt},
+      {"1:X", std::nullopt},
+      {"PART.TVR", "PART.TVR"},
+      {"b\\sub\\part.tvr", "B/SUB/Part.Tvr"},
+      {"\\PART.TVR", "PART.TVR"},
+      {"..\\PART", "../PART"},
+      {"", "."},
+      {"B:A:X", std::nullopt},
+      {"PART:X", std::nullopt},
+      {":X", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(HostPath(c.dos_name), c.host_path);
+  }
+}
+
+TEST_F(DriveFilesTest, DriveThatIsNotReadyFailsEveryOperation) {
+  FileSystem& files = Files();
+  for (const char* drive : {"D:", "G:"}) {
+    SCOPED_TRACE(drive);
+    const std::string name = std::string(drive) + "IO_TEST.DEF";
+    EXPECT_EQ(files.Create(name), -1);
+    EXPECT_EQ(files.OpenRead(name), -1);
+    EXPECT_EQ(files.OpenReadWrite(name), -1);
+    EXPECT_FALSE(files.Erase(name));
+    EXPECT_TRUE(files.Find(std::string(drive) + "*.*").empty());
+  }
+}
+
+TEST_F(DriveFilesTest, OpenEraseAndCreateIgnoreCase) {
+  Put("B/Part.Tvr", "old text");
+  FileSystem& files = Files();
+  const int fd = files.OpenRead("B:PART.TVR");
+  ASSERT_GE(fd, 0);
+  CloseDescriptor(fd);
+
+  const int created = files.Create("b:part.tvr");  // empties the existing file
+  ASSERT_GE(created, 0);
+  CloseDescriptor(created);
+  EXPECT_EQ(Contents("B/Part.Tvr"), "");
+  EXPECT_EQ(files.Find("B:*.*"), std::vector<std::string>{"Part.Tvr"});
+
+  EXPECT_TRUE(files.Erase("B:PART.tvr"));
+  EXPECT_FALSE(fs::exists(root_ / "B" / "Part.Tvr"));
+  EXPECT_FALSE(files.Erase("B:PART.TVR"));
+}
+
+TEST_F(DriveFilesTest, OnlyRegularFilesOpen) {
+  fs::create_directory(root_ / "B" / "DIR.TVR");
+  ASSERT_EQ(::mkfifo((root_ / "B" / "PIPE.TVR").c_str(), 0666), 0);
+  FileSystem& files = Files();
+  // A FIFO without a writer would block an ordinary open; these must return at once.
+  for (const char* name : {"B:DIR.TVR", "B:PIPE.TVR", "B:MISSING.TVR"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files.OpenRead(name), -1);
+    EXPECT_EQ(files.OpenReadWrite(name), -1);
+    EXPECT_FALSE(files.Erase(name));
+  }
+  for (const char* name : {"B:DIR.TVR", "B:PIPE.TVR", "B:"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files.Create(name), -1);
+  }
+  EXPECT_TRUE(fs::is_directory(root_ / "B" / "DIR.TVR"));
+  EXPECT_TRUE(fs::is_fifo(root_ / "B" / "PIPE.TVR"));
+}
+
+TEST(DriveFilesNames, MatchesPatternFollowsEightDotThreeRules) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"PART.TVR", "*.TVR", true},       {"part.tvr", "*.TVR", true},
+      {"PART.TVR.BAK", "*.TVR", false},  {"PART.TVR.BAK", "*.BAK", true},
+      {"PART", "*", true},               {"PART.TVR", "*", false},
+      {"PART.TVR", "*.*", true},         {"PART", "*.*", true},
+      {"PART.TVR", "PART?.TVR", true},   {"PART1.TVR", "PART?.TVR", true},
+      {"PART12.TVR", "PART?.TVR", false}, {"PAR.TVR", "PART?.TVR", false},
+      {"PART.TV", "PART.T??", true},     {"PART.TVRX", "PART.T??", false},
+      {"PXRT.TVR", "P?RT.TVR", true},    {"PRT.TVR", "P?RT.TVR", false},
+      {"PARTS.TVR", "PA*", false},       {"PARTS", "PA*", true},
+      {"TABLE.TMP", "*.TMP", true},      {"TABLE.TMP", "*.ARR", false},
+      {"PART.", "*", true},              {"PART.TVR", "PART.TVR", true},
+      {"PART.TVR", "PARTX.TVR", false},  {"PARTX.TVR", "PART.TVR", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.pattern);
+    EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches);
+  }
+}
+
+TEST_F(DriveFilesTest, FindListsNormalFilesSortedIgnoringCase) {
+  Put("B/PART.TVR", "x");
+  Put("B/part2.tvr", "x");
+  Put("B/Other.tvr", "x");
+  Put("B/.HIDDEN.TVR", "x");
+  Put("B/PART.DXF", "x");
+  Put("B/PART.TVR.BAK", "x");
+  fs::create_directory(root_ / "B" / "DIR.TVR");
+  ASSERT_EQ(::mkfifo((root_ / "B" / "PIPE.TVR").c_str(), 0666), 0);
+  fs::create_symlink("PART.TVR", root_ / "B" / "LINK.TVR");
+  fs::create_symlink("MISSING", root_ / "B" / "DANGLING.TVR");
+  fs::create_directory(root_ / "B" / "Sub");
+  Put("B/Sub/INNER.TVR", "x");
+  Put("TOP.TVR", "x");
+
+  FileSystem& files = Files();
+  EXPECT_EQ(files.Find("B:*.TVR"), (std::vector<std::string>{"LINK.TVR", "Other.tvr", "PART.TVR", "part2.tvr"}));
+  EXPECT_EQ(files.Find("b:PART?.*"), (std::vector<std::string>{"PART.DXF", "PART.TVR", "part2.tvr"}));
+  EXPECT_EQ(files.Find("B:SUB\\*.*"), std::vector<std::string>{"INNER.TVR"});
+  EXPECT_EQ(files.Find("*.TVR"), std::vector<std::string>{"TOP.TVR"});
+  EXPECT_TRUE(files.Find("A:*.*").empty());
+  EXPECT_TRUE(files.Find("B:NOSUCH\\*.*").empty());
+}
+
+TEST_F(DriveFilesTest, SameFile) {
+  Put("B/PART.TVR", "x");
+  Put("B/OTHER.TVR", "x");
+  fs::create_hard_link(root_ / "B" / "PART.TVR", root_ / "A" / "COPY.TVR");
+  FileSystem& files = Files();
+  EXPECT_TRUE(files.SameFile("B:PART.TVR", "b:part.tvr"));
+  EXPECT_TRUE(files.SameFile("B:PART.TVR", "B\\PART.TVR"));
+  EXPECT_TRUE(files.SameFile("B:PART.TVR", "A:COPY.TVR"));
+  EXPECT_FALSE(files.SameFile("B:PART.TVR", "B:OTHER.TVR"));
+  EXPECT_FALSE(files.SameFile("B:MISSING.TVR", "B:MISSING.TVR"));
+  EXPECT_FALSE(files.SameFile("D:PART.TVR", "B:PART.TVR"));
+}
+
+TEST(DriveFilesNames, SafeFileNameKeepsNamesOnTheirDrive) {
+  struct Case {
+    std::string_view from_data;
+    std::string safe;
+  };
+  const Case cases[] = {
+      {"WHEEL", "WHEEL"},
+      {"..\\..\\ETC", "_._.._ETC"},
+      {"../x", "_._x"},
+      {"C:BOLT", "C_BOLT"},
+      {".HIDDEN", "_HIDDEN"},
+      {"A.B", "A.B"},
+      {std::string_view("T\tA\nB\x7f\0", 7), "T_A_B__"},
+      {"\xe9t\xe9", "\xe9t\xe9"},
+      {"", "_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.safe);
+    EXPECT_EQ(SafeFileName(c.from_data), c.safe);
+  }
+}
+
+TEST_F(DriveFilesTest, TextReaderNormalisesLineBreaks) {
+  const std::string block(kTextBufferSize - 1, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CR LF", "A\r\nB\r\n", "A\r\nB\r\n"},
+      {"LF", "A\nB\n", "A\r\nB\r\n"},
+      {"CR", "A\rB\r", "A\r\nB\r\n"},
+      {"mixed", "A\r\nB\nC\rD\n\rE\r\r\nF", "A\r\nB\r\nC\r\nD\r\n\r\nE\r\n\r\nF"},
+      {"no final break", "A\r\nB", "A\r\nB"},
+      {"character 26", "AB\x1a\r\nCD", "AB"},
+      {"character 26 at the end", "A\r\n\x1a", "A\r\n"},
+      {"empty", "", ""},
+      {"CR LF across blocks", block + "\r\nY", block + "\r\nY"},
+      {"CR at the end of a block", block + "\rY", block + "\r\nY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("B/IN.TXT", c.bytes);
+    TextReader reader;
+    ASSERT_TRUE(reader.Open("B:IN.TXT"));
+    EXPECT_EQ(ReadAll(reader), c.text);
+    EXPECT_EQ(reader.Get(), kEndOfFileMark);
+    EXPECT_EQ(reader.Peek(), kEndOfFileMark);
+    EXPECT_TRUE(reader.AtEnd());
+  }
+}
+
+TEST_F(DriveFilesTest, TextReaderLines) {
+  Put("B/IN.TXT", "FIRST LINE\nsecond\r\nthird\rfourth");
+  TextReader reader;
+  ASSERT_TRUE(reader.Open("B:IN.TXT"));
+  EXPECT_EQ(reader.ReadLine(5), "FIRST");
+  EXPECT_FALSE(reader.AtLineEnd());
+  EXPECT_EQ(reader.Get(), 's');
+  reader.SkipLine();
+  EXPECT_EQ(reader.Peek(), 't');
+  EXPECT_EQ(reader.ReadLine(), "third");
+  EXPECT_EQ(reader.ReadLine(), "fourth");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_TRUE(reader.AtLineEnd());
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.Peek(), kEndOfFileMark);
+
+  reader.Rewind();
+  EXPECT_EQ(reader.ReadLine(), "FIRST LINE");
+  EXPECT_EQ(reader.Get(), 's');
+
+  // A break read half-way (CR given, LF pending) is cleared by Rewind too.
+  reader.Rewind();
+  for (int i = 0; i < 10; ++i) reader.Get();
+  EXPECT_EQ(reader.Get(), kCarriageReturn);
+  reader.Rewind();
+  EXPECT_EQ(reader.ReadLine(), "FIRST LINE");
+}
+
+TEST_F(DriveFilesTest, TextReaderRewindAfterEndMark) {
+  Put("B/IN.TXT", "AB\x1a" "CD");
+  TextReader reader;
+  ASSERT_TRUE(reader.Open("b:in.txt"));
+  EXPECT_EQ(ReadAll(reader), "AB");
+  reader.Rewind();
+  EXPECT_EQ(ReadAll(reader), "AB");
+}
+
+TEST_F(DriveFilesTest, ClosedOrMissingFilesReport) {
+  TextReader reader;
+  EXPECT_FALSE(reader.Open("B:MISSING.TXT"));
+  EXPECT_FALSE(reader.IsOpen());
+  EXPECT_EQ(RunTimeErrorCode([&] { reader.Get(); }), kFileNotOpen);
+  EXPECT_EQ(RunTimeErrorCode([&] { reader.Peek(); }), kFileNotOpen);
+  EXPECT_EQ(RunTimeErrorCode([&] { reader.Rewind(); }), kFileNotOpen);
+
+  TextWriter writer;
+  EXPECT_FALSE(writer.Create("D:OUT.TXT"));
+  EXPECT_EQ(RunTimeErrorCode([&] { writer.Put('x'); }), kFileNotOpen);
+  EXPECT_EQ(RunTimeErrorCode([&] { writer.Write("x"); }), kFileNotOpen);
+
+  RealFile reals;
+  EXPECT_FALSE(reals.Open("B:MISSING.ARR"));
+  EXPECT_EQ(RunTimeErrorCode([&] { reals.Write(1.0); }), kFileNotOpen);
+  EXPECT_EQ(RunTimeErrorCode([&] { reals.Read(); }), kFileNotOpen);
+}
+
+TEST_F(DriveFilesTest, TextWriterWritesCrLfLines) {
+  const std::string long_text(kTextBufferSize + 10, 'z');
+  {
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create("B:OUT.TXT"));
+    writer.WriteLine("  0");
+    writer.Put('C');
+    writer.NewLine();
+    writer.Write(long_text);
+    writer.Close();
+    EXPECT_FALSE(writer.IsOpen());
+  }
+  EXPECT_EQ(Contents("B/OUT.TXT"), "  0\r\nC\r\n" + long_text);
+
+  // Creating again empties the file.
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("b:out.txt"));
+  writer.Write("new");
+  writer.Close();
+  EXPECT_EQ(Contents("B/OUT.TXT"), "new");
+}
+
+// The host file system with one call that hands out a descriptor that fails on use.
+class FailingFileSystem : public FileSystem {
+ public:
+  explicit FailingFileSystem(const char* device) : device_(device) {}
+  int Create(std::string_view) override { return ::open(device_, O_WRONLY | O_CLOEXEC); }
+  int OpenRead(std::string_view) override { return ::open(device_, O_RDONLY | O_CLOEXEC); }
+  int OpenReadWrite(std::string_view) override { return -1; }
+
+ private:
+  const char* device_;
+};
+
+TEST_F(DriveFilesTest, FailedReadsAndWritesAreRunTimeErrors) {
+  FailingFileSystem full("/dev/full");  // every write fails with "no space"
+  SetFileSystem(&full);
+  {
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create("B:OUT.TXT"));
+    writer.Write("buffered");
+    EXPECT_EQ(RunTimeErrorCode([&] { writer.Close(); }), kDiskWriteError);
+    EXPECT_FALSE(writer.IsOpen());
+  }
+  {
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create("B:OUT.TXT"));
+    const std::string spilling(kTextBufferSize + 1, 'z');
+    EXPECT_EQ(RunTimeErrorCode([&] { writer.Write(spilling); }), kDiskWriteError);
+  }
+  {
+    TextWriter writer;  // its destructor must swallow the failure
+    ASSERT_TRUE(writer.Create("B:OUT.TXT"));
+    writer.Write("lost");
+  }
+  RealFile reals;
+  EXPECT_FALSE(reals.Create("B:R.ARR"));  // opened for both ways through the seam
+
+  FailingFileSystem directory(root_.c_str());  // a read of a directory fails
+  SetFileSystem(&directory);
+  TextReader reader;
+  ASSERT_TRUE(reader.Open("B:IN.TXT"));
+  EXPECT_EQ(RunTimeErrorCode([&] { reader.Get(); }), kDiskReadError);
+
+  SetFileSystem(nullptr);
+  Put("B/IN.TXT", "x");
+  ASSERT_TRUE(reader.Open("B:IN.TXT"));
+  EXPECT_EQ(reader.Get(), 'x');
+}
+
+TEST_F(DriveFilesTest, RealFileRecords) {
+  RealFile reals;
+  ASSERT_TRUE(reals.Create("B:R.ARR"));
+  reals.Write(1.5);
+  reals.Write(2.5);
+  reals.Write(3.5);
+  EXPECT_EQ(reals.Size(), 3);  // still gathered, not yet written
+  EXPECT_TRUE(reals.AtEnd());
+  reals.Seek(1);
+  EXPECT_FALSE(reals.AtEnd());
+  EXPECT_EQ(reals.Read(), 2.5);
+  reals.Seek(0);
+  EXPECT_EQ(reals.Read(), 1.5);  // the read block now holds all three records
+  reals.Write(-7.25);            // replaces record 1 under that block
+  reals.Seek(1);
+  EXPECT_EQ(reals.Read(), -7.25);
+  EXPECT_EQ(reals.Read(), 3.5);
+  EXPECT_EQ(RunTimeErrorCode([&] { reals.Read(); }), kDiskReadError);
+  reals.Seek(5);
+  reals.Write(9.0);  // past the end: the gap reads as zeros
+  EXPECT_EQ(reals.Size(), 6);
+  reals.Close();
+  EXPECT_EQ(fs::file_size(root_ / "B" / "R.ARR"), 6 * sizeof(double));
+
+  ASSERT_TRUE(reals.Open("b:r.arr"));
+  EXPECT_EQ(reals.Size(), 6);
+  const double expected[] = {1.5, -7.25, 3.5, 0.0, 0.0, 9.0};
+  for (const double value : expected) EXPECT_EQ(reals.Read(), value);
+  EXPECT_TRUE(reals.AtEnd());
+  reals.Close();
+
+  ASSERT_TRUE(reals.Create("B:R.ARR"));  // creating again empties it
+  EXPECT_EQ(reals.Size(), 0);
+  EXPECT_EQ(RunTimeErrorCode([&] { reals.Read(); }), kDiskReadError);
+}
+
+TEST_F(DriveFilesTest, RealFileStreamsAcrossBlocks) {
+  constexpr int kCount = 20000;  // more than two blocks each way
+  RealFile reals;
+  ASSERT_TRUE(reals.Create("B:R.ARR"));
+  for (int i = 0; i < kCount; ++i) reals.Write(i * 0.5);
+  EXPECT_EQ(reals.Size(), kCount);
+  reals.Seek(0);
+  int mismatches = 0;
+  for (int i = 0; i < kCount; ++i) mismatches += reals.Read() != i * 0.5;
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(reals.AtEnd());
+}
+
+TEST_F(DriveFilesTest, SetFileSystemRoutesEveryCall) {
+  struct RefusingCreate : FileSystem {
+    int Create(std::string_view) override { return -1; }
+  } refusing;
+  SetFileSystem(&refusing);
+  EXPECT_EQ(&Files(), &refusing);
+  TextWriter writer;
+  EXPECT_FALSE(writer.Create("B:OUT.TXT"));
+  SetFileSystem(nullptr);
+  EXPECT_TRUE(writer.Create("B:OUT.TXT"));
+}
+
+}  // namespace
+}  // namespace platform
