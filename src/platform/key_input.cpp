@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/run_time_error.h"
 #include "platform/virtual_screen.h"
 
@@ -192,8 +194,8 @@ void KeyDecoder::Start(unsigned char byte) {
 }
 
 void KeyDecoder::Finish() {
-  const std::string sequence = std::move(sequence_);
-  sequence_.clear();
+  const std::string sequence = std::exchange(sequence_, std::string());
+  if (sequence.size() < 3) return;  // ESC, the introducer and a final byte at the least
   const char final = sequence.back();
   std::string_view parameters(sequence);
   parameters = parameters.substr(2, parameters.size() - 3);

@@ -163,15 +163,12 @@ void AppendColour(std::string& out, int colour) {
 }
 
 void AppendMove(std::string& out, int column, int row) {
-  char text[16];
-  char* end = text;
-  *end++ = '\x1b';
-  *end++ = '[';
-  end = std::to_chars(end, std::end(text), row).ptr;
-  *end++ = ';';
-  end = std::to_chars(end, std::end(text), column).ptr;
-  *end++ = 'H';
-  out.append(text, end);
+  char digits[12];
+  out += "\x1b[";
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
+  out += ';';
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, column).ptr);
+  out += 'H';
 }
 
 // A blank shows no foreground, so its colour need not be sent or redrawn.
