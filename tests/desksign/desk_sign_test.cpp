@@ -14,6 +14,7 @@
 
 #include "desksign/compact_number.h"
 #include "desksign/stroke_font.h"
+#include "viewer_lines.h"
 
 namespace desksign {
 namespace {
@@ -66,24 +67,6 @@ RunTimeError ErrorOf(const std::string& input, MemoryDisk& disk) {
   }
   ADD_FAILURE() << "no run-time error for input: " << input;
   return {0, ""};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "last line without CR LF";
-      break;
-    }
-    const std::string line = text.substr(start, end - start);
-    EXPECT_EQ(line.find('\n'), std::string::npos) << "bare LF in: " << line;
-    EXPECT_EQ(line.find('\r'), std::string::npos) << "bare CR in: " << line;
-    lines.push_back(line);
-    start = end + 2;
-  }
-  return lines;
 }
 
 std::vector<std::string> Split(const std::string& line) {

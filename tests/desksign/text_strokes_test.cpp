@@ -10,25 +10,10 @@
 #include <vector>
 
 #include "desksign/compact_number.h"
+#include "viewer_lines.h"
 
 namespace desksign {
 namespace {
-
-// The lines of a viewer text, each of which must end with CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "last line without CR LF: " << text.substr(start);
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 // The desk sign's call: scales 1000, angles -40, 0, 0.
 void DeskCall(ViewerFile& file, double x0, double y0, double z0, const std::string& text, int colour = 2) {
