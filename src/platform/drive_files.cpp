@@ -30,11 +30,6 @@ std::string UpperAscii(std::string_view text) {
   return upper;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDirectory(const std::string& path) {
@@ -168,6 +163,11 @@ const std::string& DriveRoot() {
     drive_root_set = true;
   }
   return drive_root;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 std::optional<std::string> HostPath(std::string_view dos_name) {

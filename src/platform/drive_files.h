@@ -32,6 +32,10 @@ const std::string& DriveRoot();
 // ready), or when the name holds a colon other than the drive's or a NUL byte.
 std::optional<std::string> HostPath(std::string_view dos_name);
 
+// True when both names are the same but for the case of the letters a to z, as DOS
+// compares names.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // True when name matches pattern as an 8.3 name does: base and extension (split at the
 // last dot) are matched separately, "*" matches the rest of its part, "?" one character
 // or nothing at the part's end; letter case is ignored. So "*.TVR" does not match

@@ -28,13 +28,6 @@ std::string Cut(std::string text, std::size_t length) {
   return text;
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
-           return up(x) == up(y);
-         });
-}
-
 // The drive part ("B:" or empty) and the bare name after it of a full name.
 std::string_view DrivePart(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2) : std::string_view{};
@@ -49,11 +42,8 @@ std::string_view BareName(std::string_view name) {
 bool DefaultDriveWritable() {
   const std::string probe = run.DefaultDrive + std::string(kProbeName);
   platform::FileSystem& files = platform::Files();
-  if (const int existing = files.OpenRead(probe); existing >= 0) {
+  if (const int existing = files.OpenReadWrite(probe); existing >= 0) {
     platform::CloseDescriptor(existing);
-    const int fd = files.OpenReadWrite(probe);
-    if (fd < 0) return false;
-    platform::CloseDescriptor(fd);
     return true;
   }
   const int fd = files.Create(probe);
@@ -100,7 +90,7 @@ void EraseTemporaryFiles(std::string_view pattern) {
   const std::string_view name_pattern = BareName(drive_pattern);
   std::vector<std::string> kept;
   for (const std::string& name : run.temporary_files) {
-    const bool on_drive = SameNameIgnoringCase(DrivePart(name), DrivePart(drive_pattern));
+    const bool on_drive = platform::EqualIgnoringCase(DrivePart(name), DrivePart(drive_pattern));
     if (on_drive && platform::MatchesPattern(BareName(name), name_pattern)) {
       platform::EraseFile(name);  // one that cannot be erased is skipped silently
     } else {
@@ -137,7 +127,7 @@ std::string CompleteName(std::string_view typed, std::string_view extension,
 
 void RegisterTemporaryFile(std::string_view dos_name) {
   const auto known = std::find_if(run.temporary_files.begin(), run.temporary_files.end(),
-                                  [dos_name](const std::string& n) { return SameNameIgnoringCase(n, dos_name); });
+                                  [dos_name](const std::string& n) { return platform::EqualIgnoringCase(n, dos_name); });
   if (known == run.temporary_files.end()) run.temporary_files.emplace_back(dos_name);
 }
 
