@@ -13,7 +13,7 @@ for kind in release sanitize; do
     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   fi
   echo "== $kind build"
-  cmake -S "$here" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+  cmake -S "$here" -B "$dir" -G Ninja -DVORNIX_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $kind tests"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300

@@ -1,4 +1,4 @@
-// vornix: interactive translator between TVRL programs and DXF drawings.
+// vornix: composition root of the interactive translator; wires both translators into the shell.
 #include <unistd.h>
 
 #include <cstdio>
