@@ -1,30 +1,41 @@
 // The console: screen operations that reach the presenter coalesced, key reads and line input.
 #include "platform/console.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
 constexpr int kEchoColour = 15;
 
-bool IsTypedCharacter(unsigned char key) { return (key >= 32 && key <= 126) || key >= 128; }
+// The echo of a line input. It stays on the row where the input started, between the
+// cursor and the region's right edge, and never reaches the last column (writing there
+// would wrap onto the next row); a line longer than that room shows its last characters.
+class LineEcho {
+ public:
+  explicit LineEcho(VirtualScreen& screen)
+      : screen_(screen),
+        column_(screen.CursorColumn()),
+        row_(screen.CursorRow()),
+        room_(static_cast<std::size_t>(screen.CurrentRegion().Width() - screen.CursorColumn())) {}
 
-// Blanks the cell before the cursor and moves the cursor onto it, across a wrap to the end
-// of the previous row when the cursor is in column 1.
-void EraseBack(VirtualScreen& screen) {
-  int column = screen.CursorColumn();
-  int row = screen.CursorRow();
-  if (column > 1) {
-    --column;
-  } else if (row > 1) {
-    --row;
-    column = screen.CurrentRegion().Width();
-  } else {
-    return;  // the character has scrolled out of the region
+  void Show(std::string_view line) {
+    if (room_ == 0) return;
+    const std::string_view visible = line.size() > room_ ? line.substr(line.size() - room_) : line;
+    screen_.GotoXY(column_, row_);
+    for (const char ch : visible) screen_.Put(static_cast<unsigned char>(ch));
+    for (std::size_t i = visible.size(); i < shown_; ++i) screen_.Put(' ');
+    shown_ = visible.size();
+    screen_.GotoXY(column_ + static_cast<int>(shown_), row_);
   }
-  screen.GotoXY(column, row);
-  screen.Put(' ');  // never the region's last cell, so this cannot scroll
-  screen.GotoXY(column, row);
-}
+
+ private:
+  VirtualScreen& screen_;
+  int column_;
+  int row_;
+  std::size_t room_;
+  std::size_t shown_ = 0;
+};
 
 }  // namespace
 
@@ -67,40 +78,38 @@ void Console::ClearToEndOfLine() {
 
 unsigned char Console::ReadKey() {
   Flush();
-  return keys_.ReadKey();
+  const unsigned char key = keys_.ReadKey();
+  // A zero key is the first half of a cursor or function key; the key after it is its
+  // second half, unless this zero was itself a second half.
+  second_half_pending_ = key == 0 && !second_half_pending_;
+  return key;
 }
 
 std::string Console::ReadLine(std::size_t max_length) {
   const int colour_before = screen_.Colour();
   screen_.SetColour(kEchoColour);
+  LineEcho echo(screen_);
   std::string line;
+  Flush();
+  // A one-key prompt that took only the first half of a cursor or function key left its
+  // second half waiting; it is no character of the line.
+  if (std::exchange(second_half_pending_, false)) keys_.ReadKey();
   if (keys_.LineKeys()) {
-    Flush();
-    line = keys_.ReadLine();
-    if (line.size() > max_length) line.resize(max_length);
-    screen_.Write(line);
-    screen_.NewLine();
+    line = keys_.ReadLine(max_length);
+    echo.Show(line);
   } else {
+    LineEditor editor(max_length);
     for (;;) {
-      Flush();
       const unsigned char key = keys_.ReadKey();
-      if (key == kKeyEnter) {
-        screen_.NewLine();
-        break;
-      }
-      if (key == 0) {
-        keys_.ReadKey();  // the scan code of a cursor or function key
-      } else if (key == kKeyBackspace) {
-        if (!line.empty()) {
-          line.pop_back();
-          EraseBack(screen_);
-        }
-      } else if (IsTypedCharacter(key) && line.size() < max_length) {
-        line += static_cast<char>(key);
-        screen_.Put(key);
+      if (key == kKeyEnter && !editor.SecondHalfNext()) break;
+      if (editor.Apply(key)) {
+        echo.Show(editor.Line());
+        Flush();
       }
     }
+    line = editor.Take();
   }
+  screen_.NewLine();
   screen_.SetColour(colour_before);
   Changed();
   return line;

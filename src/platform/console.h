@@ -40,14 +40,19 @@ class Console {
   void ClearRegion();
   void ClearToEndOfLine();
 
-  // One key, without echo. Presents the screen first.
+  // One key, without echo. Presents the screen first. A cursor or function key comes as
+  // two keys, a zero and then its scan code, one per call.
   unsigned char ReadKey();
-  // Line input: echoed at the cursor in colour 15, Backspace removes the last character,
-  // Enter ends it (and moves the cursor to the next line); cursor and function keys,
+  // Line input, edited as LineEditor says: Backspace removes the last character, Enter
+  // ends the line (and moves the cursor to the next line); cursor and function keys,
   // Escape and other controls are ignored. At most max_length characters are kept; keys
-  // beyond are not echoed. A key source with LineKeys() gives whole lines, which are cut
-  // and echoed the same way. The colour before is restored. Presents the screen first.
-  std::string ReadLine(std::size_t max_length = 255);
+  // beyond are dropped. A scan code that a one-key read left waiting (the second half of a
+  // cursor or function key) is dropped first. The echo, in colour 15, starts at the cursor
+  // and stays on its row: it never reaches the region's last column, and a line longer
+  // than the room there shows its last characters. A key source with LineKeys() gives
+  // whole lines, edited as they are read and echoed the same way. The colour before is
+  // restored. Presents the screen first.
+  std::string ReadLine(std::size_t max_length = kLongestLine);
 
   // Sends every pending change to the presenter now.
   void Flush();
@@ -57,6 +62,7 @@ class Console {
   VirtualScreen screen_;
   KeySource& keys_;
   ScreenPresenter* presenter_;
+  bool second_half_pending_ = false;  // the last key read was the zero of a two-key key
   std::chrono::steady_clock::time_point last_present_{};
 };
 

@@ -63,6 +63,28 @@ unsigned char LetterKey(char final) {
 
 }  // namespace
 
+// ---- LineEditor ----------------------------------------------------------------------
+
+bool LineEditor::Apply(unsigned char key) {
+  if (second_half_next_) {
+    second_half_next_ = false;
+    return false;
+  }
+  if (key == 0) {
+    second_half_next_ = true;
+    return false;
+  }
+  if (key == kKeyBackspace || key == kDelete) {
+    if (line_.empty()) return false;
+    line_.pop_back();
+    return true;
+  }
+  const bool character = (key >= 32 && key <= 126) || key >= 128;
+  if (!character || line_.size() >= max_length_) return false;
+  line_ += static_cast<char>(key);
+  return true;
+}
+
 // ---- ScriptedKeys ----------------------------------------------------------------------
 
 ScriptedKeys::ScriptedKeys(std::string_view script) { Append(script); }
@@ -101,25 +123,29 @@ unsigned char StreamKeys::ReadKey() {
   }
 }
 
-std::string StreamKeys::ReadLine() {
-  std::string line;
+std::string StreamKeys::ReadLine(std::size_t max_length) {
+  LineEditor editor(max_length);
+  bool any = false;
   for (;;) {
     const std::optional<unsigned char> byte = NextByte();
     if (!byte) {
       // A last line without its line break still counts; only nothing at all is an end.
-      if (line.empty()) InputEnded();
+      if (!any) InputEnded();
       skip_lf_ = false;
-      return line;
+      return editor.Take();
     }
     const bool after_cr = skip_lf_;
     skip_lf_ = false;
     if (after_cr && *byte == kLineFeed) continue;
-    if (*byte == kKeyEnter) {
-      skip_lf_ = true;
-      return line;
+    any = true;
+    if (!editor.SecondHalfNext()) {
+      if (*byte == kKeyEnter) {
+        skip_lf_ = true;
+        return editor.Take();
+      }
+      if (*byte == kLineFeed) return editor.Take();
     }
-    if (*byte == kLineFeed) return line;
-    line += static_cast<char>(*byte);
+    editor.Apply(*byte);
   }
 }
 

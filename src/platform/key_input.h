@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -31,16 +32,41 @@ inline constexpr unsigned char kKeyEnter = 13;
 inline constexpr unsigned char kKeyBackspace = 8;
 inline constexpr unsigned char kKeyEscape = 27;
 
+// Longest line a line input keeps when it is not told a length: the longest string.
+inline constexpr std::size_t kLongestLine = 255;
+
+// The editing of line input, the same for typed and for piped keys. A character (32 to
+// 126, or 128 and above) is kept while the line is shorter than its length; later ones are
+// dropped as they come, so a line takes the same memory whatever its length. Backspace (8,
+// or DEL 127) removes the last character kept. Every other control is dropped, and so is a
+// zero key together with the key after it: the two halves of a cursor or function key.
+// The caller decides where the line ends.
+class LineEditor {
+ public:
+  explicit LineEditor(std::size_t max_length) : max_length_(max_length) {}
+  // Applies one key; true when the line changed.
+  bool Apply(unsigned char key);
+  // True when the next key is the second half of a cursor or function key.
+  bool SecondHalfNext() const { return second_half_next_; }
+  const std::string& Line() const { return line_; }
+  std::string Take() { return std::move(line_); }
+
+ private:
+  std::string line_;
+  std::size_t max_length_;
+  bool second_half_next_ = false;
+};
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
   // Waits for the next key. Input that has ended raises the run-time error report.
   virtual unsigned char ReadKey() = 0;
-  // Reads a line for line input: returns the keys up to the end of the line, without the
-  // terminator. Interactive sources return each key as it is pressed instead and leave
-  // editing to the caller, so this is used only when LineKeys() is true.
+  // Reads a line for line input, edited by LineEditor and without its terminator.
+  // Interactive sources return each key as it is pressed instead and leave editing and
+  // echo to the caller, so this is used only when LineKeys() is true.
   virtual bool LineKeys() const { return false; }
-  virtual std::string ReadLine() { return {}; }
+  virtual std::string ReadLine(std::size_t /*max_length*/ = kLongestLine) { return {}; }
 };
 
 // Keys from a fixed script, for tests. Each byte is one key; the end of the script is the
@@ -57,15 +83,17 @@ class ScriptedKeys : public KeySource {
 };
 
 // Bytes from a file descriptor that is not a terminal (a piped key script): every byte is
-// one key, and line input ends at LF or CR, a CR LF pair counting once. A last line cut off
-// by the end of input still counts as a line; only a read that finds nothing at all is the
-// end of input.
+// one key, and line input ends at LF or CR, a CR LF pair counting once. Lines are edited
+// as they are read (LineEditor): Backspace and DEL edit, controls are dropped, a zero byte
+// and the byte after it are one key, and characters past the length are discarded, so a
+// line of any length is read in constant memory. A last line cut off by the end of input
+// still counts as a line; only a read that finds nothing at all is the end of input.
 class StreamKeys : public KeySource {
  public:
   explicit StreamKeys(int fd);
   unsigned char ReadKey() override;
   bool LineKeys() const override { return true; }
-  std::string ReadLine() override;
+  std::string ReadLine(std::size_t max_length = kLongestLine) override;
 
  private:
   std::optional<unsigned char> NextByte();

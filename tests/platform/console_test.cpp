@@ -63,7 +63,8 @@ TEST(ConsoleReadLineTest, TypedKeysAreEditedAndEchoedInWhite) {
       {"backspace on nothing keeps the prompt", "\b\bx\r", 255, "x"},
       {"keys beyond the length are dropped", "abcdef\b\r", 3, "ab"},
       {"zero key and its scan code swallowed", std::string("a\0Kb\0\x48\r", 7), 255, "ab"},
-      {"escape and controls ignored", "a\x1b\t\x7f\nb\r", 255, "ab"},
+      {"escape and controls ignored", "a\x1b\t\x01\nb\r", 255, "ab"},
+      {"DEL is Backspace", "abc\x7f\r", 255, "ab"},
       {"upper half kept", "\x84\xe1\r", 255, "\x84\xe1"},
   };
   for (const Case& c : cases) {
@@ -85,15 +86,93 @@ TEST(ConsoleReadLineTest, TypedKeysAreEditedAndEchoedInWhite) {
   }
 }
 
-TEST(ConsoleReadLineTest, BackspaceCrossesAWrapBackToThePreviousRow) {
-  ScriptedKeys keys("ab\b\bc\r");
+// The echo of a line input stays on the row it started on, whatever the length of the
+// line: a name typed near the right edge must not wrap onto the row below and stay there.
+TEST(ConsoleReadLineTest, EchoStaysOnItsRowAndShowsTheEndOfALongLine) {
+  constexpr Region kTopPanel{1, 1, 80, 13};
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string line;
+    std::string shown;  // columns 66 to 80 of row 8
+  };
+  const Case cases[] = {
+      {"short", "AB\r", "AB", "AB" + std::string(13, ' ')},
+      {"just fits", "ABCDEFGHIJKLMN\r", "ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN "},
+      {"longer: its end is shown", "ABCDEFGHIJKLMNOPQRST\r", "ABCDEFGHIJKLMNOPQRST", "GHIJKLMNOPQRST "},
+      {"backspace brings the start back", "ABCDEFGHIJKLMNOP\b\b\b\r", "ABCDEFGHIJKLM",
+       "ABCDEFGHIJKLM  "},
+      {"kept length", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", "ABCDEFGHIJKLMNOPQRST", "GHIJKLMNOPQRST "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedKeys keys(c.keys);
+    Console console(keys);
+    console.SetRegion(kTopPanel);
+    console.GotoXY(59, 8);
+    console.Write("[.DXF] ");
+    console.Write("\x1b");  // a mark in the cell before the echo: it must stay
+    console.GotoXY(66, 8);
+    EXPECT_EQ(console.ReadLine(20), c.line);
+    const VirtualScreen& screen = console.Screen();
+    EXPECT_EQ(screen.Text(8, 59, 65), "[.DXF] ");
+    EXPECT_EQ(screen.Text(8, 66, 80), c.shown);
+    EXPECT_EQ(screen.RowText(9), std::string(80, ' ')) << "nothing wrapped onto the next row";
+    EXPECT_EQ(screen.CursorColumn(), 1);
+    EXPECT_EQ(screen.CursorRow(), 9);
+  }
+}
+
+TEST(ConsoleReadLineTest, WithNoRoomLeftOnTheRowTheLineIsReadUnshown) {
+  ScriptedKeys keys("abc\r");
   Console console(keys);
   console.SetRegion(kInputWindow);
   console.GotoXY(39, 1);
-  EXPECT_EQ(console.ReadLine(), "c");
-  EXPECT_EQ(console.Screen().Text(14, 38, 39), " c");
-  EXPECT_EQ(console.Screen().Text(15, 1, 2), "  ");
-  EXPECT_EQ(console.Screen().CursorRow(), 3) << "Enter wrapped once more, after the c";
+  EXPECT_EQ(console.ReadLine(), "abc");
+  EXPECT_EQ(console.Screen().Text(14, 38, 39), "  ");
+  EXPECT_EQ(console.Screen().RowText(15), std::string(80, ' '));
+  EXPECT_EQ(console.Screen().CursorRow(), 2);
+}
+
+// A cursor or function key is two keys; when a one-key prompt took only its first half,
+// the second (a scan code such as 'P' for Down) must not become part of the next line.
+TEST(ConsoleReadLineTest, SecondHalfOfAKeyNeverBecomesACharacterOfTheLine) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int one_key_reads;  // at the prompts before the line input
+    std::string line;
+  };
+  const Case cases[] = {
+      {"Down at a prompt", std::string("\0PAB\r", 5), 1, "AB"},
+      {"F1 at a prompt", std::string("\0;AB\r", 5), 1, "AB"},
+      {"both halves taken by prompts", std::string("\0PAB\r", 5), 2, "AB"},
+      {"second half taken by a later prompt", std::string("\0PxAB\r", 6), 3, "AB"},
+      {"an ordinary key before", "xPAB\r", 1, "PAB"},
+      {"arrows inside the line", std::string("A\0KB\0M\0H\r", 9), 0, "AB"},
+      {"a zero key as a prompt's second half", std::string("\0\0AB\r", 5), 2, "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedKeys keys(c.keys);
+    Console console(keys);
+    for (int i = 0; i < c.one_key_reads; ++i) console.ReadKey();
+    EXPECT_EQ(console.ReadLine(), c.line);
+    EXPECT_EQ(keys.Remaining(), 0u);
+  }
+}
+
+TEST(ConsoleReadLineTest, PipedLineAfterAKeyOfTwoHalvesAtAPrompt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string bytes("\0PNAME\n", 7);
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fds[1]);
+  StreamKeys keys(fds[0]);
+  Console console(keys);
+  EXPECT_EQ(console.ReadKey(), 0);
+  EXPECT_EQ(console.ReadLine(), "NAME");
+  close(fds[0]);
 }
 
 TEST(ConsoleReadLineTest, PipedLineIsCutEchoedAndFollowedByANewLine) {
@@ -114,6 +193,22 @@ TEST(ConsoleReadLineTest, PipedLineIsCutEchoedAndFollowedByANewLine) {
   EXPECT_EQ(console.Screen().Colour(), 12);
   EXPECT_EQ(console.ReadKey(), 'Y');
   EXPECT_THROW(console.ReadLine(), RunTimeError);
+  close(fds[0]);
+}
+
+TEST(ConsoleReadLineTest, PipedEchoStaysOnItsRowToo) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string_view bytes = "ABCDEFGHIJKLMNOPQRST\n";
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fds[1]);
+  StreamKeys keys(fds[0]);
+  Console console(keys);
+  console.SetRegion({1, 1, 80, 13});
+  console.GotoXY(66, 8);
+  EXPECT_EQ(console.ReadLine(40), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(console.Screen().Text(8, 66, 80), "GHIJKLMNOPQRST ");
+  EXPECT_EQ(console.Screen().RowText(9), std::string(80, ' '));
   close(fds[0]);
 }
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "platform/run_time_error.h"
 
@@ -126,7 +130,7 @@ void ExpectInputEnded(KeySource& keys, bool line) {
 }
 
 TEST(StreamKeysTest, LinesEndAtCrOrLfAndCrLfCountsOnce) {
-  PipeInput input("one\rtwo\nthree\r\nfour\n\rfive");
+  PipeInput input("one\rtwo\nthree\r\nfour\n\rfive\r\n");
   StreamKeys keys(input.fd());
   EXPECT_TRUE(keys.LineKeys());
   for (const char* line : {"one", "two", "three", "four", "", "five"}) EXPECT_EQ(keys.ReadLine(), line);
@@ -143,12 +147,73 @@ TEST(StreamKeysTest, KeysAreBytesAsTheyAreExceptTheLfOfALineEndingInCrLf) {
   ExpectInputEnded(keys, false);
 }
 
-TEST(StreamKeysTest, LineLongerThanTheReadBuffer) {
-  const std::string line(10000, 'x');
-  PipeInput input(line + "\nB");
+TEST(StreamKeysTest, PipedLinesAreEditedAsTypedKeysAre) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t max_length;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"backspace", "abc\b\bd\n", 255, "ad"},
+      {"DEL is backspace", "abc\x7f\x7f\n", 255, "a"},
+      {"backspace on nothing", "\b\x7fx\n", 255, "x"},
+      {"controls dropped", "a\tb\x1b\x01\x1a\x07" "c\n", 255, "abc"},
+      {"a key of two halves dropped whole", std::string("a\0Kb\0\x48" "c\n", 8), 255, "abc"},
+      {"characters past the length dropped", "abcdef\n", 3, "abc"},
+      {"backspace after the length", "abcdef\b\bx\n", 3, "ax"},
+      {"upper half kept", "\x84\xe1\n", 255, "\x84\xe1"},
+      {"erased to nothing is still a line", "ab\b\b\r\n", 255, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipeInput input(c.bytes + "Y");
+    StreamKeys keys(input.fd());
+    EXPECT_EQ(keys.ReadLine(c.max_length), c.line);
+    EXPECT_EQ(keys.ReadKey(), 'Y') << "the line ended at its line end";
+  }
+}
+
+TEST(StreamKeysTest, LastLineErasedToNothingBeforeTheEndIsALine) {
+  PipeInput input("ab\b\b");
   StreamKeys keys(input.fd());
-  EXPECT_EQ(keys.ReadLine(), line);
+  EXPECT_EQ(keys.ReadLine(), "");
+  ExpectInputEnded(keys, true);
+}
+
+// Counts the largest block that operator new is asked for, so that a test can tell whether
+// a reader kept a whole line in memory.
+std::atomic<std::size_t> largest_allocation{0};
+
+TEST(StreamKeysTest, LineLongerThanTheReadBufferIsReadInConstantMemory) {
+  // 16 MB without a line end: a reader that kept it would ask for a block at least as big.
+  constexpr std::size_t kChunk = 1 << 16;
+  constexpr int kChunks = 256;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    const std::string chunk(kChunk, 'x');
+    for (int i = 0; i < kChunks; ++i) {
+      std::string_view rest = chunk;
+      while (!rest.empty()) {
+        const ssize_t done = write(fd, rest.data(), rest.size());
+        if (done <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(done));
+      }
+    }
+    const std::string_view end = "\nB";
+    EXPECT_EQ(write(fd, end.data(), end.size()), 2);
+    close(fd);
+  });
+  StreamKeys keys(fds[0]);
+  largest_allocation = 0;
+  const std::string line = keys.ReadLine(255);
+  const std::size_t largest = largest_allocation;
+  writer.join();
+  EXPECT_EQ(line, std::string(255, 'x'));
+  EXPECT_LT(largest, std::size_t{1} << 20);
   EXPECT_EQ(keys.ReadKey(), 'B');
+  close(fds[0]);
 }
 
 TEST(ScriptedKeysTest, GivesTheScriptThenEndsTheInput) {
@@ -163,3 +228,15 @@ TEST(ScriptedKeysTest, GivesTheScriptThenEndsTheInput) {
 
 }  // namespace
 }  // namespace platform
+
+// Every plain allocation of this test program goes through here, so that the largest one
+// can be seen; the memory itself comes from malloc as usual.
+void* operator new(std::size_t size) {
+  std::size_t seen = platform::largest_allocation.load(std::memory_order_relaxed);
+  while (size > seen && !platform::largest_allocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  }
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
