@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <istream>
+#include <streambuf>
+#include <string>
 #include <ostream>
 #include <utility>
 
@@ -16,13 +18,27 @@ namespace {
 
 [[noreturn]] void Fail(int number, std::string message) { throw RunTimeError{number, std::move(message)}; }
 
-// ---- Console input ---------------------------------------------------------------------
+// ---- Console input and output ---------------------------------------------------------
 
-// One line without its end (LF, or CR LF), kept to its first 255 characters. False at end
-// of input when nothing at all was read.
-bool ReadLine(std::istream& in, std::string& line) {
+constexpr int kEof = std::char_traits<char>::eof();
+
+// One line without its end (LF, or CR LF), kept to its first 255 characters; the rest is
+// discarded as it is read, so that memory stays the same whatever the length of the line.
+// With stop_at_nul, a NUL byte among the kept characters ends the reading at once: such a
+// name is refused whatever follows, and an endless stream of NULs must not keep the
+// program reading. False at end of input when nothing at all was read.
+bool ReadLine(std::istream& in, std::string& line, bool stop_at_nul = false) {
   line.clear();
-  if (!std::getline(in, line)) return false;
+  std::streambuf& input = *in.rdbuf();
+  int c = input.sbumpc();
+  if (c == kEof) return false;
+  // One character more than is kept, so that the CR of a CR LF after 255 characters is
+  // not taken for text.
+  for (; c != kEof && c != '\n'; c = input.sbumpc()) {
+    if (line.size() > kMaxStringLength) continue;
+    line.push_back(static_cast<char>(c));
+    if (stop_at_nul && c == '\0' && line.size() <= kMaxStringLength) return true;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kMaxStringLength) line.resize(kMaxStringLength);
   return true;
@@ -31,16 +47,27 @@ bool ReadLine(std::istream& in, std::string& line) {
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 
 // Everything up to and including the next line end.
-void DiscardRestOfLine(std::istream& in) {
-  for (int c = in.get(); c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+void DiscardRestOfLine(std::streambuf& input) {
+  for (int c = input.sbumpc(); c != kEof && c != '\n'; c = input.sbumpc()) {
   }
 }
+
+// Text for the user, shown at once: every question must be on the screen before the
+// program waits for its answer. A console that takes no more text ends the program, so
+// that a full disk or a reader that went away is never reported as success.
+void Show(std::ostream& out, std::string_view text) {
+  out << text;
+  out.flush();
+  if (!out) Fail(kConsoleOutputFailed, "console output failed");
+}
+
+std::string Quoted(std::string_view file_name) { return "\"" + std::string(file_name) + "\""; }
 
 // ---- The output file on disk -----------------------------------------------------------
 
 class DiskFile final : public SignFile {
  public:
-  explicit DiskFile(std::FILE* file) : file_(file) {}
+  DiskFile(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
   ~DiskFile() override {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -52,12 +79,28 @@ class DiskFile final : public SignFile {
     file_ = nullptr;
     const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) Fail(kDiskWriteError, "disk write error");
+    if (!written || !closed) Fail(kDiskWriteError, "disk write error: " + Quoted(name_));
   }
 
  private:
   std::FILE* file_;
+  std::string name_;
 };
+
+// The part of a typed path after its last "/".
+std::size_t FileNameStart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// Names that can make no file are refused before anything is created: the system would
+// read a name with a NUL byte only up to it (and empty a different file), and an empty
+// file name would become the hidden ".KLV".
+void RefuseUnusableName(std::string_view typed) {
+  if (typed.find('\0') != std::string_view::npos) Fail(kPathNotFound, "file name holds a NUL character");
+  if (typed.empty()) Fail(kPathNotFound, "no file name given");
+  if (FileNameStart(typed) == typed.size()) Fail(kPathNotFound, "no file name after " + Quoted(typed));
+}
 
 // ---- Sign geometry ---------------------------------------------------------------------
 
@@ -105,23 +148,27 @@ std::string RunTimeErrorText(const RunTimeError& error) {
   return "Run-time error " + std::to_string(error.number) + ": " + error.message;
 }
 
+RunTimeError CreateFailure(int system_error, std::string_view file_name) {
+  const std::string name = Quoted(file_name);
+  switch (system_error) {
+    case ENOENT:
+    case ENOTDIR:
+      return {kPathNotFound, "path not found: " + name};
+    case ENAMETOOLONG:
+      return {kPathNotFound, "file name too long: " + name};
+    case EMFILE:
+    case ENFILE:
+      return {kTooManyOpenFiles, "too many open files: " + name};
+    default:
+      return {kFileAccessDenied, "file access denied: " + name};
+  }
+}
+
 std::unique_ptr<SignFile> CreateDiskFile(const std::string& file_name) {
   errno = 0;
   std::FILE* file = std::fopen(file_name.c_str(), "wb");
-  if (file == nullptr) {
-    switch (errno) {
-      case ENOENT:
-      case ENOTDIR:
-      case ENAMETOOLONG:
-        Fail(kPathNotFound, "path not found");
-      case EMFILE:
-      case ENFILE:
-        Fail(kTooManyOpenFiles, "too many open files");
-      default:
-        Fail(kFileAccessDenied, "file access denied");
-    }
-  }
-  return std::make_unique<DiskFile>(file);
+  if (file == nullptr) throw CreateFailure(errno, file_name);
+  return std::make_unique<DiskFile>(file, file_name);
 }
 
 std::string UpperCase(std::string_view text) {
@@ -132,27 +179,33 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+std::string ConvertName(std::string_view typed) {
+  const std::size_t start = FileNameStart(typed);
+  return std::string(typed.substr(0, start)) + UpperCase(typed.substr(start));
+}
+
 std::string OutputFileName(std::string_view converted_name) {
   std::string name(converted_name);
-  if (name.find('.') == std::string::npos) name += ".KLV";
+  if (name.find('.', FileNameStart(name)) == std::string::npos) name += ".KLV";
+  if (name.size() > kMaxStringLength) name.resize(kMaxStringLength);
   return name;
 }
 
 std::int16_t ReadWholeNumber(std::istream& in) {
-  constexpr int kEof = std::char_traits<char>::eof();
-  int c = in.get();
-  while (IsBlank(c) || c == '\r' || c == '\n') c = in.get();
-  if (c == kEof) Fail(kDiskReadError, "disk read error");
+  std::streambuf& input = *in.rdbuf();
+  int c = input.sbumpc();
+  while (IsBlank(c) || c == '\r' || c == '\n') c = input.sbumpc();
+  if (c == kEof) Fail(kInputEnded, "console input ended");
 
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
-    c = in.get();
+    c = input.sbumpc();
   }
   long value = 0;
   int digits = 0;
   bool too_large = false;
-  for (; c >= '0' && c <= '9'; c = in.get()) {
+  for (; c >= '0' && c <= '9'; c = input.sbumpc()) {
     ++digits;
     if (!too_large) {
       value = value * 10 + (c - '0');
@@ -161,7 +214,7 @@ std::int16_t ReadWholeNumber(std::istream& in) {
   }
   // What follows the digits: a blank, a tab, the line end or the end of input.
   const bool clean_end = c == kEof || c == '\n' || c == '\r' || IsBlank(c);
-  if (c != kEof && c != '\n') DiscardRestOfLine(in);
+  if (c != kEof && c != '\n') DiscardRestOfLine(input);
   if (digits == 0 || too_large || !clean_end || (!negative && value > 32767)) {
     Fail(kInvalidNumericFormat, "invalid numeric format");
   }
@@ -249,52 +302,53 @@ std::string BuildSignFile(const SignRequest& request) {
 
 void RunDeskSign(std::istream& in, std::ostream& out, const CreateSignFile& create) {
   // 1. The name.
-  out << "Enter a name for the output file: " << std::flush;
+  Show(out, "Enter a name for the output file: ");
   std::string typed;
-  if (!ReadLine(in, typed)) Fail(kDiskReadError, "disk read error");
-  const std::string name = UpperCase(typed);
+  if (!ReadLine(in, typed, true)) Fail(kInputEnded, "console input ended");
+  RefuseUnusableName(typed);
+  const std::string name = ConvertName(typed);
 
   // 2. The file, before any other question.
   const std::unique_ptr<SignFile> file = create(OutputFileName(name));
 
   // 3. and 4. The colours.
-  out << "\n"
-         "(You can view colors 1-15 by entering the command KELVIRO COLORS when\n"
-         "you return to the DOS prompt)\n";
+  Show(out,
+       "\n"
+       "(You can view colors 1-15 by entering the command KELVIRO COLORS when\n"
+       "you return to the DOS prompt)\n");
   SignRequest request;
-  out << "Enter the color number for the base of the desk sign (1-255): " << std::flush;
+  Show(out, "Enter the color number for the base of the desk sign (1-255): ");
   request.base_colour = ReadWholeNumber(in);
-  out << "Enter the color number for the text on the desk sign (1-255): " << std::flush;
+  Show(out, "Enter the color number for the text on the desk sign (1-255): ");
   request.text_colour = ReadWholeNumber(in);
-  out << "Enter the color number for the border around the text (1-255): " << std::flush;
+  Show(out, "Enter the color number for the border around the text (1-255): ");
   request.border_colour = ReadWholeNumber(in);
 
   // 5. to 7. The text lines; the end of input ends the list like an empty line.
-  out << "\n"
-         "Enter up to 10 lines of text for the desk sign, followed by an empty line.\n"
-         "The supported characters are the uppercase letters, digits, spaces, periods,\n"
-         "double quotes, single quotes, dashes, and commas.  Lowercase letters will be\n"
-         "converted to uppercase.  You should not enter any spaces to the left or right\n"
-         "of the text because the program will automatically center each line on the\n"
-         "sign.\n"
-      << std::flush;
+  Show(out,
+       "\n"
+       "Enter up to 10 lines of text for the desk sign, followed by an empty line.\n"
+       "The supported characters are the uppercase letters, digits, spaces, periods,\n"
+       "double quotes, single quotes, dashes, and commas.  Lowercase letters will be\n"
+       "converted to uppercase.  You should not enter any spaces to the left or right\n"
+       "of the text because the program will automatically center each line on the\n"
+       "sign.\n");
   std::string line;
   while (ReadLine(in, line) && !line.empty()) {
     if (request.lines.size() == kMaxSignLines) {
-      out << "Too many lines for the sign\n" << std::flush;
+      Show(out, "Too many lines for the sign\n");
       return;
     }
     request.lines.push_back(line);
   }
   if (request.lines.empty()) {
-    out << "No lines were entered\n" << std::flush;
+    Show(out, "No lines were entered\n");
     return;
   }
 
   // 8. to 10. Geometry, text, closing, final message.
   file->WriteAndClose(BuildSignFile(request));
-  out << "To view your desk sign, enter the command KELVIRO " << name << " at the DOS prompt.\n"
-      << std::flush;
+  Show(out, "To view your desk sign, enter the command KELVIRO " + name + " at the DOS prompt.\n");
 }
 
 }  // namespace desksign

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -107,19 +109,73 @@ TEST(FileName, UpperCaseAndTheExtension) {
   EXPECT_EQ(OutputFileName("PLATE.XYZ"), "PLATE.XYZ");
   EXPECT_EQ(OutputFileName("SIGN"), "SIGN.KLV");
   EXPECT_EQ(OutputFileName("SIGN."), "SIGN.");
-  EXPECT_EQ(OutputFileName("../OUT/SIGN"), "../OUT/SIGN");  // the dot of the path counts
-  EXPECT_EQ(OutputFileName(""), ".KLV");
 }
 
-TEST(FileName, NameOfTheDialogueAndTheFinalMessage) {
-  const DialogueRun plate = RunWith("Plate.xyz\n1\n2\n3\nA\n\n");
-  EXPECT_EQ(plate.disk.created, std::vector<std::string>{"PLATE.XYZ"});
-  EXPECT_TRUE(plate.console.ends_with(
-      "To view your desk sign, enter the command KELVIRO PLATE.XYZ at the DOS prompt.\n"));
+// What the dialogue creates for a typed name, and the name its final message shows.
+TEST(FileName, NameOfTheFileAndOfTheFinalMessage) {
+  const std::string a252(252, 'a'), a255(255, 'a');
+  struct Case {
+    std::string typed, file, shown;
+  };
+  const Case cases[] = {
+      {"Plate.xyz", "PLATE.XYZ", "PLATE.XYZ"},
+      {"sign", "SIGN.KLV", "SIGN"},
+      {"sign\r", "SIGN.KLV", "SIGN"},  // a CR LF line end
+      {"SIGN.", "SIGN.", "SIGN."},
+      // Folders keep their case; only the file name is upper-cased and looked at for a dot.
+      {"/srv/plans/abs", "/srv/plans/ABS.KLV", "/srv/plans/ABS"},
+      {"my.dir/sign", "my.dir/SIGN.KLV", "my.dir/SIGN"},
+      {"../Out/v1.2/draft.b", "../Out/v1.2/DRAFT.B", "../Out/v1.2/DRAFT.B"},
+      // Every string holds 255 characters at most: the extension is cut to what fits.
+      {a252, std::string(252, 'A') + ".KL", std::string(252, 'A')},
+      {a255, std::string(255, 'A'), std::string(255, 'A')},
+      {a255 + "bcd", std::string(255, 'A'), std::string(255, 'A')},
+      {"d/" + a252, "d/" + std::string(252, 'A') + ".", "d/" + std::string(252, 'A')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const DialogueRun run = RunWith(c.typed + "\n1\n2\n3\nA\n\n");
+    EXPECT_EQ(run.disk.created, std::vector<std::string>{c.file});
+    EXPECT_TRUE(run.console.ends_with("enter the command KELVIRO " + c.shown + " at the DOS prompt.\n"))
+        << run.console;
+  }
+}
 
-  const DialogueRun sign = RunWith("sign\n1\n2\n3\nA\n\n");
-  EXPECT_EQ(sign.disk.created, std::vector<std::string>{"SIGN.KLV"});
-  EXPECT_TRUE(sign.console.ends_with("To view your desk sign, enter the command KELVIRO SIGN at the DOS prompt.\n"));
+// Names that can make no file end the dialogue before anything is created.
+TEST(FileName, UnusableNamesAreRefused) {
+  struct Case {
+    std::string typed, report;
+  };
+  const Case cases[] = {
+      {"", "Run-time error 3: no file name given"},
+      {"\r", "Run-time error 3: no file name given"},
+      {"plans/", "Run-time error 3: no file name after \"plans/\""},
+      {"/", "Run-time error 3: no file name after \"/\""},
+      {std::string("si\0gn", 5), "Run-time error 3: file name holds a NUL character"},
+      {std::string("\0", 1), "Run-time error 3: file name holds a NUL character"},
+      {std::string("dir/\0.klv", 9), "Run-time error 3: file name holds a NUL character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    MemoryDisk disk;
+    std::istringstream in(c.typed + "\n1\n2\n3\nA\n\n");
+    std::ostringstream out;
+    try {
+      RunDeskSign(in, out, disk.Creator());
+      ADD_FAILURE() << "accepted";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number, kPathNotFound);
+      EXPECT_EQ(RunTimeErrorText(error), c.report);
+    }
+    EXPECT_TRUE(disk.created.empty());
+    EXPECT_EQ(out.str(), "Enter a name for the output file: ");
+  }
+}
+
+// A NUL past the 255 characters kept is not part of the name.
+TEST(FileName, NulBeyondTheKeptCharactersIsCutAway) {
+  const DialogueRun run = RunWith(std::string(255, 'n') + std::string("\0x\n1\n2\n3\nA\n\n", 13));
+  EXPECT_EQ(run.disk.created, std::vector<std::string>{std::string(255, 'N')});
 }
 
 std::int16_t NumberOf(const std::string& text, std::string* rest = nullptr) {
@@ -171,8 +227,8 @@ TEST(ReadWholeNumber, InvalidNumericFormat) {
 }
 
 TEST(ReadWholeNumber, EndOfInputBeforeTheNumberIsAReadError) {
-  EXPECT_EQ(NumberErrorOf(""), kDiskReadError);
-  EXPECT_EQ(NumberErrorOf("  \n\n"), kDiskReadError);
+  EXPECT_EQ(NumberErrorOf(""), kInputEnded);
+  EXPECT_EQ(NumberErrorOf("  \n\n"), kInputEnded);
   EXPECT_EQ(NumberOf("42"), 42);  // a last line without its end is fine
 }
 
@@ -231,11 +287,11 @@ TEST(Dialogue, ColourThatIsNotAWholeNumber) {
 
 TEST(Dialogue, EndOfInputAtTheNameOrAColour) {
   MemoryDisk no_name;
-  EXPECT_EQ(ErrorOf("", no_name).number, kDiskReadError);
+  EXPECT_EQ(RunTimeErrorText(ErrorOf("", no_name)), "Run-time error 100: console input ended");
   EXPECT_TRUE(no_name.created.empty());
 
   MemoryDisk no_colour;
-  EXPECT_EQ(ErrorOf("x\n1\n2\n", no_colour).number, kDiskReadError);
+  EXPECT_EQ(RunTimeErrorText(ErrorOf("x\n1\n2\n", no_colour)), "Run-time error 100: console input ended");
   EXPECT_EQ(no_colour.files.at("X.KLV"), "");
 }
 
@@ -256,6 +312,69 @@ TEST(Dialogue, ColoursAreWrittenAsTyped) {
   EXPECT_EQ(lines[46], "Set Color -1");   // border
   EXPECT_EQ(lines[52], "Set Layer 1");
   EXPECT_EQ(lines[53], "Set Color 300");  // text
+}
+
+// A console that takes the first `room` characters and then no more, like a full disk or a
+// pipe whose reader has gone.
+class FailingConsole final : public std::streambuf {
+ public:
+  explicit FailingConsole(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (taken.size() == room_) return traits_type::eof();
+    taken.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(Dialogue, ConsoleThatTakesNoMoreEndsTheRun) {
+  const std::string input = "sign\n1\n2\n3\nHELLO\n\n";
+  const std::string whole = std::string(kIntroduction) +
+                            "To view your desk sign, enter the command KELVIRO SIGN at the DOS prompt.\n";
+  struct Case {
+    const char* name;
+    std::size_t room;
+    bool created;  // the file exists when the console fails
+    bool written;  // and holds the sign
+  };
+  const Case cases[] = {
+      {"at the first question", 0, false, false},
+      {"in the middle of the first question", 10, false, false},
+      {"after the name", 34, true, false},
+      {"at the text lines' note", whole.find("\nEnter up"), true, false},
+      {"at the final message", whole.find("To view"), true, true},
+      {"at the last character", whole.size() - 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDisk disk;
+    FailingConsole console(c.room);
+    std::ostream out(&console);
+    std::istringstream in(input);
+    try {
+      RunDeskSign(in, out, disk.Creator());
+      ADD_FAILURE() << "ended as if the user had seen everything";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(RunTimeErrorText(error), "Run-time error 162: console output failed");
+    }
+    EXPECT_EQ(console.taken, whole.substr(0, c.room));
+    EXPECT_EQ(!disk.created.empty(), c.created);
+    if (c.created) {
+      EXPECT_EQ(!disk.files.at("SIGN.KLV").empty(), c.written);
+    }
+  }
+  // The same for the early endings' messages.
+  MemoryDisk disk;
+  const std::string none = std::string(kIntroduction);
+  FailingConsole console(none.size());
+  std::ostream out(&console);
+  std::istringstream in("none\n1\n2\n3\n\n");
+  EXPECT_THROW(RunDeskSign(in, out, disk.Creator()), RunTimeError);
 }
 
 // ---- Whole files -----------------------------------------------------------------------
@@ -444,20 +563,91 @@ TEST_F(DiskTest, EarlyEndingsLeaveAnEmptyFile) {
   EXPECT_EQ(std::filesystem::file_size(directory_ / "PLATE.XYZ"), 0u);
 }
 
-TEST_F(DiskTest, FileThatCannotBeCreated) {
-  try {
-    CreateDiskFile("NO_SUCH_DIRECTORY/SIGN.KLV");
-    ADD_FAILURE() << "created a file in a missing directory";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, kPathNotFound);
-    EXPECT_EQ(RunTimeErrorText(error), "Run-time error 3: path not found");
-  }
+TEST_F(DiskTest, FileThatCannotBeCreatedIsNamedInTheReport) {
+  struct Case {
+    std::string name, report;
+  };
   std::filesystem::create_directory("DIR.KLV");
+  const Case cases[] = {
+      {"no_such_directory/SIGN.KLV", "Run-time error 3: path not found: \"no_such_directory/SIGN.KLV\""},
+      {"DIR.KLV/../x/SIGN.KLV", "Run-time error 3: path not found: \"DIR.KLV/../x/SIGN.KLV\""},
+      {std::string(256, 'L'), "Run-time error 3: file name too long: \"" + std::string(256, 'L') + "\""},
+      {"DIR.KLV", "Run-time error 5: file access denied: \"DIR.KLV\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      CreateDiskFile(c.name);
+      ADD_FAILURE() << "created";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(RunTimeErrorText(error), c.report);
+    }
+  }
+}
+
+TEST(CreateFailure, NumberAndReasonOfEachSystemError) {
+  struct Case {
+    int system_error, number;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {ENOENT, 3, "path not found"},      {ENOTDIR, 3, "path not found"},
+      {ENAMETOOLONG, 3, "file name too long"}, {EMFILE, 4, "too many open files"},
+      {ENFILE, 4, "too many open files"}, {EACCES, 5, "file access denied"},
+      {EISDIR, 5, "file access denied"},  {EROFS, 5, "file access denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const RunTimeError error = CreateFailure(c.system_error, "a/B.KLV");
+    EXPECT_EQ(error.number, c.number);
+    EXPECT_EQ(error.message, c.reason + ": \"a/B.KLV\"");
+  }
+}
+
+TEST_F(DiskTest, FailedWriteNamesTheFile) {
+  const std::unique_ptr<SignFile> full = CreateDiskFile("/dev/full");
   try {
-    CreateDiskFile("DIR.KLV");
-    ADD_FAILURE() << "created a file over a directory";
+    full->WriteAndClose("EndpointList X Y Z Name\r\n");
+    ADD_FAILURE() << "wrote to a full disk";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, kFileAccessDenied);
+    EXPECT_EQ(RunTimeErrorText(error), "Run-time error 101: disk write error: \"/dev/full\"");
+  }
+}
+
+// "si\0gn" once emptied the file SI, since the system reads a name only up to its NUL.
+TEST_F(DiskTest, NameWithANulLeavesOtherFilesAlone) {
+  { std::ofstream("SI") << "keep me"; }
+  std::istringstream in(std::string("si\0gn\n1\n2\n3\nA\n\n", 17));
+  std::ostringstream out;
+  EXPECT_THROW(RunDeskSign(in, out, CreateDiskFile), RunTimeError);
+  EXPECT_EQ(ReadWhole(directory_ / "SI"), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 1);
+}
+
+TEST_F(DiskTest, FoldersOfAPathKeepTheirCase) {
+  std::filesystem::create_directories("plans/my.dir");
+  std::istringstream in("plans/my.dir/abs\n1\n2\n3\nA\n\n");
+  std::ostringstream out;
+  RunDeskSign(in, out, CreateDiskFile);
+  EXPECT_GT(std::filesystem::file_size(directory_ / "plans/my.dir/ABS.KLV"), 0u);
+}
+
+// A name that fills the 255 characters is created when the system takes names that long,
+// and otherwise fails for its length.
+TEST_F(DiskTest, LongestName) {
+  std::istringstream in(std::string(252, 'w') + "\n1\n2\n3\nA\n\n");
+  std::ostringstream out;
+  const std::string file = std::string(252, 'W') + ".KL";
+  if (::pathconf(".", _PC_NAME_MAX) >= 255) {
+    RunDeskSign(in, out, CreateDiskFile);
+    EXPECT_GT(std::filesystem::file_size(directory_ / file), 0u);
+  } else {
+    try {
+      RunDeskSign(in, out, CreateDiskFile);
+      ADD_FAILURE() << "created";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.message, "file name too long: \"" + file + "\"");
+    }
   }
 }
 
