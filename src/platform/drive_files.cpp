@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/pc_names.h"
 #include "platform/run_time_error.h"
+#include "platform/short_names.h"
 
 namespace platform {
 
@@ -50,35 +52,42 @@ std::string Join(const std::string& directory, std::string_view name) {
   return path;
 }
 
-// The names in a directory, without "." and ".."; empty when it cannot be read.
-std::vector<std::string> DirectoryEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* stream = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (stream == nullptr) return names;
-  while (const dirent* entry = ::readdir(stream)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(stream);
-  return names;
+// True when path names an entry of the kind (a symbolic link counts as what it points to).
+bool IsKind(const std::string& path, NameKind kind) {
+  return kind == NameKind::kFile ? IsRegularFile(path) : IsDirectory(path);
 }
 
-// The entry of a directory that a typed component names: the exact one when it exists,
-// else the first in byte order that differs only in letter case, else the component as
-// typed (a file that is about to be created).
-std::string MatchComponent(const std::string& directory, std::string_view component) {
+// The host name of the entry of a directory that a typed component (PC characters)
+// names, as HostPath describes: of the wanted kind first, the exact name before a match
+// ignoring case before a short alias, several matches of one sort in byte order; then
+// the same of any kind; else the name as typed.
+std::string MatchComponent(const std::string& directory, std::string_view component, NameKind kind) {
+  std::string typed = HostNameFromPc(component);
   struct stat info {};
-  const std::string exact = Join(directory, component);
-  if (::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return std::string(component);
-  std::string best;
-  bool found = false;
-  for (std::string& name : DirectoryEntries(directory)) {
-    if (EqualIgnoringCase(name, component) && (!found || name < best)) {
-      best = std::move(name);
-      found = true;
+  const std::string exact = Join(directory, typed);
+  const bool exact_exists = ::lstat(exact.c_str(), &info) == 0;
+  if (!exact_exists && errno != ENOENT) return typed;
+  if (exact_exists && IsKind(exact, kind)) return typed;
+  // Best candidates by rank: 0 case match of the kind, 1 alias of the kind, 2 case match
+  // of another kind, 3 alias of another kind.
+  std::string best[4];
+  bool found[4] = {false, false, false, false};
+  for (DosEntry& entry : DosEntries(directory)) {
+    const bool by_name = !entry.long_name.empty() && EqualIgnoringCase(entry.long_name, component);
+    const bool by_alias = !by_name && entry.short_name != entry.long_name && !entry.short_name.empty() &&
+                          EqualIgnoringCase(entry.short_name, component);
+    if (!by_name && !by_alias) continue;
+    const int rank = (IsKind(Join(directory, entry.host_name), kind) ? 0 : 2) + (by_name ? 0 : 1);
+    if (!found[rank] || entry.host_name < best[rank]) {
+      best[rank] = std::move(entry.host_name);
+      found[rank] = true;
     }
   }
-  return found ? best : std::string(component);
+  for (int rank = 0; rank < 4; ++rank) {
+    if (rank == 2 && exact_exists) return typed;
+    if (found[rank]) return best[rank];
+  }
+  return typed;
 }
 
 // The directory of drive letter (either case), or nothing when the drive is not ready.
@@ -152,6 +161,7 @@ bool drive_root_set = false;
 // ---- names -------------------------------------------------------------------------
 
 void SetDriveRoot(std::string path) {
+  ForgetShortNames();
   drive_root = std::move(path);
   drive_root_set = true;
 }
@@ -170,26 +180,47 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
-std::optional<std::string> HostPath(std::string_view dos_name) {
+std::optional<std::string> HostPath(std::string_view dos_name, NameKind kind) {
   if (dos_name.find('\0') != std::string_view::npos) return std::nullopt;
   const std::size_t colon = dos_name.find(':');
-  std::string path;  // empty: the current directory
+  std::string start;  // empty: the current directory
   if (colon != std::string_view::npos) {
     if (colon != 1 || dos_name.find(':', colon + 1) != std::string_view::npos) return std::nullopt;
     std::optional<std::string> drive = DriveDirectory(dos_name[0]);
     if (!drive) return std::nullopt;
-    path = std::move(*drive);
+    start = std::move(*drive);
     dos_name.remove_prefix(2);
   }
+  // The host names of the components below the start, so that ".." is resolved here and
+  // never handed to the host, where it could leave the drive's directory.
+  std::vector<std::string> components;
+  std::string path = start;
   // Empty components (a leading separator, doubled separators) name no entry, so a leading
   // separator leaves the name at the drive's directory itself.
   while (!dos_name.empty()) {
     const auto separator = std::find_if(dos_name.begin(), dos_name.end(), IsSeparator);
     const std::string_view component(dos_name.begin(), separator);
-    dos_name.remove_prefix(component.size() + (separator == dos_name.end() ? 0 : 1));
-    if (!component.empty()) path = Join(path, MatchComponent(path, component));
+    const bool last = separator == dos_name.end();
+    dos_name.remove_prefix(component.size() + (last ? 0 : 1));
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (components.empty()) return std::nullopt;
+      components.pop_back();
+      path = start;
+      for (const std::string& name : components) path = Join(path, name);
+      continue;
+    }
+    components.push_back(MatchComponent(path, component, last ? kind : NameKind::kDirectory));
+    path = Join(path, components.back());
   }
   return path.empty() ? std::string(".") : path;
+}
+
+bool IsNewFileName(std::string_view dos_name) {
+  if (dos_name.find_first_of("*?") != std::string_view::npos) return false;
+  const std::size_t cut = dos_name.find_last_of(":\\/");
+  const std::string_view bare = cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1);
+  return !bare.empty() && bare.front() != '.';
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -225,29 +256,57 @@ int FileSystem::Create(std::string_view dos_name) {
   return KeepRegular(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0666));
 }
 
+int FileSystem::CreateNew(std::string_view dos_name) {
+  const std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return -1;
+  // O_EXCL fails on any entry of the name, a symbolic link included, dangling or not.
+  return KeepRegular(::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
+}
+
+int FileSystem::OpenWriteInPlace(std::string_view dos_name) {
+  const std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return -1;
+  return KeepRegular(::open(path->c_str(), O_WRONLY | O_NOFOLLOW | kOpenFlags));
+}
+
+bool FileSystem::Exists(std::string_view dos_name) {
+  const std::optional<std::string> path = HostPath(dos_name);
+  struct stat info {};
+  return path && ::lstat(path->c_str(), &info) == 0;
+}
+
 bool FileSystem::Erase(std::string_view dos_name) {
   const std::optional<std::string> path = HostPath(dos_name);
   return path && IsRegularFile(*path) && ::unlink(path->c_str()) == 0;
 }
 
 std::vector<std::string> FileSystem::Find(std::string_view dos_pattern) {
+  std::vector<std::string> names;
+  for (FoundFile& file : FindWithLongNames(dos_pattern)) names.push_back(std::move(file.name));
+  return names;
+}
+
+std::vector<FoundFile> FileSystem::FindWithLongNames(std::string_view dos_pattern) {
   const std::size_t last_separator = dos_pattern.find_last_of("\\/:");
   const std::size_t name_start = last_separator == std::string_view::npos ? 0 : last_separator + 1;
   const std::string_view name_pattern = dos_pattern.substr(name_start);
-  const std::optional<std::string> directory = HostPath(dos_pattern.substr(0, name_start));
-  std::vector<std::string> names;
-  if (!directory) return names;
-  for (std::string& name : DirectoryEntries(*directory)) {
-    if (name.front() != '.' && MatchesPattern(name, name_pattern) && IsRegularFile(Join(*directory, name))) {
-      names.push_back(std::move(name));
-    }
+  const std::optional<std::string> directory = HostPath(dos_pattern.substr(0, name_start), NameKind::kDirectory);
+  std::vector<FoundFile> found;
+  if (!directory) return found;
+  for (DosEntry& entry : DosEntries(*directory)) {
+    if (entry.host_name.front() == '.' || entry.short_name.empty()) continue;
+    if (!MatchesPattern(entry.short_name, name_pattern) || !IsRegularFile(Join(*directory, entry.host_name))) continue;
+    std::string long_name;
+    if (entry.short_name != entry.long_name) long_name = PcNameFromHostLossy(entry.host_name, '?');
+    found.push_back({std::move(entry.short_name), std::move(long_name)});
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string upper_a = UpperAscii(a);
-    const std::string upper_b = UpperAscii(b);
-    return upper_a != upper_b ? upper_a < upper_b : a < b;
+  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+    const std::string upper_a = UpperAscii(a.name);
+    const std::string upper_b = UpperAscii(b.name);
+    if (upper_a != upper_b) return upper_a < upper_b;
+    return a.name != b.name ? a.name < b.name : a.long_name < b.long_name;
   });
-  return names;
+  return found;
 }
 
 bool FileSystem::SameFile(std::string_view dos_a, std::string_view dos_b) {

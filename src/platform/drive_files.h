@@ -1,8 +1,9 @@
-// The drive-letter file system: DOS-style names ("B:PART.TVR", "..\PART", "PART") on top of
+// The drive-letter file system: DOS-style names ("B:PART.TVR", "SUB\PART", "PART") on top of
 // the host's directories, buffered text files, typed files of reals, erase and wildcard
 // search. Drive letters A to F map onto subdirectories "A" to "F" of the drive root (the
 // current directory at the first use of a name); a name without a drive means the current
-// directory.
+// directory. DOS names are in PC characters and host names in UTF-8; host names that do
+// not fit 8.3 are also known by a short alias ("VERYLO~1.TVR").
 #pragma once
 
 #include <unistd.h>
@@ -20,17 +21,32 @@ namespace platform {
 // ---- names -------------------------------------------------------------------------
 
 // The directory that holds the drive directories. Defaults to the current directory at
-// the first call; tests point it at a scratch directory.
+// the first call; tests point it at a scratch directory. Setting it forgets the short
+// aliases given so far.
 void SetDriveRoot(std::string path);
 const std::string& DriveRoot();
 
-// Host path of a DOS name. Backslashes and slashes are separators; each component is taken
-// as typed when an entry of that name exists, else as the first entry (in byte order) that
-// matches it ignoring letter case, else as typed (a file about to be created), so an
-// existing file opens whatever case it was typed in. Empty when the name's drive is not A
-// to F or its directory does not exist (such a drive behaves as a drive that is not
-// ready), or when the name holds a colon other than the drive's or a NUL byte.
-std::optional<std::string> HostPath(std::string_view dos_name);
+// What the last component of a name is meant to be: a file to open or create, or a
+// directory (a search's folder). A component followed by a separator is a directory.
+enum class NameKind { kFile, kDirectory };
+
+// Host path of a DOS name. Backslashes and slashes are separators; "." stays and ".."
+// goes back one component, never above the drive's directory (or the current directory
+// for a name without a drive). Each other component, turned from PC characters into
+// UTF-8, is taken as typed when an entry of that name and kind exists, else as the first
+// entry (in byte order) of that kind whose name matches it ignoring letter case, else as
+// the entry whose short alias it is, else as the first such match of the other kind,
+// else as typed (a file about to be created). So an existing file opens whatever case it
+// was typed in, and a file wins over a folder of the same name. Empty when the name's
+// drive is not A to F or its directory does not exist (such a drive behaves as a drive
+// that is not ready), when ".." would climb above the start, or when the name holds a
+// colon other than the drive's or a NUL byte.
+std::optional<std::string> HostPath(std::string_view dos_name, NameKind kind = NameKind::kFile);
+
+// True when a DOS name may name a new file: its last component (after the drive and the
+// last separator) is not empty, does not start with a dot, and no part of the name holds
+// a wildcard "*" or "?".
+bool IsNewFileName(std::string_view dos_name);
 
 // True when both names are the same but for the case of the letters a to z, as DOS
 // compares names.
@@ -40,6 +56,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // last dot) are matched separately, "*" matches the rest of its part, "?" one character
 // or nothing at the part's end; letter case is ignored. So "*.TVR" does not match
 // PART.TVR.BAK, "*" matches only names without an extension, and "*.*" matches all.
+// Searches match it against short names, so VeryLongDrawingName.tvr is found by "*.TVR"
+// and "VERY*.*" as VERYLO~1.TVR.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // A file name made from data read out of a file (a block or array name) that stays on
@@ -48,6 +66,13 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 std::string SafeFileName(std::string_view name_from_data);
 
 // ---- the system-call seam ------------------------------------------------------------
+
+// A file that a search found.
+struct FoundFile {
+  std::string name;       // its short name, as a DOS program sees and opens it
+  std::string long_name;  // when name is an alias: the host name in PC characters, each
+                          // character without one shown as '?'; else empty
+};
 
 // Every open, create, erase and search goes through this interface, so that tests can
 // make one of them fail.
@@ -59,11 +84,21 @@ class FileSystem {
   virtual int OpenReadWrite(std::string_view dos_name);
   // Creates or empties; -1 on failure.
   virtual int Create(std::string_view dos_name);
+  // Creates a file for writing only when no entry of that name exists: an existing entry
+  // (a dangling symbolic link too) is neither followed nor changed. -1 on failure.
+  virtual int CreateNew(std::string_view dos_name);
+  // Opens an existing regular file for writing, keeping its contents; a symbolic link is
+  // not followed. -1 on failure.
+  virtual int OpenWriteInPlace(std::string_view dos_name);
+  // True when an entry of that name exists, of any kind (a dangling symbolic link too).
+  virtual bool Exists(std::string_view dos_name);
   virtual bool Erase(std::string_view dos_name);
-  // Bare names of the normal files (regular, not hidden) matching a pattern such as
-  // "C:*.TVR" or "C:SUB\*.*", sorted ignoring letter case; empty when nothing matches
-  // or the drive is not ready.
+  // Bare short names of the normal files (regular, not hidden) matching a pattern such
+  // as "C:*.TVR" or "C:SUB\*.*", sorted ignoring letter case; empty when nothing
+  // matches or the drive is not ready.
   virtual std::vector<std::string> Find(std::string_view dos_pattern);
+  // Find with the long name of each aliased file, for listings.
+  virtual std::vector<FoundFile> FindWithLongNames(std::string_view dos_pattern);
   // True when both names denote one existing file.
   virtual bool SameFile(std::string_view dos_a, std::string_view dos_b);
 };

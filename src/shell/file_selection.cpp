@@ -37,19 +37,22 @@ std::string_view BareName(std::string_view name) {
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-// Creating the probe would empty a user's own file of that name; an existing file is
-// probed by opening it for writing instead, and left in place.
+// The probe must leave alone whatever entry of its name was there before: it is created
+// only where no entry of that name exists (a symbolic link is never followed), and an
+// existing file is probed by opening it for writing instead, and left in place. An entry
+// that cannot be opened so (a folder, a link, a read-only file) fails the probe.
 bool DefaultDriveWritable() {
   const std::string probe = run.DefaultDrive + std::string(kProbeName);
   platform::FileSystem& files = platform::Files();
-  if (const int existing = files.OpenReadWrite(probe); existing >= 0) {
-    platform::CloseDescriptor(existing);
+  if (const int fd = files.CreateNew(probe); fd >= 0) {
+    platform::CloseDescriptor(fd);
+    if (!files.Erase(probe)) platform::RaiseRunTimeError(platform::kFileNotFound, "cannot erase " + probe);
     return true;
   }
-  const int fd = files.Create(probe);
-  if (fd < 0) return false;
-  platform::CloseDescriptor(fd);
-  if (!files.Erase(probe)) platform::RaiseRunTimeError(platform::kFileNotFound, "cannot erase " + probe);
+  if (!files.Exists(probe)) return false;
+  const int existing = files.OpenWriteInPlace(probe);
+  if (existing < 0) return false;
+  platform::CloseDescriptor(existing);
   return true;
 }
 
@@ -72,16 +75,18 @@ void ListFiles(std::string_view pattern) {
   const std::string drive_pattern = Cut(std::string{letter, ':'} + std::string(pattern), kPatternLength);
   WriteAt("Directory - ", kLightRed, 1, 1, kWhite);
   WriteLine(drive_pattern);
-  const std::vector<std::string> names = platform::FindFiles(drive_pattern);
-  for (const std::string& name : names) {
-    WriteAt(Cut(name, kListedNameWidth), kWhite, 1, row, kWhite);
+  const std::vector<platform::FoundFile> files = platform::Files().FindWithLongNames(drive_pattern);
+  for (const platform::FoundFile& file : files) {
+    // An alias alone would not tell the user which file it stands for.
+    const std::string shown = file.long_name.empty() ? file.name : file.name + "  " + file.long_name;
+    WriteAt(Cut(shown, kListedNameWidth), kWhite, 1, row, kWhite);
     Increment(row);
     if (row == kPromptRow) {
       row = 1;
       WaitForPage();
     }
   }
-  if (names.empty()) WriteLine("No files found.");
+  if (files.empty()) WriteLine("No files found.");
   if (row != 1) WaitForPage();
 }
 
@@ -185,7 +190,9 @@ void SelectFiles(char& menu_choice) {
     run.TargetName = CompleteName(ReadTypedName(), target_extension, run.DefaultDrive);
     // Creating the target over the open source would empty the drawing being translated.
     const bool is_source = platform::Files().SameFile(run.TargetName, run.SourceName);
-    if (!is_source && run.TargetFile.Create(run.TargetName)) break;
+    // DOS refuses to create a file without a name (".DXF", "C:\.DXF") or with a wildcard.
+    const bool valid = platform::IsNewFileName(run.TargetName);
+    if (valid && !is_source && run.TargetFile.Create(run.TargetName)) break;
     ReportError(msg::kUnableToOpen, run.TargetName, " ");
     SelectWindow(kTopPanel);
   }

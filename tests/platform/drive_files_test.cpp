@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -97,7 +98,7 @@ TEST_F(DriveFilesTest, HostPathMapsDrivesAndMatchesCase) {
       {"PART.TVR", "PART.TVR"},
       {"b\\sub\\part.tvr", "B/SUB/Part.Tvr"},
       {"\\PART.TVR", "PART.TVR"},
-      {"..\\PART", "../PART"},
+      {"..\\PART", std::nullopt},  // above the current directory
       {"", "."},
       {"B:A:X", std::nullopt},
       {"PART:X", std::nullopt},
@@ -157,6 +158,188 @@ TEST_F(DriveFilesTest, OnlyRegularFilesOpen) {
   }
   EXPECT_TRUE(fs::is_directory(root_ / "B" / "DIR.TVR"));
   EXPECT_TRUE(fs::is_fifo(root_ / "B" / "PIPE.TVR"));
+}
+
+// ".." is resolved inside the name, so no name reaches above the drive's directory (or
+// the current directory for a name without a drive).
+TEST_F(DriveFilesTest, DotDotStaysInsideTheDrive) {
+  fs::create_directories(root_ / "B" / "SUB" / "DEEP");
+  Put("B/PART.TVR", "x");
+  Put("OUT.TVR", "outside drive B");
+  fs::create_directory(root_.parent_path() / (root_.filename().string() + "_above"));
+  const std::string r = root_.string();
+  struct Case {
+    const char* dos_name;
+    std::optional<std::string> host_path;
+  };
+  const Case cases[] = {
+      {"B:SUB\\..\\PART.TVR", r + "/B/PART.TVR"},
+      {"B:SUB\\DEEP\\..\\..\\PART.TVR", r + "/B/PART.TVR"},
+      {"B:.\\SUB\\.\\..\\PART.TVR", r + "/B/PART.TVR"},
+      {"B:SUB\\..", r + "/B"},
+      {"B:..\\OUT.TVR", std::nullopt},
+      {"B:\\..\\OUT.TVR", std::nullopt},
+      {"B:SUB\\..\\..\\OUT.TVR", std::nullopt},
+      {"C:..\\..\\X", std::nullopt},
+      {"B:..", std::nullopt},
+      {"SUB\\..\\OUT.TVR", "OUT.TVR"},
+      {"B\\..\\..\\X", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(HostPath(c.dos_name), c.host_path);
+  }
+  FileSystem& files = Files();
+  EXPECT_EQ(files.OpenRead("B:..\\OUT.TVR"), -1);
+  EXPECT_EQ(files.Create("B:..\\NEW.DXF"), -1);
+  EXPECT_EQ(files.Create("..\\" + root_.filename().string() + "_above\\NEW.DXF"), -1);
+  EXPECT_FALSE(fs::exists(root_ / "NEW.DXF"));
+  EXPECT_TRUE(fs::is_empty(root_.parent_path() / (root_.filename().string() + "_above")));
+  fs::remove(root_.parent_path() / (root_.filename().string() + "_above"));
+  EXPECT_TRUE(files.Find("B:..\\*.*").empty());
+}
+
+// A folder and a file that match one name ignoring case: the file is meant wherever a
+// file is opened, created or erased; a folder where the name goes on below it.
+TEST_F(DriveFilesTest, FileWinsOverFolderOfTheSameName) {
+  fs::create_directory(root_ / "B" / "PART.TVR");
+  Put("B/part.tvr", "the drawing");
+  fs::create_directory(root_ / "B" / "sub");
+  Put("B/SUB", "a file named like the folder");
+  Put("B/sub/IN.TVR", "inner");
+  const std::string r = root_.string();
+  struct Case {
+    const char* dos_name;
+    NameKind kind;
+    std::string host_path;
+  };
+  const Case cases[] = {
+      {"B:PART.TVR", NameKind::kFile, r + "/B/part.tvr"},  // the exact name is the folder
+      {"B:Part.Tvr", NameKind::kFile, r + "/B/part.tvr"},
+      {"B:PART.TVR", NameKind::kDirectory, r + "/B/PART.TVR"},
+      {"B:SUB\\IN.TVR", NameKind::kFile, r + "/B/sub/IN.TVR"},
+      {"B:SUB", NameKind::kFile, r + "/B/SUB"},
+      {"B:sub", NameKind::kFile, r + "/B/SUB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(HostPath(c.dos_name, c.kind), c.host_path);
+  }
+  TextReader reader;
+  ASSERT_TRUE(reader.Open("B:PART.TVR"));
+  EXPECT_EQ(reader.ReadLine(), "the drawing");
+  EXPECT_EQ(Files().Find("B:SUB\\*.*"), std::vector<std::string>{"IN.TVR"});
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("B:PART.TVR"));
+  writer.Close();
+  EXPECT_EQ(Contents("B/part.tvr"), "");
+  EXPECT_TRUE(Files().Erase("B:PART.TVR"));
+  EXPECT_TRUE(fs::is_directory(root_ / "B" / "PART.TVR"));
+}
+
+// The probe's operations: an entry that was there is neither followed, changed nor
+// removed, whatever its kind.
+TEST_F(DriveFilesTest, CreateNewLeavesEveryExistingEntryAlone) {
+  const fs::path outside = root_ / "TARGET.OUT";
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // makes an entry named like the probe (or nothing)
+    bool exists;
+    bool opens_in_place;
+    const char* kept_file;  // a file whose contents must stay "keep"
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, false, nullptr},
+      {"file", [&] { Put("B/IO_TEST.DEF", "keep"); }, true, true, "B/IO_TEST.DEF"},
+      {"file in other case", [&] { Put("B/io_test.def", "keep"); }, true, true, "B/io_test.def"},
+      {"dangling link", [&] { fs::create_symlink(outside, root_ / "B" / "IO_TEST.DEF"); }, true, false, nullptr},
+      {"link to a file",
+       [&] {
+         Put("B/REAL.DEF", "keep");
+         fs::create_symlink("REAL.DEF", root_ / "B" / "IO_TEST.DEF");
+       },
+       true, false, "B/REAL.DEF"},
+      {"folder", [&] { fs::create_directory(root_ / "B" / "IO_TEST.DEF"); }, true, false, nullptr},
+  };
+  FileSystem& files = Files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "B");
+    fs::create_directory(root_ / "B");
+    c.make();
+    const auto before = std::distance(fs::directory_iterator(root_ / "B"), fs::directory_iterator());
+    EXPECT_EQ(files.Exists("B:IO_TEST.DEF"), c.exists);
+    const int created = files.CreateNew("B:IO_TEST.DEF");
+    EXPECT_EQ(created >= 0, !c.exists);
+    if (created >= 0) {
+      CloseDescriptor(created);
+      EXPECT_TRUE(files.Erase("B:IO_TEST.DEF"));
+    }
+    const int in_place = files.OpenWriteInPlace("B:IO_TEST.DEF");
+    EXPECT_EQ(in_place >= 0, c.opens_in_place);
+    if (in_place >= 0) CloseDescriptor(in_place);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "B"), fs::directory_iterator()), before);
+    if (c.kept_file != nullptr) {
+      EXPECT_EQ(Contents(c.kept_file), "keep");
+    }
+  }
+  EXPECT_FALSE(files.Exists("D:IO_TEST.DEF"));
+  EXPECT_EQ(files.CreateNew("D:IO_TEST.DEF"), -1);
+}
+
+// Names on the disk are UTF-8, names on the screen PC characters: both directions meet.
+TEST_F(DriveFilesTest, NonAsciiNamesAreUtf8OnDiskAndPcCharactersInDos) {
+  Put("B/\xc3\xa9t\xc3\xa9.tvr", "accented");  // été.tvr
+  FileSystem& files = Files();
+  EXPECT_EQ(files.Find("B:*.TVR"), std::vector<std::string>{"\x82t\x82.tvr"});
+  TextReader reader;
+  ASSERT_TRUE(reader.Open("B:\x82T\x82.TVR"));
+  EXPECT_EQ(reader.ReadLine(), "accented");
+
+  TextWriter writer;
+  ASSERT_TRUE(writer.Create("B:\x8e" "BC\x94.DXF"));  // ÄBCö.DXF typed on the PC
+  writer.Close();
+  EXPECT_TRUE(fs::is_regular_file(root_ / "B" / "\xc3\x84" "BC\xc3\xb6.DXF"));
+  EXPECT_EQ(files.Find("B:*.DXF"), std::vector<std::string>{"\x8e" "BC\x94.DXF"});
+  EXPECT_TRUE(files.Erase("b:\x8e" "bc\x94.dxf"));
+}
+
+// Long host names are found and opened by their DOS short alias.
+TEST_F(DriveFilesTest, LongNamesOpenByTheirShortAlias) {
+  Put("B/VeryLongDrawingName.tvr", "long");
+  Put("B/VeryLongDrawingOther.tvr", "other");
+  Put("B/PART.TVR", "x");
+  Put("B/\xe6\x97\xa5\xe6\x9c\xac.tvr", "no glyphs");  // two CJK characters
+  Put("B/Caf\xe9.dxf", "not UTF-8");
+  FileSystem& files = Files();
+  EXPECT_EQ(files.Find("B:*.TVR"), (std::vector<std::string>{"PART.TVR", "VERYLO~1.TVR", "VERYLO~2.TVR", "__~1.TVR"}));
+  EXPECT_EQ(files.Find("B:VERY*.*"), (std::vector<std::string>{"VERYLO~1.TVR", "VERYLO~2.TVR"}));
+  EXPECT_TRUE(files.Find("B:VeryLongD*.*").empty());  // wildcards see short names only
+  const std::vector<FoundFile> listed = files.FindWithLongNames("B:*.*");
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[0].name, "CAF_~1.DXF");
+  EXPECT_EQ(listed[0].long_name, "Caf?.dxf");
+  EXPECT_EQ(listed[1].name, "PART.TVR");
+  EXPECT_EQ(listed[1].long_name, "");
+  EXPECT_EQ(listed[2].long_name, "VeryLongDrawingName.tvr");
+  EXPECT_EQ(listed[4].long_name, "??.tvr");
+  struct Case {
+    const char* dos_name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"B:VERYLO~1.TVR", "long"}, {"b:verylo~2.tvr", "other"},        {"B:__~1.TVR", "no glyphs"},
+      {"B:CAF_~1.DXF", "not UTF-8"}, {"B:VeryLongDrawingName.tvr", "long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    TextReader reader;
+    ASSERT_TRUE(reader.Open(c.dos_name));
+    EXPECT_EQ(reader.ReadLine(), c.text);
+  }
+  EXPECT_TRUE(files.SameFile("B:VERYLO~1.TVR", "B:VeryLongDrawingName.tvr"));
+  EXPECT_EQ(files.OpenRead("B:VERYLO~3.TVR"), -1);
 }
 
 TEST(DriveFilesNames, MatchesPatternFollowsEightDotThreeRules) {
