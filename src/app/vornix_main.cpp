@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dxf_to_tvrl/translation_driver.h"
@@ -57,7 +58,13 @@ int main() {
     } else {
       keys = std::make_unique<platform::StreamKeys>(STDIN_FILENO);
     }
-    if (!display) return Run(*keys, nullptr);
+    if (!display) {
+      // Keys typed on a terminal still count one by one, without Enter, when the screen
+      // goes to a file: raw mode belongs to the terminal the keys come from.
+      std::optional<platform::TerminalSession> keyboard_mode;
+      if (keyboard) keyboard_mode.emplace(STDIN_FILENO);
+      return Run(*keys, nullptr);
+    }
     // With a piped key script the terminal on standard output still shows the screen.
     platform::TerminalSession session(keyboard ? STDIN_FILENO : STDOUT_FILENO, STDOUT_FILENO);
     platform::TerminalBackend backend(STDOUT_FILENO);

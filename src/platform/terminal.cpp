@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <iterator>
 
 #include "platform/run_time_error.h"
@@ -18,9 +21,13 @@ namespace platform {
 namespace {
 
 constexpr int kInterruptExitCode = 128 + SIGINT;
+// How often a key reader held back by a too small terminal looks at its size again.
+constexpr std::chrono::milliseconds kSizeRecheck{250};
 
-constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Line wrap is off while the program runs: a frame or a notice that meets the terminal's
+// right edge (after a resize it has not yet heard of) must not wrap or scroll.
+constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 // The cursor is hidden while a frame is drawn, so that it does not flicker across it.
 constexpr std::string_view kHideCursor = "\x1b[?25l";
@@ -34,9 +41,9 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> interrupted{false};
 std::atomic<bool> redraw_requested{false};
 std::atomic<bool> resume_requested{false};
-std::atomic<bool> mode_active{false};  // the terminal is in raw mode and on the alternate screen
+std::atomic<bool> mode_active{false};  // the terminal is in raw mode (and on the alternate screen)
 int session_in_fd = -1;
-int session_out_fd = -1;
+int session_out_fd = -1;  // -1 when the session only sets the input mode
 termios saved_mode{};
 termios raw_mode{};
 int wake_pipe[2] = {-1, -1};  // a handler writes a byte so that a waiting poll returns
@@ -61,7 +68,7 @@ void WriteAll(int fd, std::string_view bytes) {
 // Only write(2) and tcsetattr(3), so that the handlers of fatal signals can call it.
 void RestoreTerminal() {
   if (!mode_active.exchange(false)) return;
-  WriteAll(session_out_fd, kLeaveScreen);
+  if (session_out_fd >= 0) WriteAll(session_out_fd, kLeaveScreen);
   tcsetattr(session_in_fd, TCSAFLUSH, &saved_mode);
 }
 
@@ -124,7 +131,7 @@ void ResumeIfStopped() {
   if (session_in_fd < 0 || mode_active) return;
   mode_active = true;
   tcsetattr(session_in_fd, TCSADRAIN, &raw_mode);
-  WriteAll(session_out_fd, kEnterScreen);
+  if (session_out_fd >= 0) WriteAll(session_out_fd, kEnterScreen);
 }
 
 // The terminal first, then the handlers (none may then find it half restored), and the
@@ -260,8 +267,10 @@ TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
     EndSession();
     RaiseRunTimeError(kConsoleFailure, "console mode cannot be set");
   }
-  WriteAll(out_fd_, kEnterScreen);
+  if (out_fd_ >= 0) WriteAll(out_fd_, kEnterScreen);
 }
+
+TerminalSession::TerminalSession(int in_fd) : TerminalSession(in_fd, -1) {}
 
 TerminalSession::~TerminalSession() { EndSession(); }
 
@@ -280,6 +289,14 @@ void TerminalBackend::Present(const VirtualScreen& screen) {
   CheckInterrupt();
   ResumeIfStopped();
   if (redraw_requested.exchange(false)) first_ = true;
+  // The size is looked at when a whole frame is due (at the start and after a resize) and
+  // at every frame while the terminal is too small, so that growing is noticed even when
+  // no resize signal reaches this program.
+  if ((first_ || too_small_) && !FitsScreen()) {
+    first_ = true;
+    if (&screen != &front_) front_ = screen;
+    return;
+  }
   const int cursor_column = screen.ScreenCursorColumn();
   const int cursor_row = screen.ScreenCursorRow();
   if (!first_ && screen.Generation() == front_.Generation() && cursor_column == front_.ScreenCursorColumn() &&
@@ -320,6 +337,37 @@ void TerminalBackend::Redraw() {
   Present(front_);
 }
 
+bool TerminalBackend::FitsScreen() {
+  winsize size{};
+  const bool known = ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  if (!known || (size.ws_col >= kScreenColumns && size.ws_row >= kScreenRows)) {
+    too_small_ = false;
+    notice_columns_ = notice_rows_ = 0;
+    return true;
+  }
+  too_small_ = true;
+  if (size.ws_col == notice_columns_ && size.ws_row == notice_rows_) return false;
+  notice_columns_ = size.ws_col;
+  notice_rows_ = size.ws_row;
+  out_.assign(kClearScreen);
+  out_ += SmallTerminalNotice(notice_columns_, notice_rows_);
+  out_ += kShowCursor;
+  Send();
+  return false;
+}
+
+std::string SmallTerminalNotice(int columns, int rows) {
+  char digits[24];
+  std::string size(digits, std::to_chars(digits, digits + sizeof digits, columns).ptr);
+  size += 'x';
+  size.append(digits, std::to_chars(digits, digits + sizeof digits, rows).ptr);
+  std::string notice = "Please enlarge the terminal to at least 80x25 (it is " + size + ").";
+  // A narrow terminal gets the short form, so that both sizes still show.
+  if (notice.size() > static_cast<std::size_t>(columns)) notice = "Need 80x25, not " + size;
+  if (notice.size() > static_cast<std::size_t>(columns)) notice.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  return notice;
+}
+
 void TerminalBackend::Send() {
   std::string_view bytes = out_;
   while (!bytes.empty()) {
@@ -342,18 +390,33 @@ TerminalKeys::TerminalKeys(int in_fd) : in_fd_(in_fd) {}
 unsigned char TerminalKeys::ReadKey() {
   for (;;) {
     CheckInterrupt();
-    if (const std::optional<unsigned char> key = decoder_.NextKey()) return *key;
     ResumeIfStopped();
     if (redraw_requested && shown_backend != nullptr) shown_backend->Redraw();
-    std::array<pollfd, 2> ready{{{in_fd_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}}};
-    const int timeout = decoder_.Pending() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
+    // While the terminal is too small the user sees no question: keys wait, unread, until
+    // it is large enough, and its size is looked at now and then in case no resize signal
+    // comes.
+    const bool held = shown_backend != nullptr && shown_backend->TooSmall();
+    if (!held) {
+      if (const std::optional<unsigned char> key = decoder_.NextKey()) return *key;
+    }
+    std::array<pollfd, 2> ready{{{held ? -1 : in_fd_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}}};
+    int timeout = -1;
+    if (held) {
+      timeout = static_cast<int>(kSizeRecheck.count());
+    } else if (decoder_.Pending()) {
+      timeout = static_cast<int>(KeyDecoder::kEscapeTimeout.count());
+    }
     const int count = poll(ready.data(), ready.size(), timeout);
     if (count < 0) {
       if (errno == EINTR) continue;
       RaiseRunTimeError(kConsoleFailure, "console input failed");
     }
     if (count == 0) {
-      decoder_.Expire();
+      if (held) {
+        shown_backend->Redraw();
+      } else {
+        decoder_.Expire();
+      }
       continue;
     }
     if (ready[1].revents != 0) DrainWakePipe();

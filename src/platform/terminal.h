@@ -12,14 +12,18 @@
 
 namespace platform {
 
-// Puts the terminal into raw input mode and the alternate screen for its lifetime, and
-// restores both on destruction. Fatal signals restore the terminal too, then re-raise;
-// SIGINT (Ctrl-C) only sets a flag that the key reader and the backend turn into
-// ProgramInterrupted. Ctrl-Z hands the terminal back while the program is stopped, and on
-// resumption (or a resize) the screen is drawn again in full. One session at a time.
+// Puts the terminal into raw input mode and the alternate screen (with line wrap off, so
+// that nothing drawn can wrap or scroll) for its lifetime, and restores both on
+// destruction. Fatal signals restore the terminal too, then re-raise; SIGINT (Ctrl-C) only
+// sets a flag that the key reader and the backend turn into ProgramInterrupted. Ctrl-Z
+// hands the terminal back while the program is stopped, and on resumption (or a resize)
+// the screen is drawn again in full. One session at a time.
 class TerminalSession {
  public:
   TerminalSession(int in_fd, int out_fd);
+  // Raw input mode only, for keys typed on a terminal while the screen goes elsewhere
+  // (standard output redirected): nothing is written to the terminal.
+  explicit TerminalSession(int in_fd);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -31,6 +35,10 @@ class TerminalSession {
 
 // Mirrors a VirtualScreen at the top-left of the terminal: keeps the frame last sent and
 // writes only the cells that changed, in one write, then places the cursor.
+// A terminal smaller than the screen would wrap and scroll it, so it gets a one-line
+// notice instead ("Please enlarge the terminal to at least 80x25 (it is 70x20).") until it
+// is large enough; then the screen is drawn in full. A terminal that does not tell its
+// size counts as large enough.
 class TerminalBackend : public ScreenPresenter {
  public:
   explicit TerminalBackend(int out_fd);
@@ -42,18 +50,29 @@ class TerminalBackend : public ScreenPresenter {
   // Sends the last frame again in full, for a terminal that lost it (resized, or resumed
   // after the program was stopped); the key reader calls it while the program waits.
   void Redraw();
+  // True while the terminal shows the notice because it is too small; the key reader
+  // holds keys back meanwhile, so that nothing is answered unseen.
+  bool TooSmall() const { return too_small_; }
 
  private:
+  bool FitsScreen();
   void Send();
   int out_fd_;
   bool first_ = true;
-  VirtualScreen front_;  // what the terminal shows now
+  bool too_small_ = false;
+  int notice_columns_ = 0;  // size the notice was shown for, 0 when none is shown
+  int notice_rows_ = 0;
+  VirtualScreen front_;  // what the terminal shows now (while too small, what it will show)
   std::string out_;      // reused output buffer
 };
 
+// The notice a terminal of the given size gets instead of the screen, cut to its width.
+std::string SmallTerminalNotice(int columns, int rows);
+
 // Keys read from a terminal in raw mode, decoded by KeyDecoder. DEL (127) arrives as
 // Backspace (8) and LF as Enter (13). Raises ProgramInterrupted after Ctrl-C and the
-// run-time error report when the input ends.
+// run-time error report when the input ends. While the shown backend is too small for the
+// screen, keys stay unread until the terminal is large enough again.
 class TerminalKeys : public KeySource {
  public:
   explicit TerminalKeys(int in_fd);

@@ -12,11 +12,12 @@ tm() { tmux -L "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$scratch"; }
 # Each test has a tmux server of its own: a server being shut down must not take the next
 # test's session with it.
-new_terminal() {  # new_terminal COMMAND: an 80x25 terminal running the command
+new_terminal() {  # new_terminal COMMAND [COLUMNS ROWS]: a terminal (80x25) running the command
   tm kill-server 2>/dev/null
   socket="vornix-e2e-$$-$((++terminals))"
-  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "$1"
+  tm -f /dev/null new-session -d -s e2e -x "${2:-80}" -y "${3:-25}" "$1"
 }
+resize() { tm resize-window -t e2e -x "$1" -y "$2"; }
 terminals=0
 trap cleanup EXIT
 
@@ -43,8 +44,8 @@ expect_row() {
   fi
 }
 keys() { tm send-keys -t e2e "$@"; }
-start_in() {  # starts vornix in a directory, in a fresh terminal
-  new_terminal "cd '$1' && '$vornix'; echo EXIT=\$?; sleep 30"
+start_in() {  # start_in DIR [COLUMNS ROWS]: starts vornix in a directory, in a fresh terminal
+  new_terminal "cd '$1' && '$vornix'; echo EXIT=\$?; sleep 30" "${2:-80}" "${3:-25}"
 }
 run_test() {
   echo "test: $1"
@@ -158,9 +159,93 @@ exit_restores_the_terminal() {
   wait_for "SAME-MODES"
 }
 
+# A terminal smaller than 80x25 shows only a notice, at the start and after a shrink in
+# the middle of a run; keys wait meanwhile, and the whole screen comes back when it grows.
+small_terminal_gets_a_notice() {
+  local dir="$scratch/small"; mkdir -p "$dir"
+  : > "$dir/PART.TVR"
+  start_in "$dir" 70 20
+  wait_for "Please enlarge the terminal to at least 80x25 (it is 70x20)." || return 1
+  screen | grep -q "VORNIX" && { echo "  the menu was drawn on a small terminal"; return 1; }
+  resize 80 25
+  wait_for "Your choice:" || return 1
+  expect_row 5 "       VORNIX \\vor-niks\\   n 1: a process of transforming CAD data from one" &&
+  expect_row 24 "VORNIX 1.2a - TVRL/DXF translator" || return 1
+  keys a
+  wait_for "PLEASE NOTE:" || return 1
+  keys Space
+  wait_for "Source file name: [.TVR]" || return 1
+  resize 80 20
+  wait_for "Please enlarge the terminal to at least 80x25 (it is 80x20)." || return 1
+  keys part                   # typed while the notice shows: kept for later
+  sleep 0.3
+  screen | grep -q "part" && { echo "  keys were answered unseen"; return 1; }
+  resize 80 25
+  wait_for "Source file name: [.TVR] part" || return 1
+  expect_row 1 "           VORNIX 1 (TVRL-to-DXF Translator)" &&
+  expect_row 3 "INPUT FILE FORMAT                       OUTPUT FILE FORMAT" &&
+  expect_row 13 "INPUT WINDOW:                           ERROR WINDOW:" || return 1
+  keys Enter OUT Enter
+  wait_for "Conversion complete." || return 1
+  keys Space
+  wait_for "Your choice:" || return 1
+  keys E
+  wait_for "EXIT=0"
+}
+
+# Down at a one-key question leaves its scan code ('P') behind; the name typed next must
+# not get it, and a cursor key inside a name is no character of it. A long target name
+# stays on its row.
+arrow_key_before_a_name() {
+  local dir="$scratch/arrow"; mkdir -p "$dir"
+  : > "$dir/PART.TVR"
+  start_in "$dir"
+  wait_for "Your choice:" || return 1
+  keys a
+  wait_for "PLEASE NOTE:" || return 1
+  keys Down
+  wait_for "Source file name: [.TVR]" || return 1
+  keys PA Left RT Enter
+  wait_for "Source file: PART.TVR" || return 1
+  wait_for "Target file name: [.DXF]" || return 1
+  keys ABCDEFGHIJKLMNOPQRST
+  wait_for "GHIJKLMNOPQRST" || return 1
+  expect_row 8 "Source file: PART.TVR                   Target file name: [.DXF] GHIJKLMNOPQRST" &&
+  expect_row 9 "" || return 1
+  local i
+  for i in $(seq 1 17); do keys BSpace; done
+  wait_for "[.DXF] ABC" || return 1
+  expect_row 8 "Source file: PART.TVR                   Target file name: [.DXF] ABC" &&
+  expect_row 9 "" || return 1
+  keys Enter
+  wait_for "Conversion complete." || return 1
+  expect_row 8 "Source file: PART.TVR                   Target file: ABC.DXF" &&
+  expect_row 9 "" || return 1
+  screen | grep -q "not found" && { echo "  the source name was not PART"; return 1; }
+  keys Space
+  wait_for "Your choice:" || return 1
+  keys E
+  wait_for "EXIT=0"
+}
+
+# Standard input a terminal, standard output a file: one key is still enough.
+keys_without_enter_when_output_is_redirected() {
+  local dir="$scratch/redirected"; mkdir -p "$dir"
+  new_terminal "cd '$dir' && '$vornix' > screen.txt; echo EXIT=\$?; sleep 30"
+  sleep 0.3
+  keys e                      # no Enter
+  wait_for "EXIT=0" || return 1
+  [ "$(wc -l < "$dir/screen.txt")" -eq 25 ] || { echo "  the last screen was not written"; return 1; }
+  grep -q $'\x1b' "$dir/screen.txt" && { echo "  terminal controls in the redirected output"; return 1; }
+  return 0
+}
+
 run_test menu_as_drawn
 run_test missing_source_lists_the_drive
 run_test drive_error_asks_for_a_drive
 run_test exit_restores_the_terminal
+run_test small_terminal_gets_a_notice
+run_test arrow_key_before_a_name
+run_test keys_without_enter_when_output_is_redirected
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

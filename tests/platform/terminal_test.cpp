@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -309,11 +310,20 @@ class PseudoTerminal {
     EXPECT_EQ(tcgetattr(slave_, &mode), 0);
     return mode;
   }
+  // Sets the size the terminal reports, as a terminal window does when it is resized.
+  void Resize(int columns, int rows) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    EXPECT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
   // What the program wrote to the terminal, up to and including the marker. A pseudo-
-  // terminal passes output on asynchronously, so this waits a while for it.
-  std::string OutputUntil(std::string_view marker) const {
+  // terminal passes output on asynchronously, so this waits a while for it (and all that
+  // while when the marker never comes).
+  std::string OutputUntil(std::string_view marker,
+                          std::chrono::milliseconds wait = std::chrono::seconds(5)) const {
     std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (output.find(marker) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd readable{master_, POLLIN, 0};
       poll(&readable, 1, 50);
@@ -344,7 +354,24 @@ TEST(TerminalSessionTest, RawModeAndAlternateScreenLastAsLongAsTheSession) {
   const termios after = terminal.Mode();
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
-  EXPECT_EQ(terminal.OutputUntil("\x1b[?1049l"), "\x1b[0m\x1b[?25h\x1b[?1049l");
+  EXPECT_EQ(terminal.OutputUntil("\x1b[?1049l"), "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l");
+}
+
+// Keys typed on a terminal while the screen goes to a file: raw mode still, or one-key
+// questions would wait for Enter, and not a byte of screen control on that terminal.
+TEST(TerminalSessionTest, InputOnlySessionSetsRawModeAndWritesNothing) {
+  PseudoTerminal terminal;
+  const termios before = terminal.Mode();
+  {
+    TerminalSession session(terminal.Slave());
+    const termios raw = terminal.Mode();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
+    EXPECT_NE(raw.c_lflag & ISIG, 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+  }
+  EXPECT_EQ(terminal.Mode().c_lflag, before.c_lflag);
+  EXPECT_EQ(write(terminal.Slave(), "END", 3), 3);
+  EXPECT_EQ(terminal.OutputUntil("END"), "END");
 }
 
 TEST(TerminalSessionTest, CtrlCWakesTheKeyReaderAndEndsTheProgram) {
@@ -397,7 +424,84 @@ TEST(TerminalSessionDeathTest, FatalSignalRestoresTheTerminalFirst) {
   const std::string output = terminal.OutputUntil("\x1b[?1049l");
   const std::size_t entered = output.find("\x1b[?1049h");
   ASSERT_NE(entered, std::string::npos);
-  EXPECT_NE(output.find("\x1b[0m\x1b[?25h\x1b[?1049l", entered), std::string::npos);
+  EXPECT_NE(output.find("\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l", entered), std::string::npos);
+}
+
+TEST(SmallTerminalNoticeTest, AsksForTheSizeAndTellsTheOneThereIsWithinItsWidth) {
+  struct Case {
+    int columns, rows;
+    std::string_view notice;
+  };
+  const Case cases[] = {
+      {70, 20, "Please enlarge the terminal to at least 80x25 (it is 70x20)."},
+      {80, 24, "Please enlarge the terminal to at least 80x25 (it is 80x24)."},
+      {120, 10, "Please enlarge the terminal to at least 80x25 (it is 120x10)."},
+      {40, 30, "Need 80x25, not 40x30"},
+      {12, 5, "Need 80x25, "},
+      {1, 1, "N"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SmallTerminalNotice(c.columns, c.rows), c.notice) << c.columns << "x" << c.rows;
+  }
+}
+
+// The screen never goes to a terminal too small for it, where it would wrap and scroll:
+// the terminal shows the notice until it is large enough, then the whole screen.
+TEST(TerminalBackendTest, TooSmallTerminalShowsTheNoticeUntilItIsLargeEnough) {
+  PseudoTerminal terminal;
+  TerminalBackend backend(terminal.Slave());
+  VirtualScreen screen;
+  screen.Write("VORNIX");
+  const std::string_view clear = "\x1b[0m\x1b[H\x1b[2J";
+
+  terminal.Resize(70, 20);
+  backend.Present(screen);
+  const std::string first = terminal.OutputUntil("\x1b[?25h");
+  EXPECT_EQ(first, std::string(clear) + "Please enlarge the terminal to at least 80x25 (it is 70x20).\x1b[?25h");
+  EXPECT_TRUE(backend.TooSmall());
+  screen.Write(" 1");
+  backend.Present(screen);
+  EXPECT_EQ(terminal.OutputUntil("\x1b", std::chrono::milliseconds(100)), "") << "the same size: nothing again";
+
+  terminal.Resize(80, 24);
+  backend.Present(screen);
+  const std::string second = terminal.OutputUntil("(it is 80x24).\x1b[?25h");
+  EXPECT_EQ(second.find("VORNIX"), std::string::npos) << second;
+  EXPECT_EQ(second.substr(0, clear.size()), clear);
+
+  terminal.Resize(100, 30);  // no resize signal: the next frame looks at the size anyway
+  screen.Write(" ok");
+  backend.Present(screen);
+  EXPECT_FALSE(backend.TooSmall());
+  TerminalModel model;
+  model.Take(terminal.OutputUntil("\x1b[?25h"));
+  EXPECT_EQ(model.clears, 1);
+  ExpectShows(model, screen);
+}
+
+TEST(TerminalSessionTest, KeysWaitWhileTheTerminalIsTooSmall) {
+  PseudoTerminal terminal;
+  TerminalSession session(terminal.Slave(), terminal.Slave());
+  terminal.Resize(70, 20);
+  TerminalBackend backend(terminal.Slave());
+  VirtualScreen screen;
+  screen.Write("Your choice: ");
+  backend.Present(screen);
+  ASSERT_TRUE(backend.TooSmall());
+  Pipe in;
+  TerminalKeys keys(in.ReadEnd());
+  in.Send("e");
+  std::thread enlarger([&terminal] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    terminal.Resize(80, 25);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(keys.ReadKey(), 'e');
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  enlarger.join();
+  EXPECT_FALSE(backend.TooSmall());
+  EXPECT_NE(terminal.OutputUntil("Your choice: ").find("Your choice: "), std::string::npos)
+      << "the screen is drawn before the key is taken";
 }
 
 }  // namespace
