@@ -61,7 +61,12 @@ void Show(std::ostream& out, std::string_view text) {
   if (!out) Fail(kConsoleOutputFailed, "console output failed");
 }
 
-std::string Quoted(std::string_view file_name) { return "\"" + std::string(file_name) + "\""; }
+std::string Quoted(std::string_view file_name) {
+  std::string quoted;
+  quoted.reserve(file_name.size() + 2);
+  quoted.append(1, '"').append(file_name).append(1, '"');
+  return quoted;
+}
 
 // ---- The output file on disk -----------------------------------------------------------
 
@@ -87,7 +92,7 @@ class DiskFile final : public SignFile {
   std::string name_;
 };
 
-// The part of a typed path after its last "/".
+// Where the file name of a path starts: after its last "/".
 std::size_t FileNameStart(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? 0 : slash + 1;

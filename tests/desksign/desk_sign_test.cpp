@@ -21,6 +21,8 @@
 namespace desksign {
 namespace {
 
+using namespace std::string_literals;  // names with a NUL byte
+
 // ---- Helpers -----------------------------------------------------------------------------
 
 // Files "created" by the dialogue in memory: name -> contents (empty until written).
@@ -151,9 +153,9 @@ TEST(FileName, UnusableNamesAreRefused) {
       {"\r", "Run-time error 3: no file name given"},
       {"plans/", "Run-time error 3: no file name after \"plans/\""},
       {"/", "Run-time error 3: no file name after \"/\""},
-      {std::string("si\0gn", 5), "Run-time error 3: file name holds a NUL character"},
-      {std::string("\0", 1), "Run-time error 3: file name holds a NUL character"},
-      {std::string("dir/\0.klv", 9), "Run-time error 3: file name holds a NUL character"},
+      {"si\0gn"s, "Run-time error 3: file name holds a NUL character"},
+      {"\0"s, "Run-time error 3: file name holds a NUL character"},
+      {"dir/\0.klv"s, "Run-time error 3: file name holds a NUL character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -174,7 +176,7 @@ TEST(FileName, UnusableNamesAreRefused) {
 
 // A NUL past the 255 characters kept is not part of the name.
 TEST(FileName, NulBeyondTheKeptCharactersIsCutAway) {
-  const DialogueRun run = RunWith(std::string(255, 'n') + std::string("\0x\n1\n2\n3\nA\n\n", 13));
+  const DialogueRun run = RunWith(std::string(255, 'n') + "\0x\n1\n2\n3\nA\n\n"s);
   EXPECT_EQ(run.disk.created, std::vector<std::string>{std::string(255, 'N')});
 }
 
@@ -617,7 +619,7 @@ TEST_F(DiskTest, FailedWriteNamesTheFile) {
 // "si\0gn" once emptied the file SI, since the system reads a name only up to its NUL.
 TEST_F(DiskTest, NameWithANulLeavesOtherFilesAlone) {
   { std::ofstream("SI") << "keep me"; }
-  std::istringstream in(std::string("si\0gn\n1\n2\n3\nA\n\n", 17));
+  std::istringstream in("si\0gn\n1\n2\n3\nA\n\n"s);
   std::ostringstream out;
   EXPECT_THROW(RunDeskSign(in, out, CreateDiskFile), RunTimeError);
   EXPECT_EQ(ReadWhole(directory_ / "SI"), "keep me");
