@@ -74,6 +74,33 @@ TEST_F(ScreenRegionsTest, ReadKeyUpperChangesOnlyLowerCaseLetters) {
   EXPECT_EQ(shell::ReadKeyUpper(), 'H');
 }
 
+// Down at a one-key question is a zero and then 'P'; the question takes the zero, and the
+// name typed next must not begin with the 'P'.
+TEST_F(ScreenRegionsTest, KeyOfTwoHalvesAtAQuestionLeavesNothingInTheNextName) {
+  SelectWindow(3);
+  WriteAt("by letter (A-F): ", 12, 1, 2, 15);
+  keys_.Append(std::string("\0PPART\0K\r", 9));
+  EXPECT_EQ(shell::ReadKeyUpper(), '\0');
+  SelectWindow(2);
+  WriteAt("Source file name: ", 12, 1, 8, 15);
+  EXPECT_EQ(shell::ReadLine(40), "PART");
+  EXPECT_EQ(Row(8), "Source file name: PART");
+}
+
+TEST_F(ScreenRegionsTest, LongNameTypedNearTheRightEdgeStaysOnItsRow) {
+  SelectWindow(2);
+  WriteAt("Target file name: ", 12, 41, 8, 15);
+  WriteAt("[.DXF] ", 15, 59, 8, 15);
+  keys_.Append("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r");
+  EXPECT_EQ(shell::ReadLine(40), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(Row(8, 41), "Target file name: [.DXF] MNOPQRSTUVWXYZ");
+  EXPECT_EQ(Row(9), "");
+  WriteAt("Target file: ", 12, 41, 8, 15);
+  WriteAt("ABCDEFGHIJKLMN", 15, 54, 8, 15);
+  EXPECT_EQ(Row(8, 41), "Target file: ABCDEFGHIJKLMN");
+  EXPECT_EQ(Row(9), "") << "the panel is clean after the name";
+}
+
 TEST_F(ScreenRegionsTest, IncrementAndDecrement) {
   int n = 5;
   shell::Increment(n);
