@@ -166,7 +166,9 @@ TEST_F(DriveFilesTest, DotDotStaysInsideTheDrive) {
   fs::create_directories(root_ / "B" / "SUB" / "DEEP");
   Put("B/PART.TVR", "x");
   Put("OUT.TVR", "outside drive B");
-  fs::create_directory(root_.parent_path() / (root_.filename().string() + "_above"));
+  // A folder beside the drive root, which a name without a drive must not reach either.
+  const fs::path beside = root_.parent_path() / (root_.filename().string() + "_beside");
+  fs::create_directory(beside);
   const std::string r = root_.string();
   struct Case {
     const char* dos_name;
@@ -192,10 +194,10 @@ TEST_F(DriveFilesTest, DotDotStaysInsideTheDrive) {
   FileSystem& files = Files();
   EXPECT_EQ(files.OpenRead("B:..\\OUT.TVR"), -1);
   EXPECT_EQ(files.Create("B:..\\NEW.DXF"), -1);
-  EXPECT_EQ(files.Create("..\\" + root_.filename().string() + "_above\\NEW.DXF"), -1);
+  EXPECT_EQ(files.Create("..\\" + beside.filename().string() + "\\NEW.DXF"), -1);
   EXPECT_FALSE(fs::exists(root_ / "NEW.DXF"));
-  EXPECT_TRUE(fs::is_empty(root_.parent_path() / (root_.filename().string() + "_above")));
-  fs::remove(root_.parent_path() / (root_.filename().string() + "_above"));
+  EXPECT_TRUE(fs::is_empty(beside));
+  fs::remove_all(beside);
   EXPECT_TRUE(files.Find("B:..\\*.*").empty());
 }
 

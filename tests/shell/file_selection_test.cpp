@@ -2,6 +2,9 @@
 // target questions, and the erase of temporary files.
 #include "shell/file_selection.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "shell/main_menu.h"
 #include "shell_fixture.h"
 
@@ -162,17 +165,169 @@ TEST_F(FileSelectionTest, UnmappedDriveFailsTheProbe) {
   EXPECT_TRUE(keys_.waits.empty());
 }
 
-TEST_F(FileSelectionTest, ProbeLeavesAUsersOwnProbeNamedFile) {
-  UseScratchDrives({"A"});
-  MakeFile("A/IO_TEST.DEF", "keep me");
-  MakeFile("A/P.TVR");
-  run.DefaultDrive = "A:";
+// The probe never changes, follows or removes an entry that was there before it: a file
+// is probed in place and kept, any other entry fails the probe and is left as it was.
+TEST_F(FileSelectionTest, ProbeLeavesAnyExistingEntryOfItsName) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& drive)> make;
+    char menu_choice;
+  };
+  const Case cases[] = {
+      {"no entry", [](const fs::path&) {}, 'A'},
+      {"the user's own file", [](const fs::path& drive) { std::ofstream(drive / "IO_TEST.DEF") << "keep me"; }, 'A'},
+      {"file in lower case", [](const fs::path& drive) { std::ofstream(drive / "io_test.def") << "keep me"; }, 'A'},
+      {"dangling link",
+       [](const fs::path& drive) { fs::create_symlink(drive.parent_path() / "OUTSIDE.DEF", drive / "IO_TEST.DEF"); },
+       'I'},
+      {"folder", [](const fs::path& drive) { fs::create_directory(drive / "IO_TEST.DEF"); }, 'I'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseScratchDrives({"A"});
+    MakeFile("A/P.TVR");
+    c.make(scratch_ / "A");
+    const auto entries = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(scratch_ / "A")) names.push_back(entry.path().filename());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = entries();
+    run.DefaultDrive = "A:";
+    run.RunCount = 1;
+    run.MenuChoice = 'A';
+    keys_.Append("P\rQ\r");
+    shell::SelectFiles(run.MenuChoice);
+    EXPECT_EQ(run.MenuChoice, c.menu_choice);
+    run.SourceFile.Close();
+    run.TargetFile.Close();
+    std::vector<std::string> after = entries();
+    std::erase(after, "Q.DXF");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fs::exists(scratch_ / "OUTSIDE.DEF"));
+    for (const char* name : {"IO_TEST.DEF", "io_test.def"}) {
+      if (fs::is_regular_file(scratch_ / "A" / name)) {
+        EXPECT_EQ(fs::file_size(scratch_ / "A" / name), 7u);
+      }
+    }
+    shell::ResetRunState();
+    shell::ResetErrors();
+    fs::current_path(old_cwd_);
+    fs::remove_all(scratch_);
+    scratch_.clear();
+  }
+}
+
+// A target without a name of its own, or with a wildcard, is refused as DOS refuses it:
+// error 18 and the question again, and no file appears anywhere.
+TEST_F(FileSelectionTest, TargetWithoutANameOrWithAWildcardIsRefused) {
+  UseScratchDrives({"B", "C"});
+  MakeFile("B/PART.TVR");
+  run.DefaultDrive = "B:";
   run.RunCount = 1;
   run.MenuChoice = 'A';
-  keys_.Append("P\rQ\r");
+  const char* const refused[][2] = {
+      {"", "B:.DXF"},       {"C:\\", "C:\\.DXF"}, {"C:", "C:.DXF"},     {".DXF", "B:.DXF"},
+      {"*", "B:*.DXF"},     {"P?RT", "B:P?RT.DXF"}, {"*.*", "B:*.*"},   {"C:\\SUB\\", "C:\\SUB\\.DXF"},
+  };
+  keys_.Append("PART\r");
+  for (const auto& typed : refused) keys_.Append(std::string(typed[0]) + "\r");
+  keys_.Append("OUT\r");
   shell::SelectFiles(run.MenuChoice);
-  EXPECT_EQ(run.MenuChoice, 'A');
-  EXPECT_EQ(fs::file_size(scratch_ / "A" / "IO_TEST.DEF"), 7u);
+  EXPECT_EQ(run.TargetName, "B:OUT.DXF");
+  EXPECT_EQ(shell::errors.ErrorCount, 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(refused[i][0]);
+    EXPECT_EQ(Row(14 + i, 41, 80), std::to_string(i + 1) + ". Unable to open " + refused[i][1]);
+  }
+  run.SourceFile.Close();
+  run.TargetFile.Close();
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(scratch_)) files.push_back(entry.path().lexically_relative(scratch_));
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"B", "B/OUT.DXF", "B/PART.TVR", "C"}));
+}
+
+// ".." never climbs above a drive's folder: the source is "not found" and the target
+// cannot be opened, even where the host has such files.
+TEST_F(FileSelectionTest, NamesDoNotClimbAboveTheirDrive) {
+  UseScratchDrives({"B", "C"});
+  MakeFile("X", "outside every drive");  // the dot of ".." keeps the extension off
+  MakeFile("B/PART.TVR");
+  run.DefaultDrive = "B:";
+  run.RunCount = 1;
+  run.MenuChoice = 'A';
+  keys_.Append("C:..\\X\rA PART\r..\\OUT\rC:SUB\\..\\..\\OUT\rOUT\r");
+  shell::SelectFiles(run.MenuChoice);
+  EXPECT_EQ(Row(14, 41, 80), "1. File C:..\\X not found");
+  EXPECT_EQ(Row(15, 41, 80), "2. Unable to open B:..\\OUT");
+  EXPECT_EQ(Row(16, 41, 80), "3. Unable to open C:SUB\\..\\..\\OU");
+  EXPECT_EQ(run.SourceName, "B:PART.TVR");
+  EXPECT_EQ(run.TargetName, "B:OUT.DXF");
+  run.TargetFile.Close();
+  EXPECT_FALSE(fs::exists(scratch_ / "OUT"));
+  EXPECT_FALSE(fs::exists(scratch_ / "OU"));
+  EXPECT_TRUE(fs::exists(scratch_ / "B" / "OUT.DXF"));
+}
+
+// Host names in UTF-8 are listed in PC characters and open when typed so; a long name
+// is listed by its short alias (with the long name beside it) and opens by the alias; a
+// name typed in PC characters is created in UTF-8.
+TEST_F(FileSelectionTest, ListedNamesCanBeTypedAndCreatedNamesAreUtf8) {
+  UseScratchDrives({"B"});
+  MakeFile("B/\xc3\xa9t\xc3\xa9.tvr", "accented");           // été.tvr
+  MakeFile("B/VeryLongDrawingName.tvr", "long");
+  MakeFile("B/\xe6\x97\xa5\xe6\x9c\xac.tvr", "no glyphs");   // two CJK characters
+  run.DefaultDrive = "B:";
+  run.RunCount = 1;
+  run.MenuChoice = 'A';
+  keys_.Append("NOPE\rB \x82T\x82\r\x8e" "BC\r");
+  shell::SelectFiles(run.MenuChoice);
+  const auto shown = std::find_if(keys_.waits.begin(), keys_.waits.end(), [](const platform::VirtualScreen& screen) {
+    return InputWindow(screen)[0] == "Directory - B:*.TVR";
+  });
+  ASSERT_NE(shown, keys_.waits.end());
+  const std::vector<std::string> listing = InputWindow(*shown);
+  EXPECT_EQ(listing[1], "VERYLO~1.TVR  VeryLongDrawingName.tvr");
+  EXPECT_EQ(listing[2], "__~1.TVR  ??.tvr");
+  EXPECT_EQ(listing[3], "\x82t\x82.tvr");
+  EXPECT_EQ(run.SourceName, "B:\x82T\x82.TVR");
+  EXPECT_EQ(run.SourceFile.ReadLine(), "accented");
+  run.SourceFile.Close();
+  run.TargetFile.Close();
+  EXPECT_TRUE(fs::is_regular_file(scratch_ / "B" / "\xc3\x84" "BC.DXF"));  // ÄBC.DXF
+
+  struct Case {
+    const char* typed;
+    const char* text;
+  };
+  const Case cases[] = {{"verylo~1", "long"}, {"B:VERYLO~1.tvr", "long"}, {"__~1", "no glyphs"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    shell::ResetErrors();
+    keys_.Append(std::string(c.typed) + "\rOUT\r");
+    shell::SelectFiles(run.MenuChoice);
+    EXPECT_EQ(shell::errors.ErrorCount, 0);
+    EXPECT_EQ(run.SourceFile.ReadLine(), c.text);
+    run.SourceFile.Close();
+    run.TargetFile.Close();
+  }
+}
+
+// A folder and a file that match the typed name ignoring case: the file opens.
+TEST_F(FileSelectionTest, FileIsMeantOverAFolderOfTheSameName) {
+  UseScratchDrives({"B"});
+  fs::create_directory(scratch_ / "B" / "PART.TVR");
+  MakeFile("B/part.tvr", "LINE 0,0,0,1,1,0");
+  run.DefaultDrive = "B:";
+  run.RunCount = 1;
+  run.MenuChoice = 'A';
+  keys_.Append("PART\rOUT\r");
+  shell::SelectFiles(run.MenuChoice);
+  EXPECT_EQ(shell::errors.ErrorCount, 0);
+  EXPECT_EQ(run.SourceName, "B:PART.TVR");
+  EXPECT_EQ(run.SourceFile.ReadLine(), "LINE 0,0,0,1,1,0");
 }
 
 TEST_F(FileSelectionTest, EraseRemovesOnlyRegisteredTemporaryFiles) {
