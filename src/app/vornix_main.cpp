@@ -1,6 +1,7 @@
 // vornix: composition root of the interactive translator; wires both translators into the shell.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -18,8 +19,8 @@
 namespace {
 
 // Without a terminal to show it on, the last screen is written out at the end, so that a
-// scripted run leaves a record of what it showed.
-void WriteScreen(const platform::VirtualScreen& screen) {
+// scripted run leaves a record of what it showed. True when all of it was written.
+bool WriteScreen(const platform::VirtualScreen& screen) {
   std::string text;
   for (int row = 1; row <= platform::kScreenRows; ++row) {
     std::string line = screen.RowText(row);
@@ -27,8 +28,8 @@ void WriteScreen(const platform::VirtualScreen& screen) {
     for (const char ch : line) text += platform::ScreenGlyph(static_cast<unsigned char>(ch));
     text += '\n';
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written;
 }
 
 int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
@@ -38,9 +39,14 @@ int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
                                        &dxf_to_tvrl::TranslateDxfToTvrl};
   try {
     const int code = shell::RunVornix(translators);
-    if (presenter == nullptr) WriteScreen(console.Screen());
+    // A record that could not be written (a full disk, a closed pipe) is a failed console
+    // operation, not a success.
+    if (presenter == nullptr && !WriteScreen(console.Screen())) {
+      platform::RaiseRunTimeError(platform::kConsoleFailure, "console output failed");
+    }
     return code;
   } catch (...) {
+    // The failure that ended the run is the one reported, whatever becomes of the record.
     if (presenter == nullptr) WriteScreen(console.Screen());
     throw;
   }
@@ -49,6 +55,9 @@ int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
 }  // namespace
 
 int main() {
+  // A reader that goes away (vornix < keys | head) makes writes fail with EPIPE, which ends
+  // the program with the run-time error report instead of a silent death by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     const bool keyboard = isatty(STDIN_FILENO) != 0;
     const bool display = isatty(STDOUT_FILENO) != 0;

@@ -49,7 +49,8 @@ void SetColour(int colour);
 
 // One key without echo, upper-cased (only 'a' to 'z' change).
 char ReadKeyUpper();
-// Line input at the cursor, echoed in colour 15.
+// Line input at the cursor, echoed in colour 15 on the cursor's row (it never wraps); a
+// scan code left waiting by a one-key read is dropped first.
 std::string ReadLine(std::size_t max_length);
 
 template <typename Integer>

@@ -240,6 +240,28 @@ keys_without_enter_when_output_is_redirected() {
   return 0
 }
 
+# Piped keys without a terminal: names are edited as typed ones are (DEL and Backspace
+# erase), and Enter takes the default of any question a translator asks.
+piped_keys_edit_names() {
+  local dir="$scratch/piped"; mkdir -p "$dir"
+  : > "$dir/PART.TVR"
+  local enters
+  enters=$(printf '\r%.0s' $(seq 1 20))
+  (cd "$dir" && printf 'a PX\177A\bART\nOUT\n%sE' "$enters" | "$vornix" > screen.txt 2> errors.txt)
+  local code=$?
+  [ "$code" -eq 0 ] || { echo "  exit $code: $(cat "$dir/errors.txt")"; return 1; }
+  [ -f "$dir/OUT.DXF" ] || { echo "  the source was not found under its edited name"; return 1; }
+}
+
+# The last screen cannot be written: the run-time error report, not a silent success.
+failed_output_is_a_run_time_error() {
+  local errors="$scratch/full_errors.txt"
+  printf 'e' | "$vornix" > /dev/full 2> "$errors"
+  local code=$?
+  [ "$code" -eq 162 ] || { echo "  exit $code"; return 1; }
+  grep -qx "Run-time error 162: console output failed" "$errors" || { echo "  stderr: $(cat "$errors")"; return 1; }
+}
+
 run_test menu_as_drawn
 run_test missing_source_lists_the_drive
 run_test drive_error_asks_for_a_drive
@@ -247,5 +269,7 @@ run_test exit_restores_the_terminal
 run_test small_terminal_gets_a_notice
 run_test arrow_key_before_a_name
 run_test keys_without_enter_when_output_is_redirected
+run_test piped_keys_edit_names
+run_test failed_output_is_a_run_time_error
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
