@@ -1,10 +1,29 @@
-// Entry of the DXF-to-TVRL translator.
+// Entry of the DXF-to-TVRL translator: a fresh state, the options dialog, the sections in
+// their fixed order, and the framing of the TVRL program.
 #pragma once
+
+#include <string_view>
 
 namespace dxf_to_tvrl {
 
-// Translates the open source (a DXF file) into the open target (a TVRL program), closes
-// both and erases the translation's block files.
+// Menu choice B, with both files open: InitDxfTranslation, AskTvrlOptions, then
+// TranslateDxfSections.
+void TranslateDxfEntry();
+
+// The entry the menu calls; the same as TranslateDxfEntry. Translates the open source (a
+// DXF file) into the open target (a TVRL program), closes both and erases the
+// translation's block files.
 void TranslateDxfToTvrl();
+
+// With the options set: HEADER, TABLES (and the VIEW line), the current layer's settings,
+// BLOCKS, ENTITIES, then the closing LEVELS, AUTO and REDRAW lines; closes both files and
+// erases the block files.
+void TranslateDxfSections();
+
+// One whole translation without the menu, for tests, fuzzers and batch runs: resets the
+// error window, opens the source and creates the target by their drive names, and runs
+// TranslateDxfEntry with the attached console and its keys. False, with nothing
+// translated, when either file cannot be opened.
+bool TranslateDxfFile(std::string_view source_name, std::string_view target_name);
 
 }  // namespace dxf_to_tvrl

@@ -1,0 +1,159 @@
+// DXF entity record, classification and group reading.
+#include "dxf_to_tvrl/dxf_entity.h"
+
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/layer_table.h"
+#include "dxf_to_tvrl/option_dialogs.h"
+#include "dxf_to_tvrl/translation_state.h"
+
+namespace dxf_to_tvrl {
+
+namespace {
+
+// Character at a 1-based position, or 0 beyond the end of the name (which matches no letter).
+char At(std::string_view name, std::size_t position) {
+  return position <= name.size() ? name[position - 1] : '\0';
+}
+
+EntityKind KindOfName(std::string_view name) {
+  const char c1 = At(name, 1);
+  const char c2 = At(name, 2);
+  const char c3 = At(name, 3);
+  const char c4 = At(name, 4);
+  switch (c1) {
+    case '3':
+      if (c3 == 'L') return EntityKind::k3dLine;
+      if (c3 == 'F') return EntityKind::k3dFace;
+      break;
+    case 'A':
+      if (c3 == 'C') return EntityKind::kArc;
+      if (c3 == 'T' && c4 == 'D') return EntityKind::kAttdef;
+      if (c3 == 'T' && c4 == 'R') return EntityKind::kAttrib;
+      break;
+    case 'C':
+      return EntityKind::kCircle;
+    case 'D':
+      return EntityKind::kDimension;
+    case 'I':
+      return EntityKind::kInsert;
+    case 'L':
+      return EntityKind::kLine;
+    case 'V':
+      return EntityKind::kVertex;
+    case 'E':
+      if (c4 == 'R' || c4 == 'B') return EntityKind::kEndblk;
+      break;
+    case 'P':
+      if (c3 == 'I') return EntityKind::kPoint;
+      if (c3 == 'L') return EntityKind::kPolyline;
+      break;
+    case 'S':
+      if (c2 == 'O') return EntityKind::kSolid;
+      if (c2 == 'H') return EntityKind::kShape;
+      if (c2 == 'E') return EntityKind::kSeqend;
+      break;
+    case 'T':
+      if (c2 == 'R') return EntityKind::kTrace;
+      if (c2 == 'E') return EntityKind::kText;
+      break;
+    default:
+      break;
+  }
+  return EntityKind::kNotRecognised;
+}
+
+// Index 1 to 7 of a point group (10..16, 20..26 or 30..36).
+std::size_t PointIndex(int code, int first) { return static_cast<std::size_t>(code - first + 1); }
+
+void ReadGroupValue(DxfEntity& e, int code) {
+  if (code >= group::kFirstX && code <= group::kLastX) {
+    e.X[PointIndex(code, group::kFirstX)] = ReadReal();
+    return;
+  }
+  if (code >= group::kFirstY && code <= group::kLastY) {
+    e.Y[PointIndex(code, group::kFirstY)] = ReadReal();
+    return;
+  }
+  if (code >= group::kFirstZ && code <= group::kLastZ) {
+    e.Z[PointIndex(code, group::kFirstZ)] = ReadReal();
+    return;
+  }
+  switch (code) {
+    case group::kLineTypeName: e.LineTypeName = ReadName(); break;
+    case group::kLayer: e.Layer = ReadName(); break;
+    case group::kName: e.BlockName = ReadName(); break;
+    case group::kSecondName: e.Name3 = ReadName(); break;
+    case group::kStyleName: e.StyleName = ReadName(); break;
+    case group::kText: e.Text = ReadText(); break;
+    case group::kElevation: e.Elevation = ReadReal(); break;
+    case group::kThickness: e.Thickness = ReadReal(); break;
+    case group::kSize: e.Size = ReadReal(); break;
+    case group::kScaleX: e.ScaleX = ReadReal(); break;
+    case group::kScaleY: e.ScaleY = ReadReal(); break;
+    case group::kScaleZ: e.ScaleZ = ReadReal(); break;
+    case group::kAngle1: e.Angle1 = ReadReal(); break;
+    case group::kAngle2: e.Angle2 = ReadReal(); break;
+    case group::kColour: e.Colour = ReadInteger(); break;
+    case group::kFollowFlag: e.FollowFlag = ReadInteger(); break;
+    case group::kFlags: e.Flags = ReadInteger(); break;
+    case group::kFlags71: e.Flags71 = ReadInteger(); break;
+    case group::kFlags72: e.Flags72 = ReadInteger(); break;
+    case group::kFlags73: e.Flags73 = ReadInteger(); break;
+    default:
+      // Handles, subclass markers, owner references, extended data and comments of
+      // newer files: nothing here uses them.
+      SkipValue();
+      break;
+  }
+}
+
+}  // namespace
+
+void ClassifyEntity(std::string_view name, EntityKind& kind) {
+  kind = KindOfName(name);
+  if (kind == EntityKind::kText && translation.TextFont == kFontNotChosen) AskTextFont();
+}
+
+void ClearDxfEntity(DxfEntity& entity) {
+  const EntityKind kind = entity.Kind;
+  entity = DxfEntity{};
+  entity.Kind = kind;
+  switch (kind) {
+    case EntityKind::kArc:
+      entity.Angle2 = 360;
+      break;
+    case EntityKind::kText:
+      entity.ScaleX = 1;
+      entity.X[2] = 1;
+      entity.Y[2] = 1;
+      break;
+    case EntityKind::kShape:
+    case EntityKind::kAttdef:
+    case EntityKind::kAttrib:
+      entity.ScaleX = 1;
+      break;
+    case EntityKind::kInsert:
+      entity.ScaleX = 1;
+      entity.ScaleY = 1;
+      entity.ScaleZ = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void ReadEntityGroups(DxfEntity& entity) {
+  int code = 0;
+  ReadGroupCode(code);
+  if (entity.Kind != EntityKind::kSeqend && entity.Kind != EntityKind::kVertex) ClearDxfEntity(entity);
+  if (entity.Kind == EntityKind::kVertex) entity.ScaleY = 0;
+  while (code != group::kStart) {
+    ReadGroupValue(entity, code);
+    ReadGroupCode(code);
+  }
+  CheckEntityLayer(entity);
+  ApplyLayerDefaults(entity.Layer, entity);
+  LineTypeNumber(entity.LineTypeName, entity.LineType);
+}
+
+}  // namespace dxf_to_tvrl

@@ -1,0 +1,223 @@
+// DXF group reader.
+#include "dxf_to_tvrl/dxf_groups.h"
+
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+#include "platform/drive_files.h"
+#include "shell/error_window.h"
+#include "shell/file_selection.h"
+
+namespace dxf_to_tvrl {
+
+SourceState source;
+
+void ResetSource() { source = SourceState{}; }
+
+namespace {
+
+// A line longer than this keeps only its first characters (no value is that long).
+constexpr std::size_t kLineKeep = 255;
+
+struct LineText {
+  char data[kLineKeep];
+  std::size_t size = 0;
+  std::string_view View() const { return {data, size}; }
+};
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+platform::TextReader& In() { return shell::run.SourceFile; }
+
+// The rest of the current line, its first `keep` characters kept; the line break is
+// consumed. False (and the source marked as ended) when nothing at all was left to read.
+bool ReadLineInto(LineText& line, std::size_t keep) {
+  platform::TextReader& in = In();
+  line.size = 0;
+  if (in.AtEnd()) {
+    source.ended = true;
+    return false;
+  }
+  while (!in.AtLineEnd()) {
+    const char c = static_cast<char>(in.Get());
+    if (line.size < keep) line.data[line.size++] = c;
+  }
+  in.SkipLine();
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A value line where a number belongs that holds none: the source is not given up on,
+// the value is taken as 0.
+void ReportNotANumber(std::string_view text) {
+  shell::ReportError(shell::msg::kExpectedRead, "Number", TrimBlanks(text));
+}
+
+std::size_t DigitsAt(std::string_view text, std::size_t at) {
+  std::size_t n = 0;
+  while (at + n < text.size() && IsDigit(text[at + n])) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool ParseInteger(std::string_view text, int& value) {
+  text = TrimBlanks(text);
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  const std::size_t digits = DigitsAt(text, at);
+  if (digits == 0 || at + digits != text.size()) return false;
+  long magnitude = 0;
+  for (std::size_t i = at; i < text.size(); ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > 32768) return false;
+  }
+  const long signed_value = negative ? -magnitude : magnitude;
+  if (signed_value > std::numeric_limits<std::int16_t>::max()) return false;
+  value = static_cast<int>(signed_value);
+  return true;
+}
+
+bool ParseReal(std::string_view text, double& value) {
+  text = TrimBlanks(text);
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t whole = DigitsAt(text, at);
+  at += whole;
+  std::size_t fraction = 0;
+  if (at < text.size() && text[at] == '.') {
+    fraction = DigitsAt(text, at + 1);
+    at += 1 + fraction;
+  }
+  if (whole + fraction == 0) return false;
+  bool negative_exponent = false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t e = at + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) negative_exponent = text[e++] == '-';
+    const std::size_t exponent = DigitsAt(text, e);
+    if (exponent == 0) return false;
+    at = e + exponent;
+  }
+  if (at != text.size()) return false;
+  // from_chars takes no plus sign; the syntax is already checked, so it sees only numbers.
+  std::string_view number = text;
+  if (number.front() == '+') number.remove_prefix(1);
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error == std::errc::result_out_of_range) {
+    if (!negative_exponent) return false;  // too large to hold
+    parsed = 0.0;                          // too small to tell from 0
+  } else if (error != std::errc{} || end != number.data() + number.size()) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+void ReadGroupCode(int& code) {
+  platform::TextReader& in = In();
+  code = 0;
+  for (;;) {
+    const unsigned char c = in.Peek();
+    if (c == ' ' || c == '\t') {
+      in.Get();
+    } else if (c == platform::kCarriageReturn) {
+      in.SkipLine();
+    } else {
+      break;
+    }
+  }
+  LineText line;
+  if (!ReadLineInto(line, kLineKeep)) return;
+  if (!ParseInteger(line.View(), code)) {
+    ReportNotANumber(line.View());
+    code = 0;
+  }
+}
+
+std::string ReadName() {
+  LineText line;
+  ReadLineInto(line, kNameLength);
+  return std::string(line.View());
+}
+
+std::string ReadText() {
+  LineText line;
+  ReadLineInto(line, kTextLength);
+  return std::string(line.View());
+}
+
+double ReadReal() {
+  LineText line;
+  double value = 0.0;
+  if (ReadLineInto(line, kLineKeep) && !ParseReal(line.View(), value)) {
+    ReportNotANumber(line.View());
+    value = 0.0;
+  }
+  return value;
+}
+
+int ReadInteger() {
+  LineText line;
+  int value = 0;
+  if (ReadLineInto(line, kLineKeep) && !ParseInteger(line.View(), value)) {
+    ReportNotANumber(line.View());
+    value = 0;
+  }
+  return value;
+}
+
+void SkipValue() {
+  LineText line;
+  ReadLineInto(line, 0);
+}
+
+bool SourceEnded() { return source.ended; }
+
+void NoteSourceEnd(std::string_view awaited) {
+  if (!source.ended || source.end_reported) return;
+  source.end_reported = true;
+  shell::ReportError(shell::msg::kExpectedRead, awaited, "end of file");
+}
+
+std::string CodeText(int code, std::size_t length) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, code);
+  std::string text(digits, result.ptr);
+  if (text.size() > length) text.resize(length);
+  return text;
+}
+
+void ExpectText(std::string_view expected) {
+  const std::string text = ReadName();
+  if (source.ended) {
+    NoteSourceEnd(expected);
+  } else if (text != expected) {
+    shell::ReportError(shell::msg::kExpectedRead, expected, text);
+  }
+}
+
+void ExpectGroupCode(int code, int& actual) {
+  ReadGroupCode(actual);
+  if (source.ended) {
+    NoteSourceEnd("Group code " + CodeText(code, 3));
+  } else if (actual != code) {
+    shell::ReportError(shell::msg::kGroupCodeExpected, CodeText(code, 3), CodeText(actual, 3));
+  }
+}
+
+void ExpectGroup(int code, std::string_view text) {
+  int actual = 0;
+  ExpectGroupCode(code, actual);
+  ExpectText(text);
+}
+
+}  // namespace dxf_to_tvrl

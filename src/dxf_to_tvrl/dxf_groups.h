@@ -1,0 +1,92 @@
+// The one reader through which every line of the DXF source is read: group codes, names,
+// texts and numbers, and the checks that insist on a particular group.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dxf_to_tvrl {
+
+// Names and group values take part in the translation with at most this many characters;
+// group 1 (a text value) with at most kTextLength.
+inline constexpr std::size_t kNameLength = 12;
+inline constexpr std::size_t kTextLength = 79;
+
+// Group codes by meaning.
+namespace group {
+inline constexpr int kStart = 0;            // entity, table entry or section word
+inline constexpr int kText = 1;             // text value
+inline constexpr int kName = 2;             // block, table, entry or section name
+inline constexpr int kSecondName = 3;
+inline constexpr int kLineTypeName = 6;
+inline constexpr int kStyleName = 7;
+inline constexpr int kLayer = 8;
+inline constexpr int kVariableName = 9;     // HEADER variable
+inline constexpr int kFirstX = 10;          // X of point k is 9 + k, k = 1 to 7
+inline constexpr int kLastX = 16;
+inline constexpr int kFirstY = 20;
+inline constexpr int kLastY = 26;
+inline constexpr int kFirstZ = 30;
+inline constexpr int kLastZ = 36;
+inline constexpr int kElevation = 38;
+inline constexpr int kThickness = 39;
+inline constexpr int kSize = 40;            // radius, text height
+inline constexpr int kScaleX = 41;
+inline constexpr int kScaleY = 42;          // also the bulge of a vertex
+inline constexpr int kScaleZ = 43;
+inline constexpr int kAngle1 = 50;
+inline constexpr int kAngle2 = 51;
+inline constexpr int kColour = 62;
+inline constexpr int kFollowFlag = 66;
+inline constexpr int kFlags = 70;
+inline constexpr int kFlags71 = 71;
+inline constexpr int kFlags72 = 72;
+inline constexpr int kFlags73 = 73;
+}  // namespace group
+
+// What the reader knows about the source as a whole; reset at the start of a translation.
+struct SourceState {
+  bool ended = false;         // a read found nothing left: every further read yields 0 or ""
+  bool end_reported = false;  // the early end has been shown in the error window
+};
+extern SourceState source;
+void ResetSource();
+
+// Locale-free number parsing of a value line: optional blanks and tabs, the number, and at
+// most blanks and tabs after it. Integers are 16-bit signed; reals are decimal numbers
+// with optional sign, fraction and exponent.
+bool ParseInteger(std::string_view text, int& value);
+bool ParseReal(std::string_view text, double& value);
+
+// Reads a group code line; blanks, tabs and empty lines before it are skipped. A line
+// that holds no number is reported (error 34, "Number" expected) and reads as 0; at the
+// end of the source the code is 0.
+void ReadGroupCode(int& code);
+// A value line as a short string (its first 12 characters as they stand) or, for group 1,
+// a long string (its first 79).
+std::string ReadName();
+std::string ReadText();
+// A value line as a number; one that holds no number is reported like a code line and
+// reads as 0.
+double ReadReal();
+int ReadInteger();
+// Consumes a value line that nothing uses.
+void SkipValue();
+
+bool SourceEnded();
+// When the source has ended, reports once per translation that it ended while `awaited`
+// was expected. The loops that stop at the end call it with the word they wait for.
+void NoteSourceEnd(std::string_view awaited);
+
+// Reads a short string and reports error 34 when it is not `expected`.
+void ExpectText(std::string_view expected);
+// Reads a group code into `actual` and reports error 22 when it is not `code`.
+void ExpectGroupCode(int code, int& actual);
+// One whole group: its code, then its value.
+void ExpectGroup(int code, std::string_view text);
+
+// Decimal text of a number, cut to its first `length` characters (as messages show codes).
+std::string CodeText(int code, std::size_t length);
+
+}  // namespace dxf_to_tvrl

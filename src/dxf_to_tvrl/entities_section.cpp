@@ -1,0 +1,222 @@
+// ENTITIES section and grouping.
+#include "dxf_to_tvrl/entities_section.h"
+
+#include <utility>
+
+#include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/polyline_segments.h"
+#include "dxf_to_tvrl/statement_writers.h"
+#include "dxf_to_tvrl/translation_state.h"
+#include "dxf_to_tvrl/tvrl_output.h"
+#include "shell/error_window.h"
+#include "shell/screen_regions.h"
+
+namespace dxf_to_tvrl {
+
+namespace {
+
+constexpr std::size_t kGroupNameLength = 8;
+// A polyline whose flags are exactly these is spline-fit, and its vertices with exactly
+// these flags are frame points, not on the curve.
+constexpr int kSplineFitPolyline = 4;
+constexpr int kSplineFrameVertex = 16;
+constexpr int kClosedPolyline = 1;
+
+constexpr std::string_view kRemark = "REM    ";
+
+void ShowEntityCount(int count) {
+  shell::SelectWindow(shell::kInputWindow);
+  shell::WriteAt("Entity count: ", shell::kLightCyan, 1, 3, shell::kLightGreen);
+  shell::Write(FormatInteger(count, 5).View());
+  shell::WriteLine();
+}
+
+// Groups of an entity that is not recognised, up to the next code 0.
+void SkipEntityGroups() {
+  int code = 0;
+  ReadGroupCode(code);
+  while (code != group::kStart) {
+    SkipValue();
+    ReadGroupCode(code);
+  }
+}
+
+void Elevate(DxfEntity& e, std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation;
+}
+
+void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
+  e.X[to] = e.X[from];
+  e.Y[to] = e.Y[from];
+  e.Z[to] = e.Z[from];
+}
+
+// One polyline segment from point 2 to point 1 as a LINE or an ARC; point 1 is the
+// segment's end again afterwards.
+void WriteSegment(DxfEntity& e, int group) {
+  MakeSegment(e);
+  if (e.Kind == EntityKind::kArc) {
+    WriteTvrlCircleOrArc(e, group);
+    e.X[1] = e.X[4];
+    e.Y[1] = e.Y[4];
+  } else {
+    WriteTvrlLine(e, group);
+  }
+}
+
+void BeginPolyline(TranslationState& t, DxfEntity& e) {
+  PutLine("REM    Begin Polyline definition");
+  if (t.Grouping && t.GroupCount < kMaxGroups) {
+    ++t.GroupCount;
+    t.PolylineGroup = t.GroupCount;
+    if (t.GroupCount >= kMaxGroups) t.Grouping = false;
+    WriteGroupStatement("POLY_" + std::string(FormatInteger(t.PolylineGroup).View()), t.PolylineGroup, 1);
+  } else {
+    t.PolylineGroup = 0;
+  }
+  e.PolylineFlags = e.Flags;
+  if (t.EntityState != 'X') shell::ReportError(shell::msg::kPolylineNested, " ", " ");
+  t.EntityState = 'P';
+}
+
+void AddVertex(TranslationState& t, DxfEntity& e) {
+  if (e.PolylineFlags == kSplineFitPolyline && e.Flags == kSplineFrameVertex) return;
+  ++e.VertexCount;
+  if (e.VertexCount == 1) {
+    Elevate(e, 1, 2);
+    CopyPoint(e, 3, 1);  // the first vertex, kept for closing
+  } else {
+    WriteSegment(e, t.PolylineGroup);
+  }
+  CopyPoint(e, 2, 1);
+  e.W[4] = e.ScaleY;
+}
+
+void EndSequence(TranslationState& t, DxfEntity& e) {
+  if (t.EntityState != 'A' && t.EntityState != 'P') {
+    shell::ReportError(shell::msg::kSeqendWithoutBeginning, " ", " ");
+  }
+  if (t.EntityState == 'P') {
+    // Without a vertex there is nothing to close.
+    if (e.PolylineFlags == kClosedPolyline && e.VertexCount > 0) {
+      CopyPoint(e, 2, 1);
+      CopyPoint(e, 1, 3);
+      e.W[4] = e.ScaleY;
+      WriteSegment(e, t.PolylineGroup);
+    }
+    PutLine("REM    End   Polyline definition");
+  }
+  t.EntityState = 'X';
+}
+
+void BeginInsert(TranslationState& t, DxfEntity& e) {
+  if (e.ScaleX == 0) e.ScaleX = 1;
+  if (e.ScaleY == 0) e.ScaleY = 1;
+  t.InsertDepth = 1;
+  ++t.GroupCount;
+  t.InsertStack[1] = e;
+  if (t.GroupCount > kMaxGroups) t.Grouping = false;
+  // Without grouping the group line stays in the program as a remark.
+  if (!t.Grouping) Put(kRemark);
+  WriteGroupStatement(InsertGroupName(e.BlockName, t.GroupCount), t.GroupCount, 1);
+  // The block's contents are written here once block files are read back.
+  shell::SelectWindow(shell::kInputWindow);
+  shell::WriteAt(" ", shell::kWhite, 1, 4, shell::kWhite);
+  t.InsertDepth = 0;
+}
+
+void ActOnEntity(TranslationState& t, DxfEntity& e) {
+  switch (e.Kind) {
+    case EntityKind::kLine:
+      Elevate(e, 1, 2);
+      WriteTvrlLine(e, 0);
+      break;
+    case EntityKind::k3dLine:
+      WriteTvrlLine(e, 0);
+      break;
+    case EntityKind::kPoint:
+      Elevate(e, 1, 1);
+      WriteTvrlPoint(e, 0);
+      break;
+    case EntityKind::kCircle:
+    case EntityKind::kArc:
+      Elevate(e, 1, 1);
+      WriteTvrlCircleOrArc(e, 0);
+      break;
+    case EntityKind::kTrace:
+    case EntityKind::kSolid:
+      // DXF stores these corners in the order 1, 2, 4, 3.
+      std::swap(e.X[3], e.X[4]);
+      std::swap(e.Y[3], e.Y[4]);
+      std::swap(e.Z[3], e.Z[4]);
+      Elevate(e, 1, 4);
+      // Faces are written once polygon arrays are built.
+      break;
+    case EntityKind::k3dFace:
+      Elevate(e, 1, 4);
+      break;
+    case EntityKind::kText:
+      WriteTvrlText(e, 0);
+      break;
+    case EntityKind::kInsert:
+      BeginInsert(t, e);
+      break;
+    case EntityKind::kAttrib:
+      t.EntityState = 'A';  // attribute values are dropped
+      break;
+    case EntityKind::kPolyline:
+      BeginPolyline(t, e);
+      break;
+    case EntityKind::kVertex:
+      AddVertex(t, e);
+      break;
+    case EntityKind::kSeqend:
+      EndSequence(t, e);
+      break;
+    case EntityKind::kDimension:
+      // Dimensions are written once dimension blocks are read back.
+      break;
+    case EntityKind::kShape:
+    case EntityKind::kAttdef:
+    case EntityKind::kEndblk:
+    case EntityKind::kNotRecognised:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string InsertGroupName(std::string_view block_name, int group_number) {
+  const std::string suffix = "_" + std::string(FormatInteger(group_number).View());
+  const std::size_t room = suffix.size() < kGroupNameLength ? kGroupNameLength - suffix.size() : 0;
+  return std::string(block_name.substr(0, room)) + suffix;
+}
+
+void ReadEntities() {
+  TranslationState& t = translation;
+  DxfEntity& e = t.entity;
+  t.EntityCount = 0;
+  int code = 0;
+  ExpectGroupCode(group::kStart, code);
+  std::string word = ReadName();
+  while (word != "ENDSEC") {
+    if (SourceEnded()) {
+      NoteSourceEnd("ENDSEC");
+      return;
+    }
+    ClassifyEntity(word, e.Kind);
+    if (e.Kind == EntityKind::kNotRecognised) {
+      shell::ReportError(shell::msg::kInvalidEntity, word, " ");
+      SkipEntityGroups();
+    } else {
+      ++t.EntityCount;
+      ShowEntityCount(t.EntityCount);
+      ReadEntityGroups(e);
+      ActOnEntity(t, e);
+    }
+    word = ReadName();
+  }
+}
+
+}  // namespace dxf_to_tvrl

@@ -1,0 +1,50 @@
+// The layer table, whose index is the TVRL level, and the resolution of an entity's layer,
+// colour and line type against it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "dxf_to_tvrl/dxf_entity.h"
+
+namespace dxf_to_tvrl {
+
+inline constexpr int kMaxLayers = 256;      // real layers, levels 1 to 256
+inline constexpr int kOverflowLayer = 257;  // every LAYER entry beyond the 256th lands here
+
+struct LayerEntry {
+  std::string Name;          // LAYER group 2
+  std::string LineTypeName;  // LAYER group 6
+  int LineType = 0;          // TVRL line type derived from LineTypeName
+  int Colour = 0;            // LAYER group 62, made positive once the table is read
+};
+
+struct LayerState {
+  // Entries 1 to LayerCount are the layers in the order they were defined or first used.
+  // Entry 0 holds the defaults of layer "0", the fallback of the colour and line-type
+  // writers.
+  std::array<LayerEntry, kOverflowLayer + 1> LayerTable;
+  int LayerCount = 0;
+  std::string CurrentLayerName;  // $CLAYER; empty when the header has none
+  bool FillMode = true;          // false after $FILLMODE 0
+};
+
+extern LayerState layers;
+// Empty table; entry 0 as layer "0" is before the LAYER table defines it.
+void ResetLayers();
+
+// CONTINUOUS 1; DASHED, HIDDEN 2; CENTER 3; PHANTOM, DASHDOT 4; any other name leaves the
+// number as it is.
+void LineTypeNumber(std::string_view name, int& number);
+
+// Index 1 to LayerCount of the first layer of that name, 0 when there is none.
+int FindLayer(std::string_view name);
+
+// First resolution step: a known line-type name of the entity; an undefined layer is
+// reported and added to the table.
+void CheckEntityLayer(DxfEntity& entity);
+// Sets the entity's level and fills a colour or line type it does not give from its layer.
+void ApplyLayerDefaults(std::string_view layer_name, DxfEntity& entity);
+
+}  // namespace dxf_to_tvrl

@@ -1,0 +1,17 @@
+// Translation state.
+#include "dxf_to_tvrl/translation_state.h"
+
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/layer_table.h"
+
+namespace dxf_to_tvrl {
+
+TranslationState translation;
+
+void InitDxfTranslation() {
+  translation = TranslationState{};
+  ResetLayers();
+  ResetSource();
+}
+
+}  // namespace dxf_to_tvrl
