@@ -1,16 +1,169 @@
-// TVRL-to-DXF translation driver. The statement translation itself is not built yet: the
-// entry closes both files, so the shell's run goes on as it will with the translator.
+// The passes and the order of the DXF file.
 #include "tvrl_to_dxf/translation_driver.h"
 
+#include <cstdint>
+
+#include "shell/error_window.h"
 #include "shell/file_selection.h"
+#include "shell/screen_regions.h"
+#include "tvrl_to_dxf/drawing_statements.h"
+#include "tvrl_to_dxf/dxf_tables.h"
+#include "tvrl_to_dxf/entity_record.h"
+#include "tvrl_to_dxf/option_dialogs.h"
+#include "tvrl_to_dxf/settings_and_views.h"
+#include "tvrl_to_dxf/statement_codes.h"
+#include "tvrl_to_dxf/statement_reader.h"
+#include "tvrl_to_dxf/temporary_files.h"
+#include "tvrl_to_dxf/translation_state.h"
 
 namespace tvrl_to_dxf {
 
-void TranslateTvrlToDxf() {
-  shell::run.SourceFile.Close();
+namespace {
+
+// Statements that are recognised but not translated yet (arrays, polygons, hatches,
+// splines, dimensions and annotations).
+bool IsUntranslatedStatement(int code) {
+  switch (code) {
+    case stmt::kGendim: case stmt::kLeaderNote: case stmt::kArrow: case stmt::kPolygon:
+    case stmt::kPolyline: case stmt::kExtensionLine: case stmt::kVpolygon: case stmt::kXhatch:
+    case stmt::kSpline: case stmt::kArray:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Skips such a statement; an ARRAY's values run over further lines up to its "}", which
+// would otherwise each be read as a statement and reported.
+void SkipUntranslatedStatement(platform::TextReader& source, int code) {
+  if (code == stmt::kArray) {
+    while (!source.AtEnd() && source.Get() != '}') {
+    }
+  }
+  source.SkipLine();
+}
+
+void ShowPass(const char* text) {
+  shell::SelectWindow(shell::kInputWindow);
+  shell::WriteAt(text, shell::kLightGrey, 1, 1, shell::kWhite);
+}
+
+void StartCountedRun() {
+  state.reading.StatementCounter = 0;
+}
+
+}  // namespace
+
+void RunPass1(platform::TextReader& source) {
+  EntityRecord rec;
+  while (!source.AtEnd()) {
+    InitEntityRecord(rec);
+    ReadCommand(source, rec.Command);
+    const int code = rec.Command;
+    if (IsDrawingStatement(code)) {
+      ReadEntityArguments(source, rec);
+      DrawFirstPass(rec);
+    } else if (code == stmt::kView) {
+      DefineView(source);
+    } else if (IsSettingStatement(code, 1)) {
+      ReadSettingStatement(source, code, 1);
+    } else if (IsUntranslatedStatement(code)) {
+      SkipUntranslatedStatement(source, code);
+    } else {
+      source.SkipLine();
+    }
+  }
+}
+
+void RunPass2(platform::TextReader& source, GroupSink& target, int mode) {
+  EntityRecord rec;
+  while (!source.AtEnd()) {
+    InitEntityRecord(rec);
+    ReadCommand(source, rec.Command);
+    const int code = rec.Command;
+    if (IsDrawingStatement(code)) {
+      ReadEntityArguments(source, rec);
+      DrawSecondPass(target, rec, mode);
+    } else if (code == stmt::kView) {
+      DefineView(source);
+    } else if (IsSettingStatement(code, 2)) {
+      ReadSettingStatement(source, code, 2);
+    } else if (IsUntranslatedStatement(code)) {
+      SkipUntranslatedStatement(source, code);
+    } else {
+      source.SkipLine();
+    }
+  }
+}
+
+void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
+  WriteGroupString(target, group::kStart, "SECTION");
+  WriteGroupString(target, group::kName, "HEADER");
+  WriteHeaderExtents(target);
+  WriteGroupString(target, group::kStart, "ENDSEC");
+  CopyTemporaryFiles(target);
+  WriteGroupString(target, group::kStart, "SECTION");
+  WriteGroupString(target, group::kName, "ENTITIES");
+  state.files.TableFileStatus = 1;  // no more LAYER entries
+  ResetTextDefaults();
+  switch (state.options.TextBlend) {
+    case 'B':  // text over graphics: the graphics first
+      RunPass2(source, target, kGraphicsOnly);
+      source.Rewind();
+      StartCountedRun();
+      state.reading.DimensionBlockCounter = 0;
+      ResetTextDefaults();
+      RunPass2(source, target, kTextOnly);
+      break;
+    case 'C':  // graphics over text: the text first
+      RunPass2(source, target, kTextOnly);
+      source.Rewind();
+      StartCountedRun();
+      state.reading.DimensionBlockCounter = 0;
+      RunPass2(source, target, kGraphicsOnly);
+      break;
+    default:
+      StartCountedRun();
+      RunPass2(source, target, kAllStatements);
+      break;
+  }
+  WriteGroupString(target, group::kStart, "ENDSEC");
+  WriteGroupString(target, group::kStart, "EOF");
+}
+
+void RunTranslation() {
+  platform::TextReader& source = shell::run.SourceFile;
+  ShowPass("Executing: Pass1");
+
+  // Every problem is met again in the second pass; it is reported there, once.
+  const std::int16_t saved_errors = shell::errors.ErrorCount;
+  shell::errors.ErrorCount = -1;
+  OpenTableFile();
+  RunPass1(source);
+  if (state.files.TableFileStatus == 0) CloseTableFile();
+  shell::errors.ErrorCount = saved_errors;
+
+  if (state.reading.TextSeen && state.reading.GraphicsSeen) AskTextBlend();
+  source.Rewind();
+  state.reading.DimensionBlockCounter = 0;
+  if (state.files.DimensionFileOpen) state.files.DimensionFile.Close();
+
+  ShowPass("Executing: Pass2");
+  shell::WriteLine();
+  {
+    FileGroupSink target(shell::run.TargetFile);
+    WriteDxfFile(source, target);
+  }
+  source.Close();
   shell::run.TargetFile.Close();
   shell::ListOrEraseFiles('E', "*.ARR");
   shell::ListOrEraseFiles('E', "*.TMP");
+}
+
+void TranslateTvrlToDxf() {
+  InitTranslationState();
+  AskDxfOptions();
+  RunTranslation();
 }
 
 }  // namespace tvrl_to_dxf

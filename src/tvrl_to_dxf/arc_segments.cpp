@@ -1,0 +1,104 @@
+// Circles and arcs as DXF entities or as segments.
+#include "tvrl_to_dxf/arc_segments.h"
+
+#include <cmath>
+
+#include "shell/geometry.h"
+#include "tvrl_to_dxf/dxf_tables.h"
+#include "tvrl_to_dxf/entity_writers.h"
+#include "tvrl_to_dxf/settings_and_views.h"
+#include "tvrl_to_dxf/translation_state.h"
+
+namespace tvrl_to_dxf {
+
+namespace {
+
+constexpr double kTurn = 360.0;
+
+// The working record of the segments: the input's attributes, everything else cleared.
+void PrepareWork(EntityRecord& work, const EntityRecord& rec) {
+  InitEntityRecord(work);
+  work.Layer = rec.Layer;
+  work.LineTypeName = rec.LineTypeName;
+  work.View = rec.View;
+  work.Colour = rec.Colour;
+  work.Level = rec.Level;
+  work.LineType = rec.LineType;
+  work.Spare1 = rec.Spare1;
+  work.Spare2 = rec.Spare2;
+  work.Pen = rec.Pen;
+  work.LineWidth = rec.LineWidth;
+}
+
+// Point `slot` of work at angle a on the input's circle, mapped through view (which an
+// undefined view turns into the current one for the points that follow).
+void AddArcPoint(EntityRecord& work, const EntityRecord& rec, double a, int slot, int& view, int pass) {
+  shell::NormalizeAngle(a);
+  const double r = a * shell::kRadiansPerDegree;
+  work.X[slot] = rec.X[2] * std::cos(r) + rec.X[1];
+  work.Y[slot] = rec.X[2] * std::sin(r) + rec.Y[1];
+  work.Z[slot] = rec.Z[1];
+  TransformByView(work.X[slot], work.Y[slot], work.Z[slot], view);
+  if (pass == 1) UpdateExtents(work.X[slot], work.Y[slot]);
+}
+
+}  // namespace
+
+ArcSpan ComputeArcSpan(const EntityRecord& rec) {
+  ArcSpan arc;
+  if (rec.Command == 3) {
+    arc.start = 0.0;
+    arc.end = kTurn;
+  } else {
+    arc.start = rec.Y[2];
+    arc.end = rec.Z[2];
+    if (arc.end < arc.start) arc.end += kTurn;
+  }
+  double span = arc.end - arc.start;
+  if (span == 0.0) return arc;
+  if (span < 0.0 || span > kTurn) {
+    shell::NormalizeAngle(arc.start);
+    shell::NormalizeAngle(arc.end);
+    if (arc.start == kTurn) arc.start = 0.0;
+    if (arc.end == kTurn) arc.end = 0.0;
+    if (arc.end <= arc.start) arc.end += kTurn;
+    span = arc.end - arc.start;
+  }
+  int n = static_cast<int>(span / kMaxSegmentDegrees);
+  if (span - kMaxSegmentDegrees * n != 0.0) ++n;
+  arc.segments = n;
+  return arc;
+}
+
+void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
+  const DxfOptions& options = state.options;
+  if (rec.View == 1 && pass == 2 && options.ArcsToSegments == 'N') {
+    WriteCircleOrArc(file, rec);
+    return;
+  }
+  const ArcSpan arc = ComputeArcSpan(rec);
+  if (arc.segments == 0) return;
+  const double step = (arc.end - arc.start) / arc.segments;
+  const bool write = pass == 2;
+
+  EntityRecord work;
+  PrepareWork(work, rec);
+  int view = rec.View;
+  if (write && options.UsePolylines) WritePolylineStart(file, work);
+  AddArcPoint(work, rec, arc.start, 1, view, pass);
+  for (int i = 1; i <= arc.segments; ++i) {
+    const double a = i == arc.segments ? arc.end : arc.start + i * step;
+    AddArcPoint(work, rec, a, 2, view, pass);
+    if (write) {
+      if (options.UsePolylines) {
+        WriteVertex(file, work);
+      } else {
+        WriteLine(file, work, 3);
+      }
+    }
+    CopyPoint(work, 1, 2);
+  }
+  if (write && options.UsePolylines) WriteLastVertex(file, work);
+}
+
+}  // namespace tvrl_to_dxf

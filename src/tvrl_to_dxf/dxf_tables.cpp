@@ -1,0 +1,150 @@
+// Extents, HEADER, TABLES and the colour map.
+#include "tvrl_to_dxf/dxf_tables.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "shell/file_selection.h"
+#include "tvrl_to_dxf/translation_state.h"
+
+namespace tvrl_to_dxf {
+
+namespace {
+
+constexpr double kMargin = 0.05;
+constexpr int kLayerTableSize = 257;  // 256 levels and layer "0"
+constexpr int kEntryFlags = 64;
+constexpr int kAlignmentA = 65;
+
+struct LineTypeEntry {
+  const char* name;
+  const char* description;
+  double pattern_length;
+  std::array<double, 6> dashes;
+  int dash_count;
+};
+
+constexpr LineTypeEntry kLineTypes[] = {
+    {"CONTINUOUS", "Solid line", 0.0, {}, 0},
+    {"DASHED", "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- ", 0.75, {0.5, -0.25}, 2},
+    {"CENTER", "---- - ---- - ---- - ---- - ---- - ---- - ----", 1.75, {1.0, -0.25, 0.25, -0.25}, 4},
+    {"HIDDEN", "----- - - ----- - - ----- - - ----- - - ----", 2.5, {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}, 6},
+};
+
+constexpr std::array<int, 16> kDxfColour = {0, 11, 9, 10, 2, 12, 14, 8, 13, 5, 3, 4, 1, 6, 15, 7};
+
+void WriteEmptyTable(GroupSink& sink, const char* name) {
+  WriteGroupString(sink, group::kStart, "TABLE");
+  WriteGroupString(sink, group::kName, name);
+  WriteGroupInteger(sink, group::kFlags, 0);
+  WriteGroupString(sink, group::kStart, "ENDTAB");
+}
+
+}  // namespace
+
+void UpdateExtents(double x, double y) {
+  ExtentCorner& low = state.tables.Extents[1];
+  ExtentCorner& high = state.tables.Extents[2];
+  if (low.X > high.X) {
+    low.X = high.X = x;
+    low.Y = high.Y = y;
+    return;
+  }
+  if (x < low.X) {
+    low.X = x;
+  } else if (x > high.X) {
+    high.X = x;
+  }
+  if (y < low.Y) {
+    low.Y = y;
+  } else if (y > high.Y) {
+    high.Y = y;
+  }
+}
+
+void WriteHeaderExtents(GroupSink& target) {
+  ExtentCorner& low = state.tables.Extents[1];
+  ExtentCorner& high = state.tables.Extents[2];
+  const double dx = std::fabs(high.X - low.X) * kMargin;
+  const double dy = std::fabs(high.Y - low.Y) * kMargin;
+  low.X -= dx;
+  high.X += dx;
+  low.Y -= dy;
+  high.Y += dy;
+  for (const int i : {1, 2}) {
+    const ExtentCorner& corner = state.tables.Extents[i];
+    WriteGroupString(target, group::kVariable, corner.Name);
+    WriteGroupReal(target, group::kX, corner.X);
+    WriteGroupReal(target, group::kY, corner.Y);
+  }
+}
+
+void WriteLineTypeTable(GroupSink& sink) {
+  WriteGroupString(sink, group::kStart, "TABLE");
+  WriteGroupString(sink, group::kName, "LTYPE");
+  WriteGroupInteger(sink, group::kFlags, static_cast<int>(std::size(kLineTypes)));
+  for (const LineTypeEntry& entry : kLineTypes) {
+    WriteGroupString(sink, group::kStart, "LTYPE");
+    WriteGroupString(sink, group::kName, entry.name);
+    WriteGroupInteger(sink, group::kFlags, kEntryFlags);
+    // The patterns' descriptions are longer than a string group holds.
+    if (entry.dash_count == 0) {
+      WriteGroupString(sink, group::kDescription, entry.description);
+    } else {
+      WriteGroupLongString(sink, group::kDescription, entry.description);
+    }
+    WriteGroupInteger(sink, group::kAlignment, kAlignmentA);
+    WriteGroupInteger(sink, group::kDashCount, entry.dash_count);
+    WriteGroupReal(sink, group::kSize, entry.pattern_length);
+    for (int i = 0; i < entry.dash_count; ++i) {
+      WriteGroupReal(sink, group::kDashLength, entry.dashes[static_cast<std::size_t>(i)]);
+    }
+  }
+  WriteGroupString(sink, group::kStart, "ENDTAB");
+}
+
+void OpenTableFile() {
+  TemporaryFiles& files = state.files;
+  const std::string name = shell::run.DefaultDrive + kTableFileName;
+  files.TableFileStatus = files.TableFile.Create(name) ? 0 : 1;
+  if (files.TableFileStatus != 0) return;
+  shell::RegisterTemporaryFile(name);
+  FileGroupSink sink(files.TableFile);
+  WriteGroupString(sink, group::kStart, "SECTION");
+  WriteGroupString(sink, group::kName, "TABLES");
+  WriteLineTypeTable(sink);
+  WriteGroupString(sink, group::kStart, "TABLE");
+  WriteGroupString(sink, group::kName, "LAYER");
+  WriteGroupInteger(sink, group::kFlags, kLayerTableSize);
+  WriteGroupString(sink, group::kStart, "LAYER");
+  WriteGroupString(sink, group::kName, "0");
+  WriteGroupInteger(sink, group::kFlags, 0);
+  WriteGroupInteger(sink, group::kColour, 7);
+  WriteGroupString(sink, group::kLineTypeName, "CONTINUOUS");
+}
+
+void CloseTableFile() {
+  FileGroupSink sink(state.files.TableFile);
+  WriteGroupString(sink, group::kStart, "ENDTAB");
+  WriteEmptyTable(sink, "STYLE");
+  WriteEmptyTable(sink, "VIEW");
+  WriteGroupString(sink, group::kStart, "ENDSEC");
+  WriteGroupString(sink, group::kStart, "SECTION");
+  WriteGroupString(sink, group::kName, "BLOCKS");
+  state.files.TableFile.Close();
+}
+
+void WriteLayerEntry(GroupSink& sink, const EntityRecord& rec) {
+  WriteGroupString(sink, group::kStart, "LAYER");
+  WriteGroupString(sink, group::kName, rec.Layer);
+  WriteGroupInteger(sink, group::kFlags, kEntryFlags);
+  WriteGroupString(sink, group::kLineTypeName, rec.LineTypeName);
+  WriteGroupInteger(sink, group::kColour, rec.Colour);
+}
+
+void MapColour(int& colour) {
+  if (colour >= 1 && colour <= 15) colour = kDxfColour[static_cast<std::size_t>(colour)];
+}
+
+}  // namespace tvrl_to_dxf

@@ -1,0 +1,177 @@
+// Integer, real and delimited-text fields of TVRL statements.
+#include "tvrl_to_dxf/fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace tvrl_to_dxf {
+
+namespace {
+
+constexpr std::size_t kIntegerFieldLength = 12;
+constexpr std::size_t kRealFieldLength = 30;
+constexpr unsigned char kTab = 9;
+constexpr unsigned char kEnd = platform::kEndOfFileMark;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+// Keeps a text line at 79 characters.
+void AppendToLine(std::string& line, unsigned char c) {
+  if (line.size() < kTextLineLength) line += static_cast<char>(c);
+}
+
+}  // namespace
+
+int ParseInteger16(std::string_view text, int& value) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at == text.size()) return static_cast<int>(at) + 1;
+  long magnitude = 0;
+  for (; at < text.size(); ++at) {
+    if (!IsDigit(text[at])) return static_cast<int>(at) + 1;
+    magnitude = magnitude * 10 + (text[at] - '0');
+    if (magnitude > 32768) return static_cast<int>(at) + 1;  // past the range of any sign
+  }
+  const long n = negative ? -magnitude : magnitude;
+  if (n > std::numeric_limits<std::int16_t>::max()) return static_cast<int>(text.size());
+  value = static_cast<int>(n);
+  return 0;
+}
+
+int ParseReal(std::string_view text, double& value) {
+  // The form: sign, digits with at most one decimal point (one digit at least), then an
+  // optional exponent "E", sign and digits. Checked here, so that the conversion below
+  // never sees what it would take but the field form does not allow (inf, nan, hex).
+  std::size_t at = 0;
+  const auto bad = [&] { return static_cast<int>(at) + 1; };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t digits = 0;
+  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  }
+  if (digits == 0) return bad();
+  if (at < text.size() && text[at] == 'E') {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t exponent_digits = 0;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++exponent_digits;
+    if (exponent_digits == 0) return bad();
+  }
+  if (at != text.size()) return bad();
+
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  double parsed = 0.0;
+  const auto result = std::from_chars(first, text.data() + text.size(), parsed, std::chars_format::general);
+  if (result.ec != std::errc() || !std::isfinite(parsed)) return static_cast<int>(text.size());
+  value = parsed;
+  return 0;
+}
+
+void ReadIntegerField(platform::TextReader& source, int& value) {
+  char text[kIntegerFieldLength];
+  std::size_t length = 0;
+  std::size_t n = 0;
+  unsigned char current = ' ';
+  while ((current == ' ' || current == '[') && !source.AtLineEnd()) current = source.Get();
+  while (current != ',' && current != ']' && current != ' ') {
+    ++n;
+    if (length < kIntegerFieldLength) text[length++] = static_cast<char>(current);
+    // The field never reads past the line end: there it ends as if at a comma.
+    current = source.AtLineEnd() ? ',' : source.Get();
+  }
+  value = -1;
+  if (n == 0) return;
+  int parsed = 0;
+  if (ParseInteger16(std::string_view(text, length), parsed) == 0) value = parsed;
+}
+
+void ReadRealField(platform::TextReader& source, double& value, int& status) {
+  char text[kRealFieldLength];
+  std::size_t length = 0;
+  bool after_exponent = false;
+  unsigned char current = ' ';
+  status = 0;
+  while ((current == ' ' || current <= kTab) && !source.AtLineEnd()) current = source.Get();
+  while (current != ',' && current != ' ') {
+    const char c = Upper(current);
+    if ((after_exponent && c == '0') || current <= kTab) {
+      // dropped; the exponent state stays
+    } else {
+      ++status;
+      if (length < kRealFieldLength) text[length++] = c;
+      after_exponent = c == 'E' || (c == '-' && after_exponent);
+    }
+    current = (source.AtLineEnd() || current <= kTab) ? ',' : source.Get();
+  }
+  value = 0.0;
+  if (status == 0) {
+    status = kRealEmpty;
+    return;
+  }
+  const std::string_view field(text, length);
+  double parsed = 0.0;
+  status = ParseReal(field, parsed);
+  if (status == kRealValid) {
+    value = parsed;
+  } else if (field.find('}') != std::string_view::npos) {
+    status = kRealHasBrace;
+  }
+}
+
+void ReadTextString(platform::TextReader& source, EntityRecord& rec) {
+  // Reading stops at the end of the source as well as at the delimiter: a text whose
+  // closing delimiter never comes keeps what was read. Lines past the tenth are read
+  // (so that the statement is read to its end) and dropped.
+  const auto keep = [&rec](int index, const std::string& line) {
+    if (index < kTextLines) rec.Text[static_cast<std::size_t>(index)] = line;
+  };
+  unsigned char current = source.Get();
+  while (current == ' ') current = source.Get();
+  const unsigned char delimiter = current;
+  current = source.Get();
+  int count = 0;
+  std::string line;  // line `count` as it is read
+  while (current != delimiter && current != kEnd) {
+    line.clear();
+    while (!source.AtLineEnd() && current != delimiter) {
+      AppendToLine(line, current);
+      current = source.Get();
+    }
+    if (source.AtLineEnd()) {
+      AppendToLine(line, current);
+      source.SkipLine();
+      current = source.Get();
+      keep(count, line);
+      ++count;
+      line.clear();
+    }
+  }
+  keep(count, line);
+  if (line.empty()) --count;  // an empty last line is dropped; "" gives no line at all
+  rec.Count = std::min(count, kTextLines - 1);
+  source.Get();  // normally the comma after the closing delimiter
+}
+
+int ReadInteger(platform::TextReader& source) {
+  int value = 0;
+  ReadIntegerField(source, value);
+  return value;
+}
+
+double ReadReal(platform::TextReader& source) {
+  double value = 0.0;
+  int status = 0;
+  ReadRealField(source, value, status);
+  return value;
+}
+
+}  // namespace tvrl_to_dxf

@@ -1,0 +1,36 @@
+// The field readers of TVRL statements: integers, reals and delimited texts, read
+// positionally from the source. A missing or unreadable field counts as not given.
+#pragma once
+
+#include <string_view>
+
+#include "platform/drive_files.h"
+#include "tvrl_to_dxf/entity_record.h"
+
+namespace tvrl_to_dxf {
+
+// ReadRealField status values besides the position of an offending character.
+inline constexpr int kRealValid = 0;
+inline constexpr int kRealEmpty = 1;
+inline constexpr int kRealHasBrace = -101;  // the field contained "}"
+
+// One integer field; -1 when empty or not a 16-bit signed decimal integer. Ends at a
+// comma, "]" or blank (consumed), or before the line end.
+void ReadIntegerField(platform::TextReader& source, int& value);
+// One real field: status 0 valid, 1 empty, -101 contained "}", other non-zero invalid;
+// value 0 unless valid. Ends at a comma or blank (consumed), a control character up to
+// tab, or before the line end. Zeros right after an exponent letter are dropped.
+void ReadRealField(platform::TextReader& source, double& value, int& status);
+// A delimited text, possibly over several source lines, into rec.Text[0..Count].
+void ReadTextString(platform::TextReader& source, EntityRecord& rec);
+
+// The same readers for handlers that only want the value.
+int ReadInteger(platform::TextReader& source);
+double ReadReal(platform::TextReader& source);
+
+// The conversions of the field texts: 0 and the value when valid, else the 1-based
+// position of the offending character (one past the end for a text cut short).
+int ParseInteger16(std::string_view text, int& value);
+int ParseReal(std::string_view text, double& value);
+
+}  // namespace tvrl_to_dxf

@@ -1,0 +1,93 @@
+// The DXF group writers: every line of every DXF file the translator writes goes through
+// here, a group being its code line and its value line, written to a GroupSink (a text
+// file, or an in-memory collector for tests).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive_files.h"
+
+namespace tvrl_to_dxf {
+
+// Group codes by meaning.
+namespace group {
+inline constexpr int kStart = 0;          // entity, table entry or section marker
+inline constexpr int kText = 1;           // text value of a TEXT entity
+inline constexpr int kName = 2;           // section, table, entry or block name
+inline constexpr int kDescription = 3;    // line type description
+inline constexpr int kLineTypeName = 6;
+inline constexpr int kLayer = 8;
+inline constexpr int kVariable = 9;       // HEADER variable name
+inline constexpr int kX = 10;             // first point; + k for point k + 1
+inline constexpr int kY = 20;
+inline constexpr int kZ = 30;
+inline constexpr int kElevation = 38;
+inline constexpr int kSize = 40;          // radius, text height, pattern length
+inline constexpr int kWidthFactor = 41;
+inline constexpr int kDashLength = 49;
+inline constexpr int kAngle = 50;         // rotation, start angle
+inline constexpr int kEndAngle = 51;
+inline constexpr int kColour = 62;
+inline constexpr int kEntitiesFollow = 66;
+inline constexpr int kFlags = 70;
+inline constexpr int kAlignment = 72;
+inline constexpr int kDashCount = 73;
+}  // namespace group
+
+// Where group lines go. Each call is one line; the sink adds the line end.
+class GroupSink {
+ public:
+  virtual ~GroupSink() = default;
+  virtual void Line(std::string_view text) = 0;
+};
+
+// Lines into a text file, each ended by CR LF.
+class FileGroupSink final : public GroupSink {
+ public:
+  explicit FileGroupSink(platform::TextWriter& file) : file_(file) {}
+  void Line(std::string_view text) override {
+    file_.Write(text);
+    file_.NewLine();
+  }
+
+ private:
+  platform::TextWriter& file_;
+};
+
+// Lines thrown away: the first pass runs the converters for their extents only.
+class DiscardingSink final : public GroupSink {
+ public:
+  void Line(std::string_view) override {}
+};
+
+// Lines kept in memory, for tests that compare groups rather than bytes.
+class GroupCollector final : public GroupSink {
+ public:
+  void Line(std::string_view text) override { lines.emplace_back(text); }
+  // The lines joined by "\n" (a trailing "\n" after the last).
+  std::string Text() const;
+  std::vector<std::string> lines;
+};
+
+// Longest value text of a real: every double in fixed notation with six decimals.
+inline constexpr std::size_t kRealTextCapacity = 330;
+
+// Fixed-point text of a real with exactly six decimals, rounded correctly, without
+// locale or exponent. A negative value that rounds to zero keeps its sign ("-0.000000").
+// Infinities and NaN, which only overflowing arithmetic on absurd coordinates can make,
+// are written as 0.000000. Returns the length written into buffer.
+std::size_t FormatReal(double value, char* buffer);
+std::string RealText(double value);
+
+// Value lines never carry control characters: a CR or LF inside a value would break the
+// file's line structure for every reader.
+void WriteGroupString(GroupSink& sink, int code, std::string_view value);  // cut to 12 characters
+void WriteGroupReal(GroupSink& sink, int code, double value);
+void WriteGroupInteger(GroupSink& sink, int code, int value);              // right-aligned in 6 columns
+// A string group whose value is written in full (line type descriptions, TEXT values).
+void WriteGroupLongString(GroupSink& sink, int code, std::string_view value);
+
+}  // namespace tvrl_to_dxf

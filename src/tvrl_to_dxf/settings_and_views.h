@@ -1,0 +1,34 @@
+// The TVRL program's current settings as its statements change them, the resolution of
+// each statement's attributes against them (with a LAYER entry per level in the first
+// pass), and the TVRL views: their definitions, which views are translated, and the
+// mapping of a point through a view.
+#pragma once
+
+#include "platform/drive_files.h"
+#include "tvrl_to_dxf/entity_record.h"
+
+namespace tvrl_to_dxf {
+
+// Fills in view, colour, level, line type, pen and width from the current settings where
+// the statement left them out or out of range, maps the colour, names the layer and line
+// type, and in the first pass writes the LAYER entry of a level met for the first time.
+void ResolveAttributes(EntityRecord& rec);
+
+// True for the setting statements that a pass (1 or 2) acts on.
+bool IsSettingStatement(int code, int pass);
+// Reads a setting statement's fields, changes the settings as that pass does, and skips
+// the rest of its line.
+void ReadSettingStatement(platform::TextReader& source, int code, int pass);
+
+// Reads a VIEW statement and records the view unless its number is already defined.
+void DefineView(platform::TextReader& source);
+
+// True when an entity in the view is translated: view 1, or view-dependent translation
+// asked for, or view 0 while the current view is 1.
+bool ShouldTranslate(int view, bool translate_view_dependent);
+
+// Maps the point through the view's matrix. View 0 means the current view; an undefined
+// view reports error 10, becomes the current view, and leaves the point as it is.
+void TransformByView(double& x, double& y, double& z, int& view);
+
+}  // namespace tvrl_to_dxf

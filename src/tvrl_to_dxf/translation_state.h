@@ -1,0 +1,100 @@
+// The state of one TVRL-to-DXF translation: the answers to the option dialogs, the TVRL
+// program's current settings, the drawing extents, views and levels, the temporary files
+// and the reading counters. InitTranslationState resets all of it before each translation.
+#pragma once
+
+#include <string>
+
+#include "platform/drive_files.h"
+#include "tvrl_to_dxf/one_based.h"
+
+namespace tvrl_to_dxf {
+
+inline constexpr int kLevelCount = 256;
+inline constexpr int kMaxViews = 100;
+inline constexpr int kMaxArrayDimensions = 10;
+
+// Answers of the option dialogs.
+struct DxfOptions {
+  char DxfVersion = 'A';                       // 'A' Version 2.6/Release 9, 'B' Version 2.5, 'C' before 2.5
+  int OutputDimensions = 4;                    // 2 = 2D, 3 = 3D, 4 = 2D with elevation groups
+  bool UsePolylines = false;                   // curves and polygons as POLYLINE runs, not single lines
+  char ArcsToSegments = 'N';                   // 'Y': view 1 circles and arcs are cut into segments too
+  bool TranslateViewDependentText = false;     // translate text given in a view other than 1
+  bool TranslateViewDependentDrawing = false;  // the same for drawing entities
+  char TextBlend = 'A';                        // 'A' source order, 'B' text after graphics, 'C' graphics after text
+  int SplineSegments = 0;                      // segments per spline span, 1 to 5; 0 = not asked yet
+};
+
+// The TVRL program's current attribute settings and text defaults.
+struct CurrentSettings {
+  int CurrentView = 1;
+  int CurrentColour = 1;  // any integer: SET COLOR is not checked
+  int CurrentLevel = 1;
+  int CurrentLineType = 1;  // any integer: SET LINETYPE is not checked
+  int CurrentPen = 1;
+  int CurrentLineWidth = 1;
+  double DefaultTextHeight = 1.0;
+  double DefaultTextAspect = 1.0;
+  double DefaultTextAngle = 0.0;  // degrees
+  int DefaultTextFont = 1;
+};
+
+struct ExtentCorner {
+  std::string Name;  // "$EXTMIN" or "$EXTMAX"
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+struct ViewDefinition {
+  int Number = 0;
+  OneBased<double, 9> Matrix;  // row by row
+};
+
+// What the first pass collects for the HEADER and TABLES sections, and the views.
+struct DrawingTables {
+  // [1] minimum, [2] maximum corner; minimum X above maximum X means no point yet.
+  OneBased<ExtentCorner, 2> Extents;
+  OneBased<char, kLevelCount> LevelUsed;  // 'O' no LAYER entry yet, 'X' written
+  OneBased<ViewDefinition, kMaxViews> ViewTable;
+  int ViewCount = 0;
+};
+
+// The temporary files "TABLE.TMP" (TABLES section and BLOCKS opening) and "DIM_BLK.TMP"
+// (dimension blocks).
+struct TemporaryFiles {
+  platform::TextWriter TableFile;
+  platform::TextWriter DimensionFile;
+  int TableFileStatus = 1;  // 0 while "TABLE.TMP" takes LAYER entries
+  bool DimensionFileOpen = false;
+};
+
+// Counters and flags of the statement reader and of the statements that span passes.
+struct ReadingState {
+  // Statements read in the counted run; negative while nothing is counted or shown. Wider
+  // than the counter of old so that a long program does not wrap it negative and stop
+  // the count at 32767.
+  int StatementCounter = -1;
+  bool TextSeen = false;
+  bool GraphicsSeen = false;
+  int DimensionBlockCounter = 0;      // number of the next dimension block
+  std::string DefinedArrayName;       // the ARRAY statement being read
+  OneBased<int, kMaxArrayDimensions> ArrayDims;
+};
+
+struct TranslationState {
+  DxfOptions options;
+  CurrentSettings settings;
+  DrawingTables tables;
+  TemporaryFiles files;
+  ReadingState reading;
+};
+
+// Owned here; InitTranslationState resets it at the start of every translation.
+extern TranslationState state;
+
+void InitTranslationState();
+// Text height and aspect 1, angle 0, font 1.
+void ResetTextDefaults();
+
+}  // namespace tvrl_to_dxf
