@@ -40,7 +40,8 @@ void ResetRunState();
 void SelectFiles(char& menu_choice);
 
 // Mode 'D' lists the files matching the pattern on a drive the user names, in pages in
-// the input window; mode 'E' erases the matching temporary files on the default drive.
+// the input window (a short alias with its long name beside it); mode 'E' erases the
+// matching temporary files on the default drive.
 void ListOrEraseFiles(char mode, std::string_view pattern);
 
 // A name as typed, completed: the extension when it has no dot, then the drive when it
