@@ -1,0 +1,137 @@
+// The group reader: the forms of codes, names, texts and numbers it accepts, the checks
+// that demand a group, and a source that ends early.
+#include "dxf_to_tvrl/dxf_groups.h"
+
+#include "dxf_fixture.h"
+
+namespace dxf_test {
+namespace {
+
+using namespace dxf_to_tvrl;
+
+class DxfGroupsTest : public DxfTest {};
+
+TEST_F(DxfGroupsTest, GroupCodeForms) {
+  // Right-aligned, bare and zero-padded codes, blanks, tabs and empty lines before a code.
+  OpenSource("  0\r\n0\r\n000\r\n\r\n\r\n 10\r\n\t 20 \r\n-1\r\n1071\r\n");
+  const int expected[] = {0, 0, 0, 10, 20, -1, 1071};
+  for (const int want : expected) {
+    int code = 99;
+    ReadGroupCode(code);
+    EXPECT_EQ(code, want);
+  }
+  EXPECT_FALSE(SourceEnded());
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(DxfGroupsTest, NamesAndTextsKeepTheirFirstCharactersAsTheyStand) {
+  const std::string long_text(85, 'x');
+  OpenSource(" Name with blanks \r\nABCDEFGHIJKLMNO\r\nlower\r\n\r\n" + long_text + "\r\n" +
+             std::string(79, 'y') + "\r\nnext\r\n");
+  EXPECT_EQ(ReadName(), " Name with b");
+  EXPECT_EQ(ReadName(), "ABCDEFGHIJKL");
+  EXPECT_EQ(ReadName(), "lower");
+  EXPECT_EQ(ReadName(), "");  // an empty value line is a value
+  EXPECT_EQ(ReadText(), std::string(79, 'x'));
+  EXPECT_EQ(ReadText(), std::string(79, 'y'));
+  EXPECT_EQ(ReadName(), "next");  // the rest of each line was skipped
+}
+
+TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
+  struct Case {
+    std::string_view text;
+    bool valid;
+    double value;
+  };
+  const Case reals[] = {
+      {"1.5", true, 1.5},        {" -12.25", true, -12.25}, {"+3", true, 3},
+      {"1e3", true, 1000},       {"1.5E-05", true, 1.5e-5}, {"0.000000 ", true, 0},
+      {".5", true, 0.5},         {"5.", true, 5},           {"1e-400", true, 0},
+      {"1,5", false, 0},         {"abc", false, 0},         {"", false, 0},
+      {"1e", false, 0},          {"inf", false, 0},         {"nan", false, 0},
+      {"1e400", false, 0},       {"1.5x", false, 0},        {"-", false, 0},
+  };
+  for (const Case& c : reals) {
+    SCOPED_TRACE(c.text);
+    double value = -99;
+    EXPECT_EQ(ParseReal(c.text, value), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+  struct IntCase {
+    std::string_view text;
+    bool valid;
+    int value;
+  };
+  const IntCase integers[] = {
+      {"  0", true, 0},      {"256", true, 256},    {"-32768", true, -32768}, {"32767", true, 32767},
+      {"32768", false, 0},   {"1F", false, 0},      {"1.0", false, 0},        {"", false, 0},
+      {"+7 ", true, 7},      {"99999999999", false, 0},
+  };
+  for (const IntCase& c : integers) {
+    SCOPED_TRACE(c.text);
+    int value = -99;
+    EXPECT_EQ(ParseInteger(c.text, value), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+TEST_F(DxfGroupsTest, AValueThatIsNoNumberIsReportedAndReadsAsZero) {
+  OpenSource("1,5\r\n1F\r\nXX\r\n2.5\r\n");
+  EXPECT_EQ(ReadReal(), 0);
+  EXPECT_EQ(ReadInteger(), 0);
+  int code = 5;
+  ReadGroupCode(code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadReal(), 2.5);  // reading goes on in step
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Number expected, 1,5 read", "Number expected, 1F read",
+                                                   "Number expected, XX read"}));
+}
+
+TEST_F(DxfGroupsTest, ExpectReportsWhatDiffers) {
+  OpenSource("  0\r\nSECTION\r\n 10\r\nLINE\r\n1000\r\nENDSEC\r\n");
+  ExpectGroup(0, "SECTION");
+  EXPECT_EQ(ErrorCount(), 0);
+  int code = 0;
+  ExpectGroupCode(0, code);
+  EXPECT_EQ(code, 10);
+  ExpectText("ENDSEC");
+  ExpectGroupCode(2, code);
+  ExpectText("ENDSEC");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Group code 0 expected, 10 read", "ENDSEC expected, LINE read",
+                                                   "Group code 2 expected, 100 read"}));
+}
+
+TEST_F(DxfGroupsTest, TheEndOfTheSourceIsReportedOnceAndEveryReadYieldsNothing) {
+  OpenSource("  0\r\nSECTION\r\n  2\r\n");
+  ExpectGroup(0, "SECTION");
+  int code = 0;
+  ExpectGroupCode(2, code);
+  EXPECT_FALSE(SourceEnded());
+  ExpectText("HEADER");
+  EXPECT_TRUE(SourceEnded());
+  for (int i = 0; i < 3; ++i) {
+    ReadGroupCode(code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadName(), "");
+    EXPECT_EQ(ReadReal(), 0);
+    ExpectGroup(0, "EOF");
+  }
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"HEADER expected, end of file read"}));
+}
+
+TEST_F(DxfGroupsTest, TheEndOfFileMarkEndsTheSource) {
+  OpenSource("  0\r\nEOF\x1a  0\r\nLINE\r\n");
+  ExpectGroup(0, "EOF");
+  EXPECT_FALSE(SourceEnded());
+  int code = 7;
+  ReadGroupCode(code);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(SourceEnded());
+}
+
+}  // namespace
+}  // namespace dxf_test
