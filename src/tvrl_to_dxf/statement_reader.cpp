@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "shell/screen_regions.h"
@@ -115,11 +116,10 @@ bool Holds(const Rule& rule, const Word& word) {
   return true;
 }
 
-// The code of the first rule that holds in rules[first, end), or 0 (not recognised).
-template <std::size_t N>
-int Classify(const Rule (&rules)[N], std::size_t first, std::size_t end, const Word& word) {
-  for (std::size_t i = first; i < end; ++i) {
-    if (Holds(rules[i], word)) return rules[i].code;
+// The code of the first rule that holds in rules, or 0 (not recognised).
+int Classify(std::span<const Rule> rules, const Word& word) {
+  for (const Rule& rule : rules) {
+    if (Holds(rule, word)) return rule.code;
   }
   return stmt::kNone;
 }
@@ -200,12 +200,12 @@ void ReadCommand(platform::TextReader& source, int& code) {
   if (source.AtLineEnd() && ++count <= kWordLength) word[static_cast<std::size_t>(count)] = Upper(current);
 
   const RuleSpan span = kRuleIndex[static_cast<unsigned char>(word[1])];
-  code = Classify(kRules, span.first, span.end, word);
+  code = Classify(std::span<const Rule>(kRules).subspan(span.first, span.end - span.first), word);
   if (code == kCommentWord) {
     code = ClassifyComment(source, word, count);
   } else if (code == kSetFolding) {
     FoldSetWord(source, word, count);
-    code = Classify(kFoldedRules, 0, std::size(kFoldedRules), word);
+    code = Classify(kFoldedRules, word);
     if (code == kSilentNone) {
       code = stmt::kNone;
       return;

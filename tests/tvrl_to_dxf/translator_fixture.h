@@ -1,0 +1,204 @@
+// Test fixture of the TVRL-to-DXF translator: an in-memory console with scripted keys that
+// keeps the screen of every wait, a scratch drive root as current directory, sources made
+// from inline text, the reports that the error window showed, and whole translations run
+// in-process.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/drive_files.h"
+#include "platform/run_time_error.h"
+#include "shell/error_window.h"
+#include "shell/file_selection.h"
+#include "shell/screen_regions.h"
+#include "tvrl_to_dxf/error_reports.h"
+#include "tvrl_to_dxf/group_writers.h"
+#include "tvrl_to_dxf/translation_driver.h"
+#include "tvrl_to_dxf/translation_state.h"
+
+namespace tvrl_to_dxf_test {
+
+namespace fs = std::filesystem;
+
+// Keys from a script; before each key it keeps the screen, so that a test can look at
+// every question the program asked.
+class RecordingKeys : public platform::KeySource {
+ public:
+  void Attach(const platform::Console* console) { console_ = console; }
+  void Append(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  unsigned char ReadKey() override {
+    if (console_ != nullptr) waits.push_back(console_->Screen());
+    if (keys_.empty()) platform::RaiseRunTimeError(platform::kConsoleFailure, "console input ended");
+    const auto key = static_cast<unsigned char>(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  std::size_t Remaining() const { return keys_.size(); }
+  std::vector<platform::VirtualScreen> waits;
+
+ private:
+  const platform::Console* console_ = nullptr;
+  std::deque<char> keys_;
+};
+
+// Answers of the option dialog that a test may choose; Enter everywhere is the default.
+struct Answers {
+  char version = '\r';
+  char dimensions = '\r';
+  char elevate = '\r';  // asked only for 2D
+  char polylines = '\r';  // asked only for versions A and B
+  char arcs = '\r';
+  char text = '\r';
+  char drawing = '\r';
+  // The key sequence for the dialog as it will be asked.
+  std::string Keys() const {
+    std::string keys{version, dimensions};
+    if (dimensions != '3') keys += elevate;
+    const char v = static_cast<char>(version >= 'a' ? version - 32 : version);
+    if (v != 'C') keys += polylines;
+    keys += {arcs, text, drawing};
+    return keys;
+  }
+};
+
+class TranslatorTest : public ::testing::Test {
+ protected:
+  TranslatorTest() : console_(keys_) {
+    keys_.Attach(&console_);
+    shell::AttachConsole(console_);
+    shell::ResetErrors();
+    shell::ResetRunState();
+    tvrl_to_dxf::InitTranslationState();
+    char pattern[] = "/tmp/vornix_t2d_XXXXXX";
+    scratch_ = mkdtemp(pattern);
+    old_cwd_ = fs::current_path();
+    fs::current_path(scratch_);
+    platform::SetDriveRoot(scratch_.string());
+    tvrl_to_dxf::SetErrorListener(&reported_);
+  }
+  ~TranslatorTest() override {
+    tvrl_to_dxf::SetErrorListener(nullptr);
+    tvrl_to_dxf::InitTranslationState();
+    shell::ResetRunState();
+    platform::SetFileSystem(nullptr);
+    fs::current_path(old_cwd_);
+    fs::remove_all(scratch_);
+  }
+
+  // Writes a file into the scratch directory (relative names only).
+  void MakeFile(const fs::path& relative, std::string_view content) {
+    std::ofstream(scratch_ / relative, std::ios::binary) << content;
+  }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A reader positioned at the start of the text.
+  platform::TextReader& Source(std::string_view text) {
+    MakeFile("SOURCE.TVR", text);
+    reader_.Open("SOURCE.TVR");
+    return reader_;
+  }
+
+  // A whole translation of the TVRL text, as menu choice A runs it once the files are
+  // chosen: the dialog answers, then any further keys (the blend question). Returns the
+  // DXF file.
+  std::string Translate(std::string_view tvrl, const Answers& answers = {}, std::string_view more_keys = "") {
+    MakeFile("PART.TVR", tvrl);
+    EXPECT_TRUE(shell::run.SourceFile.Open(shell::run.DefaultDrive + "PART.TVR"));
+    EXPECT_TRUE(shell::run.TargetFile.Create(shell::run.DefaultDrive + "PART.DXF"));
+    keys_.Append(answers.Keys());
+    keys_.Append(more_keys);
+    tvrl_to_dxf::TranslateTvrlToDxf();
+    EXPECT_EQ(keys_.Remaining(), 0U) << "keys left unread";
+    return ReadFile(scratch_ / DrivePath("PART.DXF"));
+  }
+  // Host path (relative to the scratch root) of a name on the default drive.
+  static fs::path DrivePath(const std::string& name) {
+    const std::string& drive = shell::run.DefaultDrive;
+    return drive.empty() ? fs::path(name) : fs::path(drive.substr(0, 1)) / name;
+  }
+
+  // The lines of a DXF text, without their CR LF.
+  static std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find("\r\n", at);
+      if (end == std::string_view::npos) {
+        lines.emplace_back(text.substr(at));
+        break;
+      }
+      lines.emplace_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  // Groups as "code value" lines joined by "\n", codes without their padding: easy to
+  // read in an expected text.
+  static std::string Groups(const std::vector<std::string>& lines, std::size_t first = 0, std::size_t count = SIZE_MAX) {
+    std::string text;
+    for (std::size_t i = first; i + 1 < lines.size() && (i - first) / 2 < count; i += 2) {
+      const std::size_t code = lines[i].find_first_not_of(' ');
+      text += lines[i].substr(code == std::string::npos ? 0 : code) + " " + lines[i + 1] + "\n";
+    }
+    return text;
+  }
+  // The groups of the ENTITIES section (between its SECTION/ENTITIES and ENDSEC).
+  static std::string EntityGroups(const std::vector<std::string>& lines) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 3 < lines.size(); i += 2) {
+      if (lines[i + 1] == "SECTION" && lines[i + 3] == "ENTITIES") start = i + 4;
+    }
+    std::size_t end = start;
+    while (end + 1 < lines.size() && !(lines[end] == "  0" && lines[end + 1] == "ENDSEC")) end += 2;
+    return Groups(lines, start, (end - start) / 2);
+  }
+  // Entity kinds in the ENTITIES section, in order.
+  static std::vector<std::string> EntityKinds(const std::vector<std::string>& lines) {
+    std::vector<std::string> kinds;
+    std::istringstream groups(EntityGroups(lines));
+    std::string line;
+    while (std::getline(groups, line)) {
+      if (line.rfind("0 ", 0) == 0) kinds.push_back(line.substr(2));
+    }
+    return kinds;
+  }
+
+  std::string Row(int row, int first = 1, int last = 80) const { return Row(console_.Screen(), row, first, last); }
+  static std::string Row(const platform::VirtualScreen& screen, int row, int first = 1, int last = 80) {
+    std::string text = screen.Text(row, first, last);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  // Rows 1 to 10 of the input window (screen rows 14 to 23, columns 1 to 39).
+  static std::vector<std::string> InputWindow(const platform::VirtualScreen& screen) {
+    std::vector<std::string> rows;
+    for (int row = 14; row <= 23; ++row) rows.push_back(Row(screen, row, 1, 39));
+    return rows;
+  }
+
+  static std::vector<tvrl_to_dxf::ReportedError> Errors(std::initializer_list<tvrl_to_dxf::ReportedError> list) {
+    return list;
+  }
+
+  RecordingKeys keys_;
+  platform::Console console_;
+  fs::path scratch_;
+  fs::path old_cwd_;
+  platform::TextReader reader_;
+  std::vector<tvrl_to_dxf::ReportedError> reported_;
+};
+
+}  // namespace tvrl_to_dxf_test
