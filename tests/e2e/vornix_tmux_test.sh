@@ -44,6 +44,17 @@ expect_row() {
   fi
 }
 keys() { tm send-keys -t e2e "$@"; }
+# Answers every question a translator asks with Enter (its default) until the screen shows
+# the text, at most 40 questions.
+answer_until() {
+  local i
+  for i in $(seq 1 40); do
+    sleep 0.15
+    screen | grep -qF -- "$1" && return 0
+    keys Enter
+  done
+  wait_for "$1"
+}
 start_in() {  # start_in DIR [COLUMNS ROWS]: starts vornix in a directory, in a fresh terminal
   new_terminal "cd '$1' && '$vornix'; echo EXIT=\$?; sleep 30" "${2:-80}" "${3:-25}"
 }
@@ -95,7 +106,7 @@ missing_source_lists_the_drive() {
   keys part Enter
   wait_for "Target file name: [.DXF]" || return 1
   keys OUT Enter
-  wait_for "Conversion complete." || return 1
+  answer_until "Conversion complete." || return 1
   screen | grep -q "No errors encountered." && { echo "  all-clear shown after error 17"; return 1; }
   [ -f "$dir/OUT.DXF" ] || { echo "  target not created"; return 1; }
   keys Space
@@ -106,7 +117,7 @@ missing_source_lists_the_drive() {
   keys Escape                 # a lone Escape is ignored by line input
   sleep 0.3
   keys PART Enter OUT2 Enter
-  wait_for "Conversion complete." || return 1
+  answer_until "Conversion complete." || return 1
   wait_for "No errors encountered." || return 1
   keys Space
   wait_for "Your choice:" || return 1
@@ -127,7 +138,7 @@ drive_error_asks_for_a_drive() {
   keys c
   wait_for "Source file name: [.DXF]" || return 1
   keys P Enter Q Enter
-  wait_for "Conversion complete." || return 1
+  answer_until "Conversion complete." || return 1
   wait_for "Target file: C:Q.TVR" || return 1
   screen | grep -q "No errors encountered." && { echo "  all-clear shown after error 19"; return 1; }
   [ -f "$dir/C/Q.TVR" ] || { echo "  target not on drive C"; return 1; }
@@ -186,7 +197,7 @@ small_terminal_gets_a_notice() {
   expect_row 3 "INPUT FILE FORMAT                       OUTPUT FILE FORMAT" &&
   expect_row 13 "INPUT WINDOW:                           ERROR WINDOW:" || return 1
   keys Enter OUT Enter
-  wait_for "Conversion complete." || return 1
+  answer_until "Conversion complete." || return 1
   keys Space
   wait_for "Your choice:" || return 1
   keys E
@@ -218,7 +229,7 @@ arrow_key_before_a_name() {
   expect_row 8 "Source file: PART.TVR                   Target file name: [.DXF] ABC" &&
   expect_row 9 "" || return 1
   keys Enter
-  wait_for "Conversion complete." || return 1
+  answer_until "Conversion complete." || return 1
   expect_row 8 "Source file: PART.TVR                   Target file: ABC.DXF" &&
   expect_row 9 "" || return 1
   screen | grep -q "not found" && { echo "  the source name was not PART"; return 1; }

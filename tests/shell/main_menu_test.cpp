@@ -121,8 +121,15 @@ TEST_F(MainMenuTest, NoteIsShownOnceAndErrorsSuppressTheAllClear) {
 class ProbeFailsExceptOnB : public platform::FileSystem {
  public:
   int Create(std::string_view dos_name) override {
-    if (dos_name.find("IO_TEST.DEF") != std::string_view::npos && dos_name.rfind("B:", 0) != 0) return -1;
-    return platform::FileSystem::Create(dos_name);
+    return Refused(dos_name) ? -1 : platform::FileSystem::Create(dos_name);
+  }
+  int CreateNew(std::string_view dos_name) override {
+    return Refused(dos_name) ? -1 : platform::FileSystem::CreateNew(dos_name);
+  }
+
+ private:
+  static bool Refused(std::string_view dos_name) {
+    return dos_name.find("IO_TEST.DEF") != std::string_view::npos && dos_name.rfind("B:", 0) != 0;
   }
 };
 
