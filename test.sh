@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a normal build, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: in a normal build, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and in a Release build with clang++.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/ensure-packages.sh"
 jobs=$(nproc)
-for kind in release sanitize; do
+for kind in release sanitize clang; do
   dir="$here/build-test-$kind"
-  if [ "$kind" = sanitize ]; then
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DVORNIX_SANITIZE=ON)
-  else
-    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  fi
+  case "$kind" in
+    sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DVORNIX_SANITIZE=ON) ;;
+    # A user's optimised build with the other compiler must be warning-free too.
+    clang) flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++) ;;
+    *) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  esac
   echo "== $kind build"
   cmake -S "$here" -B "$dir" -G Ninja -DVORNIX_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
