@@ -6,6 +6,7 @@
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "shell/screen_regions.h"
+#include "tvrl_to_dxf/annotation_statements.h"
 #include "tvrl_to_dxf/drawing_statements.h"
 #include "tvrl_to_dxf/dxf_tables.h"
 #include "tvrl_to_dxf/entity_record.h"
@@ -63,6 +64,8 @@ void RunPass1(platform::TextReader& source) {
     if (IsDrawingStatement(code)) {
       ReadEntityArguments(source, rec);
       DrawFirstPass(rec);
+    } else if (IsAnnotationStatement(code)) {
+      TranslateAnnotationFirstPass(source, rec);
     } else if (code == stmt::kView) {
       DefineView(source);
     } else if (IsSettingStatement(code, 1)) {
@@ -84,6 +87,8 @@ void RunPass2(platform::TextReader& source, GroupSink& target, int mode) {
     if (IsDrawingStatement(code)) {
       ReadEntityArguments(source, rec);
       DrawSecondPass(target, rec, mode);
+    } else if (IsAnnotationStatement(code)) {
+      TranslateAnnotation(source, target, rec, mode);
     } else if (code == stmt::kView) {
       DefineView(source);
     } else if (IsSettingStatement(code, 2)) {

@@ -1,0 +1,255 @@
+// GENDIM, leader note, arrow and extension line statements.
+#include "tvrl_to_dxf/annotation_statements.h"
+
+#include <cmath>
+#include <string>
+
+#include "shell/error_window.h"
+#include "shell/geometry.h"
+#include "tvrl_to_dxf/dimensions.h"
+#include "tvrl_to_dxf/drawing_statements.h"
+#include "tvrl_to_dxf/dxf_tables.h"
+#include "tvrl_to_dxf/entity_writers.h"
+#include "tvrl_to_dxf/error_reports.h"
+#include "tvrl_to_dxf/fields.h"
+#include "tvrl_to_dxf/leaders.h"
+#include "tvrl_to_dxf/settings_and_views.h"
+#include "tvrl_to_dxf/statement_codes.h"
+#include "tvrl_to_dxf/translation_state.h"
+
+namespace tvrl_to_dxf {
+
+namespace {
+
+constexpr int kLinearAlias = 54;  // an older code of the linear dimension
+constexpr int kFirstBlockKind = 50;
+constexpr int kLastBlockKind = 53;
+constexpr int kAnonymousBlock = 1;  // BLOCK flags
+
+bool TextTranslated(int view) {
+  return ShouldTranslate(view, state.options.TranslateViewDependentText);
+}
+
+// The statement's record takes the attributes of its text.
+void TakeAttributes(EntityRecord& g, const EntityRecord& t) {
+  g.Layer = t.Layer;
+  g.LineTypeName = t.LineTypeName;
+  g.View = t.View;
+  g.Colour = t.Colour;
+  g.Level = t.Level;
+  g.LineType = t.LineType;
+  g.Spare1 = t.Spare1;
+  g.Spare2 = t.Spare2;
+  g.Pen = t.Pen;
+  g.LineWidth = t.LineWidth;
+}
+
+// The complete TEXT field list that ends a GENDIM or a leader note.
+void ReadStatementText(platform::TextReader& source, EntityRecord& t) {
+  InitEntityRecord(t);
+  t.Command = stmt::kText;
+  ReadEntityArguments(source, t);
+}
+
+// Stands in for the array module's reader of array-name fields until that is in.
+bool AtNameEnd(platform::TextReader& source) { return source.AtLineEnd(); }
+char ReadNameCharacter(platform::TextReader& source) {
+  if (AtNameEnd(source)) return ',';
+  char ch = static_cast<char>(source.Get());
+  if (ch == '\t') ch = ' ';
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return ch;
+}
+void ReadArrayReference(platform::TextReader& source, std::string& name, int) {
+  char ch = ReadNameCharacter(source);
+  while (ch == ' ') ch = ReadNameCharacter(source);
+  name.clear();
+  int n = 0;
+  do {
+    if (n < 8) name += ch;
+    ++n;
+    ch = ReadNameCharacter(source);
+  } while (ch != ',');
+  if (n > 8 || name == ",") Report(shell::msg::kArrayNameIncorrect, "Gendim");
+  if (name == ",") name = "NULL";
+}
+
+double FirstLineLength(const EntityRecord& t) { return static_cast<double>(t.Text[0].size()); }
+
+// The attributes of an arrow or extension line: view, colour, level, line type, the two
+// spares and the pen, resolved; then the rest of the line is skipped.
+void ReadAttributeFields(platform::TextReader& source, EntityRecord& g) {
+  g.View = ReadInteger(source);
+  g.Colour = ReadInteger(source);
+  g.Level = ReadInteger(source);
+  g.LineType = ReadInteger(source);
+  g.Spare1 = ReadInteger(source);
+  g.Spare2 = ReadInteger(source);
+  g.Pen = ReadInteger(source);
+  ResolveAttributes(g);
+}
+
+void ReadLinePoints(platform::TextReader& source, EntityRecord& g, int points) {
+  for (int i = 1; i <= points; ++i) {
+    g.X[i] = ReadReal(source);
+    g.Y[i] = ReadReal(source);
+  }
+}
+
+}  // namespace
+
+void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, EntityRecord& g, int mode) {
+  for (int i = 1; i <= 4; ++i) g.Ints[i] = ReadInteger(source);
+  ReadArrayReference(source, g.ArrayName, stmt::kGendim);
+  g.Ints[5] = ReadInteger(source);
+  if (g.Ints[1] == kLinearAlias) g.Ints[1] = kFirstBlockKind;
+
+  EntityRecord t;
+  ReadStatementText(source, t);
+  TakeAttributes(g, t);
+  const double length = FirstLineLength(t);
+  g.W[2] = t.Z[1] * kArrowSizeFactor;
+  g.W[3] = length * t.Z[1] * t.W[1];
+  g.W[4] = t.Z[1];
+  if (!TextTranslated(t.View)) return;  // g carries the text's view: no graphics either
+
+  // Every pass and run numbers the blocks alike, the graphics-only run too, so that the
+  // DIMENSION of the second pass names the block of the first.
+  int& counter = state.reading.DimensionBlockCounter;
+  if (g.Ints[1] >= kFirstBlockKind && g.Ints[1] <= kLastBlockKind && state.files.DimensionFileOpen) {
+    g.Text[0] = kDimensionBlockPrefix + std::to_string(counter);
+    ++counter;
+  } else {
+    g.Flag = false;
+  }
+  TransformByView(t.X[1], t.Y[1], t.Z[2], t.View);
+
+  if (mode == 0) {
+    EstimateTextExtents(t);
+    if (g.Flag) {
+      WriteGroupString(out, group::kStart, "BLOCK");
+      WriteGroupString(out, group::kLayer, t.Layer);
+      WriteGroupString(out, group::kName, g.Text[0]);
+      WriteGroupInteger(out, group::kFlags, kAnonymousBlock);
+      WriteGroupReal(out, group::kX, 0.0);
+      WriteGroupReal(out, group::kY, 0.0);
+      WriteDimensionText(out, t, 0);
+    }
+  } else if (mode == kAllStatements || mode == kTextOnly) {
+    if (!g.Flag) {
+      WriteDimensionText(out, t, mode);
+    } else {
+      const double w = length * t.Z[1] * t.W[1] / 2.0;
+      const double a = t.W[2] * shell::kRadiansPerDegree;
+      g.X[6] = t.X[1] + w * std::cos(a);
+      g.Y[6] = t.Y[1] + w * std::sin(a);
+    }
+  }
+}
+
+void WriteDimensionText(GroupSink& out, EntityRecord t, int mode) {
+  if (mode == kGraphicsOnly) return;
+  if (t.Count != 2) {
+    WriteText(out, t);
+    return;
+  }
+  t.Count = 0;
+  WriteText(out, t);
+
+  t.Count = 1;
+  const double length = FirstLineLength(t);
+  const double w = length * t.Z[1] * t.W[1];
+  const double h = t.Z[1] * kSecondLineOffset;
+  double rise = 0.0;  // direction of the raised end of line 0, from its start
+  if (length != 0.0) rise = w != 0.0 ? std::atan(h / w) : std::atan2(h, w);
+  rise += t.W[2] * shell::kRadiansPerDegree;
+  const double d = shell::Hypot(w, h);
+  t.X[1] += d * std::cos(rise);
+  t.Y[1] += d * std::sin(rise);
+  t.Text[0] = t.Text[1];
+  t.Text[1] = t.Text[2];
+  WriteText(out, t);
+}
+
+void ConvertLeaderNote(platform::TextReader& source, GroupSink& out, EntityRecord& g, int mode) {
+  ReadLinePoints(source, g, 3);
+  ReadInteger(source);  // read and ignored
+
+  EntityRecord t;
+  ReadStatementText(source, t);
+  if (TextTranslated(t.View)) {
+    if (mode == 0) {
+      EstimateTextExtents(t);
+    } else if (mode == kAllStatements || mode == kTextOnly) {
+      TransformByView(t.X[1], t.Y[1], t.Z[2], t.View);
+      WriteText(out, t);
+    }
+  }
+  TakeAttributes(g, t);
+  g.W[2] = t.Z[1] * kArrowSizeFactor;
+}
+
+void ReadArrowArguments(platform::TextReader& source, EntityRecord& g) {
+  ReadLinePoints(source, g, 2);
+  g.W[2] = ReadReal(source);
+  g.Ints[1] = ReadInteger(source);
+  ReadAttributeFields(source, g);
+  g.W[2] *= kArrowSizeFactor;
+  source.SkipLine();
+}
+
+void ConvertExtensionLine(platform::TextReader& source, GroupSink& out, EntityRecord& g, int mode) {
+  ReadLinePoints(source, g, 2);
+  ReadAttributeFields(source, g);
+  source.SkipLine();
+  if (!TextTranslated(g.View)) return;
+  TransformByView(g.X[1], g.Y[1], g.Z[1], g.View);
+  TransformByView(g.X[2], g.Y[2], g.Z[2], g.View);
+  if (mode == 0) {
+    UpdateExtents(g.X[1], g.Y[1]);
+    UpdateExtents(g.X[2], g.Y[2]);
+  } else if (mode == kAllStatements || mode == kTextOnly) {
+    WriteLine(out, g, 2);
+  }
+}
+
+bool IsAnnotationStatement(int code) {
+  return code == stmt::kGendim || code == stmt::kLeaderNote || code == stmt::kArrow ||
+         code == stmt::kExtensionLine;
+}
+
+void TranslateAnnotation(platform::TextReader& source, GroupSink& out, EntityRecord& rec, int mode) {
+  const bool draws = mode != kGraphicsOnly;
+  switch (rec.Command) {
+    case stmt::kGendim:
+      ConvertGendimStatement(source, out, rec, mode);
+      if (draws && TextTranslated(rec.View)) ConvertGendim(out, rec, mode);
+      break;
+    case stmt::kLeaderNote:
+      ConvertLeaderNote(source, out, rec, mode);
+      if (draws && TextTranslated(rec.View)) ConvertLeader(out, rec, mode);
+      break;
+    case stmt::kArrow:
+      ReadArrowArguments(source, rec);
+      if (draws && TextTranslated(rec.View)) ConvertArrow(out, rec, mode);
+      break;
+    case stmt::kExtensionLine:
+      ConvertExtensionLine(source, out, rec, mode);
+      break;
+    default:
+      source.SkipLine();
+      break;
+  }
+}
+
+void TranslateAnnotationFirstPass(platform::TextReader& source, EntityRecord& rec) {
+  if (state.files.DimensionFile.IsOpen()) {
+    FileGroupSink blocks(state.files.DimensionFile);
+    TranslateAnnotation(source, blocks, rec, 0);
+  } else {
+    DiscardingSink nothing;
+    TranslateAnnotation(source, nothing, rec, 0);
+  }
+}
+
+}  // namespace tvrl_to_dxf
