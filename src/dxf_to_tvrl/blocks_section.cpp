@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
@@ -13,14 +13,6 @@ namespace dxf_to_tvrl {
 
 namespace {
 
-// The block being read: name, base point and elevation, from the BLOCK's own groups.
-struct BlockHeader {
-  std::string BlockName = "NULL";
-  double BaseX = 0;
-  double BaseY = 0;
-  double BlockElevation = 0;
-};
-
 void ShowBlockCount(int count) {
   shell::SelectWindow(shell::kInputWindow);
   shell::WriteAt("Block count: ", shell::kLightCyan, 1, 3, shell::kLightGreen);
@@ -28,28 +20,40 @@ void ShowBlockCount(int count) {
   shell::WriteLine();
 }
 
-BlockHeader ReadBlockHeader() {
-  BlockHeader block;
+// The BLOCK's own groups: name, base point and elevation. The base point is the first
+// thing in the block's file.
+void ReadBlockHeader(double& base_x, double& base_y) {
+  block_file.BlockName = "NULL";
+  block_file.BlockElevation = 0;
+  base_x = 0;
+  base_y = 0;
   int code = 0;
   ReadGroupCode(code);
   while (code != group::kStart) {
     switch (code) {
-      case group::kName: block.BlockName = ReadName(); break;
-      case group::kFirstX: block.BaseX = ReadReal(); break;
-      case group::kFirstY: block.BaseY = ReadReal(); break;
-      case group::kElevation: block.BlockElevation = ReadReal(); break;
+      case group::kName: block_file.BlockName = ReadName(); break;
+      case group::kFirstX: base_x = ReadReal(); break;
+      case group::kFirstY: base_y = ReadReal(); break;
+      case group::kElevation: block_file.BlockElevation = ReadReal(); break;
       default: SkipValue(); break;
     }
     ReadGroupCode(code);
   }
-  return block;
+}
+
+void WriteBasePoint(double base_x, double base_y) {
+  platform::TextWriter& out = block_file.file;
+  out.WriteLine("10");
+  out.WriteLine(FormatCoordinate(base_x).View());
+  out.WriteLine("20");
+  out.WriteLine(FormatCoordinate(base_y).View());
 }
 
 }  // namespace
 
 void ReadBlocks() {
   TranslationState& t = translation;
-  DxfEntity& e = t.entity;
+  ResetBlockFiles();
   t.BlockCount = 0;
   int code = 0;
   ReadGroupCode(code);
@@ -57,15 +61,17 @@ void ReadBlocks() {
   while (word == "BLOCK" && !SourceEnded()) {
     ++t.BlockCount;
     ShowBlockCount(t.BlockCount);
-    ReadBlockHeader();
-    // Each entity is classified and read like one of the ENTITIES section, so that its
-    // layer joins the layer table, but nothing is written for it.
+    double base_x = 0;
+    double base_y = 0;
+    ReadBlockHeader(base_x, base_y);
+    OpenBlockFile();
+    if (block_file.open) WriteBasePoint(base_x, base_y);
+    // The ENDBLK's groups are read with it, up to the code 0 before the next word.
     do {
-      word = ReadName();
-      ClassifyEntity(word, e.Kind);
-      ReadEntityGroups(e);
+      word = WriteBlockEntity();
     } while (word != "ENDBLK" && !SourceEnded());
     word = ReadName();
+    CloseBlockFile();
   }
   NoteSourceEnd("ENDSEC");
 }

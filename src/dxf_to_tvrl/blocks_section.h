@@ -1,5 +1,5 @@
-// The BLOCKS section, read entity by entity so that the reader stays in step; the block
-// definitions are not kept yet, so inserts write only their group line.
+// The BLOCKS section: each block definition is copied into a block file of its own, which
+// the expansion of inserts and dimensions reads back later.
 #pragma once
 
 namespace dxf_to_tvrl {

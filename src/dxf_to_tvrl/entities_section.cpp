@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/faces.h"
+#include "dxf_to_tvrl/insert_expansion.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/statement_writers.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -120,7 +123,7 @@ void BeginInsert(TranslationState& t, DxfEntity& e) {
   // Without grouping the group line stays in the program as a remark.
   if (!t.Grouping) Put(kRemark);
   WriteGroupStatement(InsertGroupName(e.BlockName, t.GroupCount), t.GroupCount, 1);
-  // The block's contents are written here once block files are read back.
+  ExpandInsert();
   shell::SelectWindow(shell::kInputWindow);
   shell::WriteAt(" ", shell::kWhite, 1, 4, shell::kWhite);
   t.InsertDepth = 0;
@@ -151,10 +154,11 @@ void ActOnEntity(TranslationState& t, DxfEntity& e) {
       std::swap(e.Y[3], e.Y[4]);
       std::swap(e.Z[3], e.Z[4]);
       Elevate(e, 1, 4);
-      // Faces are written once polygon arrays are built.
+      WriteFaceForVersion(e, 0);
       break;
     case EntityKind::k3dFace:
       Elevate(e, 1, 4);
+      WriteFaceForVersion(e, 0);
       break;
     case EntityKind::kText:
       WriteTvrlText(e, 0);
@@ -175,7 +179,7 @@ void ActOnEntity(TranslationState& t, DxfEntity& e) {
       EndSequence(t, e);
       break;
     case EntityKind::kDimension:
-      // Dimensions are written once dimension blocks are read back.
+      WriteDimension(e, 0);
       break;
     case EntityKind::kShape:
     case EntityKind::kAttdef:

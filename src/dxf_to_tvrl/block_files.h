@@ -1,0 +1,85 @@
+// Block files: each block definition of the BLOCKS section copied to a temporary text file
+// of its own on the default drive, in a compact record form that the insert and dimension
+// expansion read back as often as the block is used. This module owns the file names, the
+// writing of the records and their reading.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dxf_to_tvrl/dxf_entity.h"
+#include "platform/drive_files.h"
+
+namespace dxf_to_tvrl {
+
+// Record kinds of a block file that are not entity kinds.
+namespace block_record {
+inline constexpr int kBaseX = 10;
+inline constexpr int kBaseY = 20;
+inline constexpr int k3dFace = 21;  // 3DFACE; its entity kind 20 would read as a base Y
+inline constexpr int kInsertRecord = 11;
+}  // namespace block_record
+
+// Kind of the entity that a face record (5, 6 or 21) holds.
+EntityKind FaceKindOfRecord(int record_kind);
+
+// The block being written while the BLOCKS section is read.
+struct BlockFileState {
+  std::string BlockName = "NULL";  // group 2 of the BLOCK
+  double BlockElevation = 0;       // group 38 of the BLOCK, added to flat entities' Z
+  platform::TextWriter file;       // the current block's file
+  bool open = false;               // the file could be created and takes records
+};
+extern BlockFileState block_file;
+
+// Forgets the block files of an earlier translation (they were erased at its end).
+void ResetBlockFiles();
+
+// The 8-character base of a block file name: blanks removed, '*' as 'Z' (anonymous
+// blocks such as *D1 become ZD1), every character that a DOS file name cannot hold
+// (path separators, drive colons, dots, wildcards, control bytes and the like) as '_',
+// letters in upper case, the first 8 characters kept; "_" for a name that leaves nothing.
+std::string BlockBaseName(std::string_view block_name);
+
+// DefaultDrive, name and ".BLK" of the file that holds the block of that name, a name
+// kept as the reader keeps it (its first 12 characters). Each block name defined in this
+// translation has a file of its own, also when its base agrees with another block's
+// (DOORFRAME1 and DOORFRAME2): the later one gets a numbered name (DOORFR~1). Empty for a
+// block that was not defined, so that an insert of it never reads another block's file.
+std::string BlockFileName(std::string_view block_name);
+
+// Creates (or, for a block defined again, empties) the file of block_file.BlockName;
+// on failure reports error 35 and leaves the file closed. A name that no block has
+// taken and no file on the drive bears is chosen, so a user's file is never overwritten.
+void OpenBlockFile();
+void CloseBlockFile();
+
+// Reads one entity of the block (its name, then its groups) and appends its record;
+// returns the entity's name.
+std::string WriteBlockEntity();
+// Appends the kind 1 or kind 4 record of a polyline segment made by MakeSegment.
+void WriteBlockSegment(const DxfEntity& entity);
+
+// Reading a block file back, one record at a time.
+class BlockFileReader {
+ public:
+  // False when the block has no file or it cannot be opened.
+  bool Open(std::string_view block_name);
+  void Close() { file_.Close(); }
+  bool AtEnd() { return file_.AtEnd(); }
+  // The kind line of the next record; false at the end of the file.
+  bool ReadKind(int& kind);
+  // The data lines of a record of that kind into a record the caller has cleared (and
+  // given the kind the record holds): points, sizes, angles, scales, colour, level, line
+  // type, names and text as the record form puts them. Kinds without data read nothing.
+  void ReadRecord(int kind, DxfEntity& entity);
+  // One value line read as a real (base point records).
+  double ReadRealLine();
+  // Passes over the data lines of a record of that kind.
+  void SkipRecord(int kind);
+
+ private:
+  platform::TextReader file_;
+};
+
+}  // namespace dxf_to_tvrl

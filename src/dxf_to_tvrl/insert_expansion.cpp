@@ -1,0 +1,279 @@
+// INSERT expansion and transformation.
+#include "dxf_to_tvrl/insert_expansion.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/dimensions.h"
+#include "dxf_to_tvrl/faces.h"
+#include "dxf_to_tvrl/layer_table.h"
+#include "dxf_to_tvrl/statement_writers.h"
+#include "dxf_to_tvrl/translation_state.h"
+#include "dxf_to_tvrl/tvrl_output.h"
+#include "shell/error_window.h"
+#include "shell/geometry.h"
+#include "shell/screen_regions.h"
+
+namespace dxf_to_tvrl {
+
+namespace {
+
+// Whether the depth limit was met in the current top-level insert. A block that inserts
+// itself more than once would otherwise be expanded 2^40 times before every branch meets
+// the limit; once the limit is known to be met, a further insert of a block that is
+// already open is reported at once.
+struct ExpansionState {
+  bool depth_limit_met = false;
+};
+ExpansionState expansion;
+
+DxfEntity& Level(int k) { return translation.InsertStack[static_cast<std::size_t>(k)]; }
+
+// Each open level from the innermost to the outermost.
+template <typename Step>
+void ForEachLevel(Step step) {
+  for (int k = translation.InsertDepth; k >= 1; --k) step(Level(k));
+}
+
+void ShowInsertDepth(int depth) {
+  shell::SelectWindow(shell::kInputWindow);
+  shell::WriteAt(" Insert depth: ", shell::kLightCyan, 1, 4, shell::kLightGreen);
+  shell::Write(FormatInteger(depth, 4).View());
+  shell::WriteLine();
+}
+
+void PutDepthRemark(std::string_view what, int depth) {
+  Put(what);
+  PutInteger(depth);
+}
+
+bool BlockIsOpen(std::string_view block_name, int depth) {
+  for (int k = 1; k <= depth; ++k) {
+    if (Level(k).BlockName == block_name) return true;
+  }
+  return false;
+}
+
+// A record of the block file that is one of the drawing entities.
+void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
+  const int group = translation.GroupCount;
+  switch (kind) {
+    case 1:
+      e.Kind = EntityKind::kLine;
+      reader.ReadRecord(kind, e);
+      TransformLine(e, group);
+      break;
+    case 2:
+      e.Kind = EntityKind::kPoint;
+      reader.ReadRecord(kind, e);
+      TransformPointEntity(e);
+      break;
+    case 3:
+    case 4: {
+      const EntityKind circle_or_arc = kind == 3 ? EntityKind::kCircle : EntityKind::kArc;
+      e.Kind = circle_or_arc;
+      reader.ReadRecord(kind, e);
+      TransformCircleOrArc(e, circle_or_arc, group);
+      break;
+    }
+    case 5:
+    case 6:
+    case block_record::k3dFace:
+      e.Kind = FaceKindOfRecord(kind);
+      reader.ReadRecord(kind, e);
+      // The file keeps TRACE and SOLID corners in DXF order, 1, 2, 4, 3 around the face.
+      if (kind != block_record::k3dFace) {
+        std::swap(e.X[3], e.X[4]);
+        std::swap(e.Y[3], e.Y[4]);
+        std::swap(e.Z[3], e.Z[4]);
+      }
+      WriteFaceForVersion(e, group);
+      break;
+    case 9:
+      e.Kind = EntityKind::kText;
+      reader.ReadRecord(kind, e);
+      TransformText(e, group);
+      break;
+    case 16:
+      PutLine("REM    Begin Polyline in block");
+      break;
+    case 14:
+      PutLine("REM    End   Polyline in block");
+      break;
+    case 18:
+      e.Kind = EntityKind::kDimension;
+      reader.ReadRecord(kind, e);
+      WriteDimension(e, group);
+      break;
+    default:
+      reader.SkipRecord(kind);
+      break;
+  }
+}
+
+// Record kind 11 read at level d: the nested block is expanded with the block file of
+// level d closed, and the place in it found again by counting the inserts passed.
+void ExpandNestedInsert(BlockFileReader& reader, int depth, int& nested) {
+  TranslationState& t = translation;
+  DxfEntity nested_insert;
+  nested_insert.Kind = EntityKind::kInsert;
+  ClearDxfEntity(nested_insert);
+  reader.ReadRecord(block_record::kInsertRecord, nested_insert);
+  // Every insert record of this level counts, expanded or not, so that the count finds
+  // the place after this one.
+  ++nested;
+  const bool recursive = expansion.depth_limit_met && BlockIsOpen(nested_insert.BlockName, depth);
+  if (depth >= kMaxInsertDepth || recursive) {
+    expansion.depth_limit_met = true;
+    shell::ReportError(shell::msg::kBlockNesting, " ", " ");
+    return;
+  }
+  t.InsertDepth = depth + 1;
+  Level(depth + 1) = nested_insert;
+  reader.Close();
+  ExpandInsert();
+  t.InsertDepth = depth;
+  reader.Open(Level(depth).BlockName);
+  int passed = 0;
+  int kind = 0;
+  while (passed < nested && reader.ReadKind(kind)) {
+    reader.SkipRecord(kind);
+    if (kind == block_record::kInsertRecord) ++passed;
+  }
+}
+
+}  // namespace
+
+void TransformPoint(double& x_out, double& y_out, double x, double y, const DxfEntity& insert) {
+  const double dx = (x - insert.X[3]) * insert.ScaleX;
+  const double dy = (y - insert.Y[3]) * insert.ScaleY;
+  const double a = insert.Angle1 * shell::kRadiansPerDegree;
+  x_out = dx * std::cos(a) - dy * std::sin(a) + insert.X[1];
+  y_out = dx * std::sin(a) + dy * std::cos(a) + insert.Y[1];
+}
+
+double TransformZ(double z, const DxfEntity& insert) { return insert.ScaleZ * z + insert.Elevation; }
+
+void ApplyInsertLayer(DxfEntity& e, const DxfEntity& insert) {
+  if (insert.Layer == "0") return;
+  ApplyLayerDefaults(insert.Layer, e);
+}
+
+void CarryPoints(DxfEntity& e, int points) {
+  ForEachLevel([&](const DxfEntity& insert) {
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(points); ++k) {
+      TransformPoint(e.X[k], e.Y[k], e.X[k], e.Y[k], insert);
+      e.Z[k] = TransformZ(e.Z[k], insert);
+    }
+    ApplyInsertLayer(e, insert);
+  });
+}
+
+void CarryCircleOrArc(DxfEntity& e) {
+  ForEachLevel([&](const DxfEntity& insert) {
+    const double start = e.Angle1 * shell::kRadiansPerDegree;
+    double qx = e.X[1] + std::cos(start) * e.Size;
+    double qy = e.Y[1] + std::sin(start) * e.Size;
+    TransformPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert);
+    TransformPoint(qx, qy, qx, qy, insert);
+    e.Size = shell::Hypot(qx - e.X[1], qy - e.Y[1]);
+    // A mirrored arc runs the other way round: its ends change places.
+    const bool mirror_x = insert.ScaleX < 0;
+    const bool mirror_y = insert.ScaleY < 0;
+    if (mirror_x && !mirror_y) {
+      e.Angle1 = 180 - e.Angle1;
+      e.Angle2 = 180 - e.Angle2;
+      std::swap(e.Angle1, e.Angle2);
+    } else if (!mirror_x && mirror_y) {
+      e.Angle1 = -e.Angle1;
+      e.Angle2 = -e.Angle2;
+      std::swap(e.Angle1, e.Angle2);
+    } else if (mirror_x && mirror_y) {
+      e.Angle1 = 180 + e.Angle1;
+      e.Angle2 = 180 + e.Angle2;
+    }
+    e.Angle1 += insert.Angle1;
+    e.Angle2 += insert.Angle1;
+    shell::NormalizeAngle(e.Angle1);
+    shell::NormalizeAngle(e.Angle2);
+    e.Z[1] = TransformZ(e.Z[1], insert);
+    ApplyInsertLayer(e, insert);
+  });
+}
+
+void CarryText(DxfEntity& e) {
+  ForEachLevel([&](const DxfEntity& insert) {
+    const double sx = std::fabs(insert.ScaleX);
+    const double sy = std::fabs(insert.ScaleY);
+    const double a = e.Angle1 * shell::kRadiansPerDegree;
+    // The scales along the text's base line and across it: the height grows with the
+    // one across, the width factor (width over height) with their ratio.
+    const double along = shell::Hypot(std::cos(a) * sx, std::sin(a) * sy);
+    const double across = shell::Hypot(std::sin(a) * sx, std::cos(a) * sy);
+    if (across != 0) e.ScaleX = e.ScaleX * along / across;
+    e.Size = e.Size * across;
+    // Unequal scales turn a slanted base line; texts are never mirrored.
+    if (sx != sy) e.Angle1 = std::atan2(std::sin(a) * sy, std::cos(a) * sx) * shell::kDegreesPerRadian;
+    TransformPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert);
+    e.Angle1 = insert.Angle1 + e.Angle1;
+    shell::NormalizeAngle(e.Angle1);
+    ApplyInsertLayer(e, insert);
+  });
+}
+
+void TransformLine(DxfEntity e, int group) {
+  CarryPoints(e, 2);
+  WriteTvrlLine(e, group);
+}
+
+void TransformPointEntity(DxfEntity e) {
+  CarryPoints(e, 1);
+  WriteTvrlPoint(e, translation.GroupCount);
+}
+
+void TransformCircleOrArc(DxfEntity e, EntityKind kind, int group) {
+  CarryCircleOrArc(e);
+  e.Kind = kind;
+  WriteTvrlCircleOrArc(e, group);
+}
+
+void TransformText(DxfEntity e, int group) {
+  CarryText(e);
+  WriteTvrlText(e, group);
+}
+
+void ExpandInsert() {
+  TranslationState& t = translation;
+  const int depth = t.InsertDepth;
+  if (depth == 1) expansion = ExpansionState{};
+  ShowInsertDepth(depth);
+  BlockFileReader reader;
+  if (!reader.Open(Level(depth).BlockName)) {
+    shell::ReportError(shell::msg::kOpenBlockFile, Level(depth).BlockName, " ");
+    return;
+  }
+  PutDepthRemark("REM    Begin Block ", depth);
+  PutLine(" of Insert.");
+  int nested = 0;
+  int kind = 0;
+  while (reader.ReadKind(kind)) {
+    DxfEntity e;
+    ClearDxfEntity(e);
+    if (kind == block_record::kBaseX) {
+      Level(depth).X[3] = reader.ReadRealLine();
+    } else if (kind == block_record::kBaseY) {
+      Level(depth).Y[3] = reader.ReadRealLine();
+    } else if (kind == block_record::kInsertRecord) {
+      ExpandNestedInsert(reader, depth, nested);
+    } else {
+      WriteRecord(reader, kind, e);
+    }
+  }
+  PutDepthRemark("REM    End   Block ", depth);
+  EndLine();
+  reader.Close();
+}
+
+}  // namespace dxf_to_tvrl
