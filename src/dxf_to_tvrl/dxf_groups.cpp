@@ -54,6 +54,14 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// The number of a value line: its first word, after the blanks before it.
+std::string_view NumberToken(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  return text.substr(0, end);
+}
+
 // A value line where a number belongs that holds none: the source is not given up on,
 // the value is taken as 0.
 void ReportNotANumber(std::string_view text) {
@@ -69,7 +77,7 @@ std::size_t DigitsAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 bool ParseInteger(std::string_view text, int& value) {
-  text = TrimBlanks(text);
+  text = NumberToken(text);
   std::size_t at = 0;
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
@@ -87,7 +95,7 @@ bool ParseInteger(std::string_view text, int& value) {
 }
 
 bool ParseReal(std::string_view text, double& value) {
-  text = TrimBlanks(text);
+  text = NumberToken(text);
   std::size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
   const std::size_t whole = DigitsAt(text, at);
@@ -178,6 +186,19 @@ int ReadInteger() {
 void SkipValue() {
   LineText line;
   ReadLineInto(line, 0);
+}
+
+void SkipPast(std::string_view word) {
+  int code = 0;
+  for (;;) {
+    ReadGroupCode(code);
+    if (source.ended) return;
+    if (code != group::kStart) {
+      SkipValue();
+    } else if (ReadName() == word) {
+      return;
+    }
+  }
 }
 
 bool SourceEnded() { return source.ended; }

@@ -53,9 +53,10 @@ struct SourceState {
 extern SourceState source;
 void ResetSource();
 
-// Locale-free number parsing of a value line: optional blanks and tabs, the number, and at
-// most blanks and tabs after it. Integers are 16-bit signed; reals are decimal numbers
-// with optional sign, fraction and exponent.
+// Locale-free number parsing of a value line: optional blanks and tabs, then the number,
+// which ends at a blank, a tab or the end of the line; whatever follows that blank is the
+// rest of the line and is not looked at. Integers are 16-bit signed; reals are decimal
+// numbers with optional sign, fraction and exponent.
 bool ParseInteger(std::string_view text, int& value);
 bool ParseReal(std::string_view text, double& value);
 
@@ -73,6 +74,9 @@ double ReadReal();
 int ReadInteger();
 // Consumes a value line that nothing uses.
 void SkipValue();
+// Reads groups, skipping their values, up to and including a group 0 with the value `word`
+// (such as "ENDTAB" or "ENDSEC"), or to the end of the source.
+void SkipPast(std::string_view word);
 
 bool SourceEnded();
 // When the source has ended, reports once per translation that it ended while `awaited`

@@ -120,18 +120,26 @@ void ReadEntryGroup(Table table, int counter, int code) {
   }
 }
 
-// Newer files carry tables that this reader has no use for (VPORT, UCS, APPID, DIMSTYLE,
-// BLOCK_RECORD, ...); skipping each whole keeps the reader in step.
-void SkipTable() {
+// The head of a table after its name, up to the 0 of its first entry: normally the one
+// group 70 with the declared number of entries, which is not used. Newer files put a
+// handle, an owner and a subclass marker before it; those are skipped like the same groups
+// inside entities, so that the entries are read in step. A head without group 70 is
+// reported.
+void ReadTableHead() {
   int code = 0;
-  for (;;) {
-    ReadGroupCode(code);
-    if (SourceEnded()) return;
-    if (code != group::kStart) {
+  ReadGroupCode(code);
+  bool counted = false;
+  while (code != group::kStart) {
+    if (code == group::kFlags) {
+      ReadInteger();
+      counted = true;
+    } else {
       SkipValue();
-    } else if (ReadName() == "ENDTAB") {
-      return;
     }
+    ReadGroupCode(code);
+  }
+  if (!counted && !SourceEnded()) {
+    shell::ReportError(shell::msg::kGroupCodeExpected, CodeText(group::kFlags, 3), CodeText(code, 3));
   }
 }
 
@@ -203,13 +211,13 @@ void ReadTables() {
     const std::string name = ReadName();
     const int position = TablePosition(name);
     if (position < 0) {
-      SkipTable();
+      // Newer files carry tables that this reader has no use for (VPORT, UCS, APPID,
+      // DIMSTYLE, BLOCK_RECORD, ...); skipping each whole keeps the reader in step.
+      SkipPast("ENDTAB");
     } else {
       const auto table = static_cast<Table>(position);
       int& counter = counters[static_cast<std::size_t>(position)];
-      ExpectGroupCode(group::kFlags, code);
-      ReadInteger();  // the declared number of entries; the entries themselves count
-      ExpectGroupCode(group::kStart, code);
+      ReadTableHead();
       word = ReadName();
       while (word == name && !SourceEnded()) {
         ++counter;

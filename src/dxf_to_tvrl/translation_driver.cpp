@@ -1,6 +1,9 @@
 // DXF-to-TVRL translation driver.
 #include "dxf_to_tvrl/translation_driver.h"
 
+#include <array>
+#include <string>
+
 #include "dxf_to_tvrl/blocks_section.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/entities_section.h"
@@ -18,9 +21,84 @@ namespace dxf_to_tvrl {
 
 namespace {
 
-void ExpectSection(std::string_view name) {
-  ExpectGroup(group::kStart, "SECTION");
-  ExpectGroup(group::kName, name);
+// The four sections, in the order in which they are read.
+enum class Section { kHeader, kTables, kBlocks, kEntities };
+constexpr std::array<std::string_view, 4> kSectionNames = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
+
+int SectionRank(std::string_view name) {
+  for (std::size_t i = 0; i < kSectionNames.size(); ++i) {
+    if (kSectionNames[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The name of a section head read ahead: the section that stood where another was
+// expected, kept for its own turn.
+struct SectionHead {
+  bool pending = false;
+  std::string name;
+};
+
+// Reads a section head, 0 "SECTION" 2 name. Sections of later releases that this reader
+// has no use for (CLASSES, OBJECTS, THUMBNAILIMAGE, ...) are skipped whole, up to and
+// including their ENDSEC, so that the sections after them are read in step.
+std::string ReadSectionHead() {
+  for (;;) {
+    ExpectGroup(group::kStart, "SECTION");
+    int code = 0;
+    ExpectGroupCode(group::kName, code);
+    std::string name = ReadName();
+    if (SourceEnded() || SectionRank(name) >= 0) return name;
+    SkipPast("ENDSEC");
+  }
+}
+
+// True when the next section is the expected one, its head consumed. A section that is
+// missing (a file of entities only, for one) is reported and counts as empty; the section
+// found in its place is kept for its turn. One found after its turn is reported and
+// skipped.
+bool OpenSection(SectionHead& head, Section expected) {
+  const auto rank = static_cast<int>(expected);
+  const std::string_view expected_name = kSectionNames[static_cast<std::size_t>(rank)];
+  for (;;) {
+    if (!head.pending) {
+      head.name = ReadSectionHead();
+      head.pending = true;
+    }
+    if (SourceEnded()) {
+      NoteSourceEnd(expected_name);
+      return false;
+    }
+    const int found = SectionRank(head.name);
+    if (found == rank) {
+      head.pending = false;
+      return true;
+    }
+    shell::ReportError(shell::msg::kExpectedRead, expected_name, head.name);
+    if (found > rank) return false;
+    SkipPast("ENDSEC");
+    head.pending = false;
+  }
+}
+
+// The group 0 "EOF" that ends the file, after any sections that are not read.
+void ExpectEndOfFile() {
+  for (;;) {
+    int code = 0;
+    ExpectGroupCode(group::kStart, code);
+    const std::string word = ReadName();
+    if (SourceEnded()) {
+      NoteSourceEnd("EOF");
+      return;
+    }
+    if (word != "SECTION") {
+      if (word != "EOF") shell::ReportError(shell::msg::kExpectedRead, "EOF", word);
+      return;
+    }
+    ExpectGroupCode(group::kName, code);
+    ReadName();
+    SkipPast("ENDSEC");
+  }
 }
 
 // The settings of the current layer ($CLAYER) that open the program, when it is a layer.
@@ -62,16 +140,17 @@ void TranslateDxfEntry() {
 void TranslateDxfToTvrl() { TranslateDxfEntry(); }
 
 void TranslateDxfSections() {
-  ExpectSection("HEADER");
-  ReadHeader(layers.CurrentLayerName);
-  ExpectSection("TABLES");
-  ReadTables();
+  SectionHead head;
+  if (OpenSection(head, Section::kHeader)) ReadHeader(layers.CurrentLayerName);
+  if (OpenSection(head, Section::kTables)) {
+    ReadTables();  // writes the VIEW line
+  } else {
+    WriteViewLine();
+  }
   WriteCurrentLayerSettings();
-  ExpectSection("BLOCKS");
-  ReadBlocks();
-  ExpectSection("ENTITIES");
-  ReadEntities();
-  ExpectGroup(group::kStart, "EOF");
+  if (OpenSection(head, Section::kBlocks)) ReadBlocks();
+  if (OpenSection(head, Section::kEntities)) ReadEntities();
+  ExpectEndOfFile();
   WriteClosingLines();
   shell::run.SourceFile.Close();
   shell::run.TargetFile.Close();
