@@ -38,6 +38,7 @@ class ScreenKeys : public platform::KeySource {
     return key;
   }
   std::size_t Remaining() const { return keys_.size(); }
+  void Clear() { keys_.clear(); }
   std::vector<platform::VirtualScreen> waits;
 
  private:

@@ -50,6 +50,7 @@ TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
       {"1,5", false, 0},         {"abc", false, 0},         {"", false, 0},
       {"1e", false, 0},          {"inf", false, 0},         {"nan", false, 0},
       {"1e400", false, 0},       {"1.5x", false, 0},        {"-", false, 0},
+      {"2.5 rest of the line", true, 2.5},                  {"\t-1", true, -1},
   };
   for (const Case& c : reals) {
     SCOPED_TRACE(c.text);
@@ -67,7 +68,7 @@ TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
   const IntCase integers[] = {
       {"  0", true, 0},      {"256", true, 256},    {"-32768", true, -32768}, {"32767", true, 32767},
       {"32768", false, 0},   {"1F", false, 0},      {"1.0", false, 0},        {"", false, 0},
-      {"+7 ", true, 7},      {"99999999999", false, 0},
+      {"+7 ", true, 7},      {"99999999999", false, 0}, {" 70 x", true, 70},
   };
   for (const IntCase& c : integers) {
     SCOPED_TRACE(c.text);
