@@ -34,10 +34,15 @@ void WritePointGroups(GroupSink& file, const EntityRecord& rec, int k, bool with
   if (with_z) WriteGroupReal(file, group::kZ + k - 1, rec.Z[k]);
 }
 
+// The replacement goes in before the byte is taken out, and the line is held to 79
+// characters in between: near the end of a full line the insertion pushes the tail (and
+// perhaps the byte itself) out, and the removal then takes only what is still there.
 void ReplaceAll(std::string& text, char byte, std::string_view replacement, std::size_t removed) {
   for (std::size_t at = text.find(byte); at != std::string::npos; at = text.find(byte)) {
-    text.replace(at, removed, replacement);
+    text.insert(at, replacement);
     if (text.size() > kTextLineLength) text.resize(kTextLineLength);
+    const std::size_t old_at = at + replacement.size();
+    if (old_at < text.size()) text.erase(old_at, removed);
   }
 }
 

@@ -52,7 +52,7 @@ TEST_F(StatementReaderTest, WordsAndTheirCodes) {
       {"GROUP 1", 32, nullptr, 1},
       {"Spline 1", 33, nullptr, 1},
       {"ARRAY 1", 42, nullptr, 1},
-      {"REMG 1", 44, nullptr, 1},
+      {"REMG 1", 44, nullptr, -1},  // the comment takes up to three characters after its word
       {":LABEL 1", 73, nullptr, 1},
       {"SET LEVEL, 5", 24, nullptr, 5},
       {"SET  LEVEL, 5", 0, "SET LEVE", 5},  // two blanks: the second is folded in
@@ -66,7 +66,7 @@ TEST_F(StatementReaderTest, WordsAndTheirCodes) {
       {"SET TEXTFONT, 2", 48, nullptr, 2},
       {"SET VIEW, 2", 23, nullptr, 2},
       {"SET CXYZ, 1", 0, nullptr, 1},  // an unknown C setting passes silently
-      {"SET QQ, 1", 0, "SETQQ   ", 1},
+      {"SET QQ, 1", 0, "SETQQ,  ", 1},  // the comma is folded in while the word has room
       {"Q 1", 0, "Q       ", 1},
       {"", 0, "        ", -1},  // a blank line
       {"   ", 0, "        ", -1},

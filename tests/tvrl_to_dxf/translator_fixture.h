@@ -72,6 +72,27 @@ struct Answers {
   }
 };
 
+// Groups as "code value" lines joined by "\n", codes and integers without their padding:
+// easy to read in an expected text. From line `first`, at most `count` groups.
+inline std::string GroupLines(const std::vector<std::string>& lines, std::size_t first = 0,
+                              std::size_t count = SIZE_MAX) {
+  std::string text;
+  for (std::size_t i = first; i + 1 < lines.size() && (i - first) / 2 < count; i += 2) {
+    const std::size_t code = lines[i].find_first_not_of(' ');
+    // Integer values lose their padding; every other value stands as written.
+    std::string_view value = lines[i + 1];
+    const std::size_t digits = value.find_first_not_of(' ');
+    if (digits != 0 && digits != std::string_view::npos &&
+        value.find_first_not_of("-0123456789", digits) == std::string_view::npos) {
+      value.remove_prefix(digits);
+    }
+    text += lines[i].substr(code == std::string::npos ? 0 : code) + " ";
+    text += value;
+    text += "\n";
+  }
+  return text;
+}
+
 class TranslatorTest : public ::testing::Test {
  protected:
   TranslatorTest() : console_(keys_) {
@@ -145,15 +166,8 @@ class TranslatorTest : public ::testing::Test {
     }
     return lines;
   }
-  // Groups as "code value" lines joined by "\n", codes without their padding: easy to
-  // read in an expected text.
   static std::string Groups(const std::vector<std::string>& lines, std::size_t first = 0, std::size_t count = SIZE_MAX) {
-    std::string text;
-    for (std::size_t i = first; i + 1 < lines.size() && (i - first) / 2 < count; i += 2) {
-      const std::size_t code = lines[i].find_first_not_of(' ');
-      text += lines[i].substr(code == std::string::npos ? 0 : code) + " " + lines[i + 1] + "\n";
-    }
-    return text;
+    return GroupLines(lines, first, count);
   }
   // The groups of the ENTITIES section (between its SECTION/ENTITIES and ENDSEC).
   static std::string EntityGroups(const std::vector<std::string>& lines) {

@@ -1,0 +1,160 @@
+// Field readers: integer lists, reals with their exponent and tab rules, and delimited
+// texts over several lines, up to the end of the source.
+#include "tvrl_to_dxf/fields.h"
+
+#include "translator_fixture.h"
+
+namespace tvrl_to_dxf_test {
+namespace {
+
+using tvrl_to_dxf::EntityRecord;
+
+class FieldsTest : public TranslatorTest {
+ protected:
+  std::vector<int> Integers(std::string_view line, int count) {
+    platform::TextReader& source = Source(line);
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i) values.push_back(tvrl_to_dxf::ReadInteger(source));
+    return values;
+  }
+  struct Real {
+    double value;
+    int status;
+    bool operator==(const Real&) const = default;
+  };
+  std::vector<Real> Reals(std::string_view line, int count) {
+    platform::TextReader& source = Source(line);
+    std::vector<Real> values;
+    for (int i = 0; i < count; ++i) {
+      Real real{-99.0, -99};
+      tvrl_to_dxf::ReadRealField(source, real.value, real.status);
+      values.push_back(real);
+    }
+    return values;
+  }
+  EntityRecord Text(std::string_view source_text) {
+    EntityRecord rec;
+    tvrl_to_dxf::InitEntityRecord(rec);
+    tvrl_to_dxf::ReadTextString(Source(source_text), rec);
+    return rec;
+  }
+  static std::vector<std::string> Lines(const EntityRecord& rec) {
+    std::vector<std::string> lines;
+    for (int i = 0; i <= rec.Count; ++i) lines.push_back(rec.Text[static_cast<std::size_t>(i)]);
+    return lines;
+  }
+};
+
+TEST_F(FieldsTest, IntegerLists) {
+  struct Case {
+    const char* line;
+    std::vector<int> values;
+  };
+  const Case cases[] = {
+      {"1,2,3\r\n", {1, 2, 3}},
+      {"  7,  -8, +9\r\n", {7, -8, 9}},
+      {"1 ,2\r\n", {1, -1, 2}},        // the blank ends the field, the comma then an empty one
+      {",,4\r\n", {-1, -1, 4}},
+      {"[3],[4]\r\n", {3, -1, 4}},     // "[" is skipped before a field, "]" ends it
+      {"5\r\n6\r\n", {5, -1, -1}},     // never past the line end
+      {"1\t,2\r\n", {-1, 2}},          // a tab is no separator: the field is invalid
+      {"32767,-32768,32768,-32769\r\n", {32767, -32768, -1, -1}},
+      {"1.5,x,12345678901234567\r\n", {-1, -1, -1}},
+      {"3", {3, -1}},                  // the end of the source ends the field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Integers(c.line, static_cast<int>(c.values.size())), c.values);
+  }
+}
+
+TEST_F(FieldsTest, RealFields) {
+  struct Case {
+    const char* line;
+    std::vector<Real> values;
+  };
+  const Case cases[] = {
+      {"1.5,-2,  3.25\r\n", {{1.5, 0}, {-2.0, 0}, {3.25, 0}}},
+      {"1.5E-05,2.5E+02,1e3\r\n", {{1.5e-5, 0}, {250.0, 0}, {1000.0, 0}}},
+      // Invalid fields give the position where the text stops being a number (one past
+      // its end when it is cut short).
+      {"2.5E-00,1,\r\n", {{0.0, 6}, {1.0, 0}, {0.0, 1}}},  // read as 2.5E-
+      {"2.5E00\r\n", {{0.0, 5}}},                          // read as 2.5E
+      {",\r\n", {{0.0, 1}, {0.0, 1}}},
+      {"\t4\t5,6\r\n", {{4.0, 0}, {5.0, 0}, {6.0, 0}}},    // a tab ends a field as a comma does
+      {"1 ,2\r\n", {{1.0, 0}, {0.0, 1}, {2.0, 0}}},
+      {"x1,}\r\n", {{0.0, 1}, {0.0, -101}}},
+      {"1}\r\n", {{0.0, -101}}},
+      {"7\r\n8\r\n", {{7.0, 0}, {0.0, 1}}},                // never past the line end
+      {"inf,nan,0x1p3,1E999\r\n", {{0.0, 1}, {0.0, 1}, {0.0, 2}, {0.0, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<Real> got = Reals(c.line, static_cast<int>(c.values.size()));
+    ASSERT_EQ(got.size(), c.values.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_DOUBLE_EQ(got[i].value, c.values[i].value);
+      EXPECT_EQ(got[i].status, c.values[i].status);
+    }
+  }
+}
+
+TEST_F(FieldsTest, DelimitedTexts) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> lines;
+    const char* rest;  // what the next read finds after the text and its comma
+  };
+  const Case cases[] = {
+      {"\"HELLO\",2\r\n", {"HELLO"}, "2"},
+      {"  'A,B',2\r\n", {"A,B"}, "2"},                         // any character delimits
+      {"\"\",2\r\n", {}, "2"},                                 // an empty text has no line
+      {"\"AB\r\nCDEF\r\n\",2\r\n", {"AB", "CDEF"}, "2"},       // delimiter first on the third line
+      {"\"AB\r\n\",2\r\n", {"AB"}, "2"},                       // the form the DXF reader writes
+      {"\"AB\"\r\n\",2\r\n", {"AB\""}, "2"},                  // a delimiter that ends a line is text
+      {"\"AB\r\n\r\nCD\",2\r\n", {"AB", "\r\nCD"}, "2"},        // an empty source line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EntityRecord rec;
+    tvrl_to_dxf::InitEntityRecord(rec);
+    platform::TextReader& source = Source(c.source);
+    tvrl_to_dxf::ReadTextString(source, rec);
+    EXPECT_EQ(Lines(rec), c.lines);
+    EXPECT_EQ(rec.Count, static_cast<int>(c.lines.size()) - 1);
+    EXPECT_EQ(source.ReadLine(), c.rest);
+  }
+}
+
+TEST_F(FieldsTest, TextLinesKeepSeventyNineCharacters) {
+  const std::string long_line(100, 'x');
+  const EntityRecord rec = Text("\"" + long_line + "\",1\r\n");
+  EXPECT_EQ(Lines(rec), std::vector<std::string>{std::string(79, 'x')});
+}
+
+// Choices where the reading as written would never end or overflows the record.
+TEST_F(FieldsTest, TextsThatRunToTheEndOfTheSource) {
+  // No closing delimiter: the text keeps what was read, the reader stops at the end.
+  EntityRecord rec = Text("\"AB\r\nCD");
+  EXPECT_EQ(Lines(rec), (std::vector<std::string>{"AB", "CD"}));
+  rec = Text("\"AB\r\n");
+  EXPECT_EQ(Lines(rec), std::vector<std::string>{"AB"});
+  rec = Text("  ");
+  EXPECT_EQ(rec.Count, -1);
+
+  // More than ten lines: the first ten are kept, the rest is read and dropped, and the
+  // statement's further fields are read after it.
+  std::string text = "\"";
+  for (int i = 0; i < 13; ++i) text += "L" + std::to_string(i) + "\r\n";
+  text += "\",7\r\n";
+  platform::TextReader& source = Source(text);
+  tvrl_to_dxf::InitEntityRecord(rec);
+  tvrl_to_dxf::ReadTextString(source, rec);
+  EXPECT_EQ(rec.Count, 9);
+  EXPECT_EQ(rec.Text[9], "L9");
+  EXPECT_EQ(tvrl_to_dxf::ReadInteger(source), 7);
+}
+
+}  // namespace
+}  // namespace tvrl_to_dxf_test
