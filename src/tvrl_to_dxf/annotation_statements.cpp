@@ -4,13 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "shell/error_window.h"
 #include "shell/geometry.h"
+#include "tvrl_to_dxf/array_files.h"
 #include "tvrl_to_dxf/dimensions.h"
 #include "tvrl_to_dxf/drawing_statements.h"
 #include "tvrl_to_dxf/dxf_tables.h"
 #include "tvrl_to_dxf/entity_writers.h"
-#include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/fields.h"
 #include "tvrl_to_dxf/leaders.h"
 #include "tvrl_to_dxf/settings_and_views.h"
@@ -49,29 +48,6 @@ void ReadStatementText(platform::TextReader& source, EntityRecord& t) {
   InitEntityRecord(t);
   t.Command = stmt::kText;
   ReadEntityArguments(source, t);
-}
-
-// Stands in for the array module's reader of array-name fields until that is in.
-bool AtNameEnd(platform::TextReader& source) { return source.AtLineEnd(); }
-char ReadNameCharacter(platform::TextReader& source) {
-  if (AtNameEnd(source)) return ',';
-  char ch = static_cast<char>(source.Get());
-  if (ch == '\t') ch = ' ';
-  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return ch;
-}
-void ReadArrayReference(platform::TextReader& source, std::string& name, int) {
-  char ch = ReadNameCharacter(source);
-  while (ch == ' ') ch = ReadNameCharacter(source);
-  name.clear();
-  int n = 0;
-  do {
-    if (n < 8) name += ch;
-    ++n;
-    ch = ReadNameCharacter(source);
-  } while (ch != ',');
-  if (n > 8 || name == ",") Report(shell::msg::kArrayNameIncorrect, "Gendim");
-  if (name == ",") name = "NULL";
 }
 
 double FirstLineLength(const EntityRecord& t) { return static_cast<double>(t.Text[0].size()); }

@@ -2,18 +2,16 @@
 #include "tvrl_to_dxf/dimensions.h"
 
 #include <cmath>
-#include <string>
+#include <span>
 
-#include "platform/drive_files.h"
-#include "shell/error_window.h"
-#include "shell/file_selection.h"
 #include "shell/geometry.h"
 #include "tvrl_to_dxf/arc_segments.h"
+#include "tvrl_to_dxf/array_files.h"
 #include "tvrl_to_dxf/dxf_tables.h"
 #include "tvrl_to_dxf/entity_writers.h"
-#include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/leaders.h"
 #include "tvrl_to_dxf/settings_and_views.h"
+#include "tvrl_to_dxf/statement_codes.h"
 
 namespace tvrl_to_dxf {
 
@@ -36,26 +34,16 @@ constexpr int kArcDefinition = 6;      // 16/26
 // every list that follows: the item is dropped, and nothing further is read.
 class ArrayItems {
  public:
-  explicit ArrayItems(platform::RealFile& file) : file_(file) {}
-  bool Read(double* values, int count) {
-    for (int k = 0; k < count; ++k) {
-      if (ended_ || file_.AtEnd()) {
-        ended_ = true;
-        return false;
-      }
-      values[k] = file_.Read();
-    }
-    return true;
+  explicit ArrayItems(ArrayReader& file) : file_(file) {}
+  bool Read(std::span<double> values) {
+    if (!ended_ && !file_.Read(values)) ended_ = true;
+    return !ended_;
   }
 
  private:
-  platform::RealFile& file_;
+  ArrayReader& file_;
   bool ended_ = false;
 };
-
-std::string ArrayFileName(const std::string& array_name) {
-  return shell::run.DefaultDrive + platform::SafeFileName(array_name) + ".ARR";
-}
 
 void MapPoint(EntityRecord& rec, int i) { TransformByView(rec.X[i], rec.Y[i], rec.Z[i], rec.View); }
 
@@ -164,20 +152,19 @@ int DimensionTypeCode(int kind) {
 void ConvertGendim(GroupSink& out, EntityRecord rec, int mode) {
   const bool first_pass = mode == 0;
   const bool block = rec.Flag;
-  const std::string name = ArrayFileName(rec.ArrayName);
-  platform::RealFile file;
-  if (!file.Open(name)) {
-    Report(shell::msg::kArrayNotFound, rec.ArrayName, "gendim");
+  ArrayReader file;
+  if (!file.Open(rec.ArrayName, stmt::kGendim)) {
     // The block head and text are already written: end the block all the same, so that
     // the BLOCKS section stays whole and the DIMENSION still names a complete block.
     if (first_pass && block) EndBlock(out, rec);
     return;
   }
   ArrayItems items(file);
-  double v[kArcReals] = {};
+  double item[kArcReals] = {};
+  const std::span<double> v(item);
 
   const int lines = rec.Ints[2];
-  for (int i = 1; i <= lines && items.Read(v, kLineReals); ++i) {
+  for (int i = 1; i <= lines && items.Read(v.first(kLineReals)); ++i) {
     rec.X[1] = v[0];
     rec.Y[1] = v[1];
     rec.X[2] = v[2];
@@ -199,7 +186,7 @@ void ConvertGendim(GroupSink& out, EntityRecord rec, int mode) {
 
   const int arcs = rec.Ints[3];
   double first_start = 0.0;  // an angular dimension of two arcs spans from the first's start
-  for (int i = 1; i <= arcs && items.Read(v, kArcReals); ++i) {
+  for (int i = 1; i <= arcs && items.Read(v.first(kArcReals)); ++i) {
     rec.X[1] = v[0];
     rec.Y[1] = v[1];
     rec.Z[1] = 0.0;
@@ -219,7 +206,7 @@ void ConvertGendim(GroupSink& out, EntityRecord rec, int mode) {
   }
 
   const int arrowheads = rec.Ints[4];
-  for (int i = 1; i <= arrowheads && items.Read(v, kArrowReals); ++i) {
+  for (int i = 1; i <= arrowheads && items.Read(v.first(kArrowReals)); ++i) {
     rec.X[3] = v[0];
     rec.Y[3] = v[1];
     const Barbs barbs = ArrowheadBarbs(v[0], v[1], v[2], rec.W[2]);
@@ -242,8 +229,7 @@ void ConvertGendim(GroupSink& out, EntityRecord rec, int mode) {
 
   if (first_pass && block) EndBlock(out, rec);
   if (!first_pass && block) WriteDimensionEntity(out, rec);
-  file.Close();
-  platform::EraseFile(name);
+  file.CloseAndErase();
 }
 
 }  // namespace tvrl_to_dxf

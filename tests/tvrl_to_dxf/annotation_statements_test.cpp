@@ -3,6 +3,7 @@
 // dimension text, the leader note, the arrow's size and the extension line.
 #include "tvrl_to_dxf/annotation_statements.h"
 
+#include "annotation_groups.h"
 #include "translator_fixture.h"
 #include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/statement_codes.h"
@@ -47,9 +48,9 @@ TEST_F(AnnotationStatementsTest, FirstPassOpensTheBlockWithTheText) {
   EXPECT_NEAR(rec_.W[2], 0.2 * 1.013793755, 1e-12);
   EXPECT_NEAR(rec_.W[3], 0.8, 1e-12);  // 4 characters x height x aspect
   EXPECT_DOUBLE_EQ(rec_.W[4], 0.2);
-  EXPECT_EQ(Groups(out_.lines),
-            "0 BLOCK\n8 L3\n2 *D0\n70      1\n10 0.000000\n20 0.000000\n"
-            "0 TEXT\n8 L3\n6 CONTINUOUS\n62      2\n10 10.000000\n20 5.000000\n40 0.200000\n"
+  EXPECT_EQ(PlainGroups(out_.lines),
+            "0 BLOCK\n8 L3\n2 *D0\n70 1\n10 0.000000\n20 0.000000\n"
+            "0 TEXT\n8 L3\n6 CONTINUOUS\n62 2\n10 10.000000\n20 5.000000\n40 0.200000\n"
             "41 1.333333\n1 12.5\n");
   // The text's estimated box widens the extents.
   EXPECT_DOUBLE_EQ(state.tables.Extents[1].X, 10.0);
@@ -101,7 +102,7 @@ TEST_F(AnnotationStatementsTest, WithoutABlockTheTextIsPlainText) {
   InitEntityRecord(rec_);
   Gendim("55,1,0,2,D1,0,10,5,\"12.5\",0,0.2,1,1,4,3\r\n", 2);
   EXPECT_EQ(EntityKinds(out_.lines), std::vector<std::string>{"TEXT"});
-  EXPECT_EQ(Groups(out_.lines, 8, 2), "10 10.000000\n20 5.000000\n");
+  EXPECT_EQ(PlainGroups(out_.lines, 8, 2), "10 10.000000\n20 5.000000\n");
   reader_.Close();
   out_.lines.clear();
   InitEntityRecord(rec_);
@@ -140,7 +141,7 @@ TEST_F(AnnotationStatementsTest, ThreeLineTextSplitsIntoValueAndTolerances) {
     out_.lines.clear();
     tvrl_to_dxf::WriteDimensionText(out_, t, 1);
     ASSERT_EQ(EntityKinds(out_.lines), (std::vector<std::string>{"TEXT", "TEXT", "TEXT"}));
-    const std::string groups = Groups(out_.lines);
+    const std::string groups = PlainGroups(out_.lines);
     EXPECT_NE(groups.find("10 0.000000\n20 0.000000\n"), std::string::npos) << groups;
     EXPECT_NE(groups.find(c.second_text), std::string::npos) << groups;
     EXPECT_EQ(groups.find("1 25\n"), groups.rfind("1 25\n"));
@@ -171,7 +172,7 @@ TEST_F(AnnotationStatementsTest, LeaderNoteWritesItsTextAndHandsOnTheBarbLength)
   EXPECT_EQ(rec_.Layer, "L2");
   EXPECT_EQ(rec_.Colour, 10);  // TVRL colour 3
   EXPECT_EQ(EntityKinds(out_.lines), std::vector<std::string>{"TEXT"});
-  EXPECT_EQ(Groups(out_.lines, 8, 3), "10 5.000000\n20 5.000000\n40 0.500000\n");
+  EXPECT_EQ(PlainGroups(out_.lines, 8, 3), "10 5.000000\n20 5.000000\n40 0.500000\n");
 }
 
 TEST_F(AnnotationStatementsTest, ArrowSizeBecomesTheBarbLength) {
@@ -200,8 +201,8 @@ TEST_F(AnnotationStatementsTest, ExtensionLineInTheTextRunOnly) {
     out_.lines.clear();
     tvrl_to_dxf::ConvertExtensionLine(Source("0,0,0,7\r\n"), out_, rec_, c.mode);
     reader_.Close();
-    EXPECT_EQ(Groups(out_.lines),
-              c.written ? "0 LINE\n8 L1\n6 CONTINUOUS\n62     11\n10 0.000000\n20 0.000000\n11 0.000000\n21 7.000000\n"
+    EXPECT_EQ(PlainGroups(out_.lines),
+              c.written ? "0 LINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n11 0.000000\n21 7.000000\n"
                         : "");
   }
   tvrl_to_dxf::ConvertExtensionLine(Source("2,3,4,7\r\n"), out_, rec_, 0);

@@ -2,6 +2,7 @@
 // line, an undefined view, and the first pass that only widens the extents.
 #include "tvrl_to_dxf/leaders.h"
 
+#include "annotation_groups.h"
 #include "translator_fixture.h"
 #include "tvrl_to_dxf/annotation_statements.h"
 #include "tvrl_to_dxf/entity_record.h"
@@ -18,6 +19,7 @@ class LeadersTest : public TranslatorTest {
  protected:
   LeadersTest() {
     state.options.OutputDimensions = 2;
+    DefineView(1, {1, 0, 0, 0, 1, 0, 0, 0, 1});
     rec_.Layer = "L1";
     rec_.LineTypeName = "CONTINUOUS";
     rec_.Colour = 11;
@@ -52,11 +54,12 @@ TEST_F(LeadersTest, ArrowIsALineAndASolidTriangle) {
   Point(2, 10.0, 0.0);
   rec_.W[2] = 1.0 * tvrl_to_dxf::kArrowSizeFactor;
   tvrl_to_dxf::ConvertArrow(out_, rec_, 1);
-  EXPECT_EQ(Groups(out_.lines),
-            "0 LINE\n8 L1\n6 CONTINUOUS\n62     11\n10 0.000000\n20 0.000000\n11 10.000000\n21 0.000000\n"
-            "0 SOLID\n8 L1\n6 CONTINUOUS\n62     11\n"
+  EXPECT_EQ(PlainGroups(out_.lines),
+            "0 LINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n11 10.000000\n21 0.000000\n"
+            "0 SOLID\n8 L1\n6 CONTINUOUS\n62 11\n"
             "10 10.000000\n20 0.000000\n11 9.000000\n21 -0.166667\n"
             "12 9.000000\n22 0.166667\n13 9.000000\n23 0.166667\n");
+  EXPECT_TRUE(reported_.empty());
 }
 
 TEST_F(LeadersTest, LeaderAsPolylineOrAsLines) {
@@ -65,22 +68,22 @@ TEST_F(LeadersTest, LeaderAsPolylineOrAsLines) {
   Point(3, 4.0, 1.0);  // the tip; the arrowhead points back up towards the knee
   rec_.W[2] = 0.5 * tvrl_to_dxf::kArrowSizeFactor;
   const std::string solid =
-      "0 SOLID\n8 L1\n6 CONTINUOUS\n62     11\n"
+      "0 SOLID\n8 L1\n6 CONTINUOUS\n62 11\n"
       "10 4.000000\n20 1.000000\n11 3.916667\n21 1.500000\n"
       "12 4.083333\n22 1.500000\n13 4.083333\n23 1.500000\n";
 
   state.options.UsePolylines = false;
   tvrl_to_dxf::ConvertLeader(out_, rec_, 1);
-  EXPECT_EQ(Groups(out_.lines),
-            "0 LINE\n8 L1\n6 CONTINUOUS\n62     11\n10 0.000000\n20 5.000000\n11 4.000000\n21 5.000000\n"
-            "0 LINE\n8 L1\n6 CONTINUOUS\n62     11\n10 4.000000\n20 1.000000\n11 4.000000\n21 5.000000\n" +
+  EXPECT_EQ(PlainGroups(out_.lines),
+            "0 LINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 5.000000\n11 4.000000\n21 5.000000\n"
+            "0 LINE\n8 L1\n6 CONTINUOUS\n62 11\n10 4.000000\n20 1.000000\n11 4.000000\n21 5.000000\n" +
                 solid);
 
   out_.lines.clear();
   state.options.UsePolylines = true;
   tvrl_to_dxf::ConvertLeader(out_, rec_, 2);
-  EXPECT_EQ(Groups(out_.lines),
-            "0 POLYLINE\n8 L1\n6 CONTINUOUS\n62     11\n66      1\n"
+  EXPECT_EQ(PlainGroups(out_.lines),
+            "0 POLYLINE\n8 L1\n6 CONTINUOUS\n62 11\n66 1\n"
             "0 VERTEX\n8 L1\n10 0.000000\n20 5.000000\n"
             "0 VERTEX\n8 L1\n10 4.000000\n20 5.000000\n"
             "0 VERTEX\n8 L1\n10 4.000000\n20 1.000000\n"
@@ -127,7 +130,7 @@ TEST_F(LeadersTest, UndefinedViewLeavesTheFirstPointUnmapped) {
   state.options.UsePolylines = false;
   tvrl_to_dxf::ConvertLeader(out_, rec_, 1);
   EXPECT_EQ(reported_, Errors({{10, "7", " "}}));
-  const std::string groups = Groups(out_.lines);
+  const std::string groups = PlainGroups(out_.lines);
   EXPECT_NE(groups.find("10 1.000000\n20 1.000000\n11 6.000000\n21 2.000000\n"), std::string::npos) << groups;
   EXPECT_NE(groups.find("10 6.000000\n20 0.000000\n11 6.000000\n21 2.000000\n"), std::string::npos) << groups;
 }
