@@ -13,7 +13,7 @@ seconds=${1:-60}
 jobs=${2:-1}
 build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORNIX_SANITIZE=ON -DVORNIX_FUZZ=ON >/dev/null
+  -DVORNIX_SANITIZE=ON -DVORNIX_FUZZ=ON -DVORNIX_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_tvrltodxf fuzz_dxftotvrl
 status=0
 for target in tvrltodxf dxftotvrl; do
