@@ -154,15 +154,8 @@ constexpr std::string_view kViewLine =
     "VIEW    1, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000";
 
 TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
-  std::vector<fs::path> files = LibraryFiles();
+  const std::vector<fs::path> files = LibraryFiles();
   if (files.empty()) GTEST_SKIP() << "librecad-data is not installed";
-  // Under the sanitizers a spread of the files, every kind of drawing among them, keeps
-  // the run short; the normal build takes them all.
-  if (kSanitized) {
-    std::vector<fs::path> spread;
-    for (std::size_t i = 0; i < files.size(); i += 4) spread.push_back(files[i]);
-    files = std::move(spread);
-  }
   Watchdog watchdog;
   std::vector<tvrl_to_dxf::ReportedError> read_back;
   double slowest = 0;
