@@ -11,6 +11,7 @@
 #include "tvrl_to_dxf/dxf_tables.h"
 #include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/option_dialogs.h"
+#include "tvrl_to_dxf/polygon_statements.h"
 #include "tvrl_to_dxf/settings_and_views.h"
 #include "tvrl_to_dxf/statement_codes.h"
 #include "tvrl_to_dxf/statement_reader.h"
@@ -66,6 +67,8 @@ void RunPass1(platform::TextReader& source) {
       DrawFirstPass(rec);
     } else if (IsAnnotationStatement(code)) {
       TranslateAnnotationFirstPass(source, rec);
+    } else if (IsArrayStatement(code)) {
+      TranslateArrayStatementFirstPass(source, rec);
     } else if (code == stmt::kView) {
       DefineView(source);
     } else if (IsSettingStatement(code, 1)) {
@@ -89,6 +92,8 @@ void RunPass2(platform::TextReader& source, GroupSink& target, int mode) {
       DrawSecondPass(target, rec, mode);
     } else if (IsAnnotationStatement(code)) {
       TranslateAnnotation(source, target, rec, mode);
+    } else if (IsArrayStatement(code)) {
+      TranslateArrayStatement(source, target, rec, mode);
     } else if (code == stmt::kView) {
       DefineView(source);
     } else if (IsSettingStatement(code, 2)) {
