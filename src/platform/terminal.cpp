@@ -20,7 +20,6 @@
 namespace platform {
 namespace {
 
-constexpr int kInterruptExitCode = 128 + SIGINT;
 // How often a key reader held back by a too small terminal looks at its size again.
 constexpr std::chrono::milliseconds kSizeRecheck{250};
 
@@ -33,12 +32,15 @@ constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
-constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kFatalSignals = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Requests to end: the program unwinds at its next key read or screen update, so that the
+// translation under way erases its temporary files and the terminal is given back.
+constexpr std::array kEndSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // State shared with the signal handlers. There is one terminal per process, so there is
 // one session at a time.
-static_assert(std::atomic<bool>::is_always_lock_free);
-std::atomic<bool> interrupted{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+std::atomic<int> interrupted{0};  // the end signal received, 0 when none
 std::atomic<bool> redraw_requested{false};
 std::atomic<bool> resume_requested{false};
 std::atomic<bool> mode_active{false};  // the terminal is in raw mode (and on the alternate screen)
@@ -53,7 +55,7 @@ struct SavedAction {
   int signal;
   struct sigaction action;
 };
-std::array<SavedAction, kFatalSignals.size() + 4> saved_actions{};
+std::array<SavedAction, kFatalSignals.size() + kEndSignals.size() + 3> saved_actions{};
 
 // Only write(2), so that the signal handlers can use it.
 void WriteAll(int fd, std::string_view bytes) {
@@ -92,13 +94,6 @@ void Install(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void OnInterrupt(int) {
-  const int saved_errno = errno;
-  interrupted = true;
-  Wake();
-  errno = saved_errno;
-}
-
 // Fatal signals and the stop key: give the user the terminal back, then let the signal do
 // what it would have done.
 void OnFatalOrStop(int signal_number) {
@@ -106,6 +101,19 @@ void OnFatalOrStop(int signal_number) {
   RestoreTerminal();
   Install(signal_number, SIG_DFL);
   raise(signal_number);  // blocked until this handler returns
+  errno = saved_errno;
+}
+
+// A second request while the first is still pending means the program does not get to
+// its next check: it then ends at once, as a fatal signal does.
+void OnEndRequest(int signal_number) {
+  const int saved_errno = errno;
+  int none = 0;
+  if (!interrupted.compare_exchange_strong(none, signal_number)) {
+    OnFatalOrStop(signal_number);
+  } else {
+    Wake();
+  }
   errno = saved_errno;
 }
 
@@ -148,13 +156,13 @@ void EndSession() {
   }
   session_in_fd = -1;
   session_out_fd = -1;
-  interrupted = false;
+  interrupted = 0;
   redraw_requested = false;
   resume_requested = false;
 }
 
 void CheckInterrupt() {
-  if (interrupted) throw ProgramInterrupted{kInterruptExitCode};
+  if (const int signal_number = interrupted.load(); signal_number != 0) throw ProgramInterrupted{128 + signal_number};
 }
 
 [[noreturn]] void InputEnded() { RaiseRunTimeError(kConsoleFailure, "console input ended"); }
@@ -241,7 +249,7 @@ TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
 
   session_in_fd = in_fd_;
   session_out_fd = out_fd_;
-  interrupted = false;
+  interrupted = 0;
   redraw_requested = false;
   resume_requested = false;
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
@@ -258,7 +266,7 @@ TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
   // Set before the mode changes, so that a signal in between still restores it.
   mode_active = true;
   for (const int signal_number : kFatalSignals) install(signal_number, OnFatalOrStop);
-  install(SIGINT, OnInterrupt);
+  for (const int signal_number : kEndSignals) install(signal_number, OnEndRequest);
   install(SIGTSTP, OnFatalOrStop);
   install(SIGCONT, OnContinue);
   install(SIGWINCH, OnResize);

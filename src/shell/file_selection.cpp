@@ -136,6 +136,11 @@ void RegisterTemporaryFile(std::string_view dos_name) {
   if (known == run.temporary_files.end()) run.temporary_files.emplace_back(dos_name);
 }
 
+void EraseAllTemporaryFiles() {
+  for (const std::string& name : run.temporary_files) platform::EraseFile(name);
+  run.temporary_files.clear();
+}
+
 void ListOrEraseFiles(char mode, std::string_view pattern) {
   pattern = pattern.substr(0, kPatternLength);
   if (mode == 'D') {

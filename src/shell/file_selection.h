@@ -53,4 +53,8 @@ std::string CompleteName(std::string_view typed, std::string_view extension,
 // drive) so that the erase at the end of the translation may remove it.
 void RegisterTemporaryFile(std::string_view dos_name);
 
+// Erases every temporary file registered and not yet erased: a translation that ends
+// early (interrupted, or stopped by a failure outside the data) leaves none behind.
+void EraseAllTemporaryFiles();
+
 }  // namespace shell

@@ -1,6 +1,7 @@
 // Main menu and run loop.
 #include "shell/run_loop.h"
 
+#include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
@@ -27,8 +28,21 @@ void Translate(const Translators& translators) {
     ReportError(msg::kDefaultDrive, run.DefaultDrive, " ");
     ChooseDrive();
   }
-  if (run.MenuChoice == 'A') translators.tvrl_to_dxf();
-  if (run.MenuChoice == 'B') translators.dxf_to_tvrl();
+  try {
+    if (run.MenuChoice == 'A') translators.tvrl_to_dxf();
+    if (run.MenuChoice == 'B') translators.dxf_to_tvrl();
+  } catch (...) {
+    // The program ends (Ctrl-C, a signal, a failure outside the data): the files it made
+    // for this translation go with it, and the target is closed with what it holds.
+    EraseAllTemporaryFiles();
+    run.SourceFile.Close();
+    try {
+      run.TargetFile.Close();
+    } catch (const platform::RunTimeError&) {
+      // The failure that ended the translation is the one reported.
+    }
+    throw;
+  }
 
   if (errors.ErrorCount == 0) {
     SelectWindow(kErrorWindow);

@@ -273,6 +273,38 @@ failed_output_is_a_run_time_error() {
   grep -qx "Run-time error 162: console output failed" "$errors" || { echo "  stderr: $(cat "$errors")"; return 1; }
 }
 
+# A kill or a hang-up in the middle of a translation (at the blend question, when its
+# temporary files exist): the terminal comes back as it was and no temporary file stays.
+end_signals_clean_up() {
+  local sig
+  for sig in TERM HUP; do
+    local dir="$scratch/signal_$sig"; mkdir -p "$dir"
+    printf 'LINE 0, 0, 0, 10, 10, 0\r\nTEXT 1, 1, "A", 0, 2, 1\r\n' > "$dir/PART.TVR"
+    : > "$dir/MINE.TMP"
+    new_terminal "cd '$dir' && PS1='$ ' bash --norc -i"
+    wait_for '$' || return 1
+    keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > before; echo BEFORE-MARK" Enter
+    wait_for "BEFORE-MARK" || return 1
+    keys "'$vornix'; echo EXIT=\$?" Enter
+    wait_for "Your choice:" || return 1
+    keys a
+    wait_for "PLEASE NOTE:" || return 1
+    keys Space PART Enter OUT Enter
+    answer_until "Text and Graphics Blend" || return 1
+    ls "$dir" | grep -q "TABLE.TMP" || { echo "  no temporary file to clean up"; return 1; }
+    local shell_pid
+    shell_pid=$(tm display-message -p -t e2e '#{pane_pid}')
+    pkill "-$sig" -P "$shell_pid" -x vornix
+    if [ "$sig" = TERM ]; then wait_for "EXIT=143" || return 1; else wait_for "EXIT=129" || return 1; fi
+    keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > after; cmp before after && echo SAME-MODES" Enter
+    wait_for "SAME-MODES" || return 1
+    local left
+    left=$(cd "$dir" && ls | grep -E '\.(TMP|ARR|BLK)$' | grep -v '^MINE.TMP$')
+    [ -z "$left" ] || { echo "  left behind after SIG$sig: $left"; return 1; }
+    [ -f "$dir/MINE.TMP" ] || { echo "  the user's own MINE.TMP was erased"; return 1; }
+  done
+}
+
 run_test menu_as_drawn
 run_test missing_source_lists_the_drive
 run_test drive_error_asks_for_a_drive
@@ -282,5 +314,6 @@ run_test arrow_key_before_a_name
 run_test keys_without_enter_when_output_is_redirected
 run_test piped_keys_edit_names
 run_test failed_output_is_a_run_time_error
+run_test end_signals_clean_up
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -374,24 +374,42 @@ TEST(TerminalSessionTest, InputOnlySessionSetsRawModeAndWritesNothing) {
   EXPECT_EQ(terminal.OutputUntil("END"), "END");
 }
 
-TEST(TerminalSessionTest, CtrlCWakesTheKeyReaderAndEndsTheProgram) {
-  PseudoTerminal terminal;
-  TerminalSession session(terminal.Slave(), terminal.Slave());
-  TerminalKeys keys(terminal.Slave());
-  std::thread interrupter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    raise(SIGINT);  // delivered to this thread: only the wake pipe reaches the reader
-  });
-  try {
-    keys.ReadKey();
-    ADD_FAILURE() << "no interrupt";
-  } catch (const ProgramInterrupted& interrupted) {
-    EXPECT_EQ(interrupted.exit_code, 130);
+// Ctrl-C, a kill and a hang-up all end the program by unwinding, so that a translation
+// under way erases its temporary files before the terminal is given back.
+TEST(TerminalSessionTest, EndSignalsWakeTheKeyReaderAndEndTheProgram) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    PseudoTerminal terminal;
+    TerminalSession session(terminal.Slave(), terminal.Slave());
+    TerminalKeys keys(terminal.Slave());
+    std::thread interrupter([signal_number] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      raise(signal_number);  // delivered to this thread: only the wake pipe reaches the reader
+    });
+    try {
+      keys.ReadKey();
+      ADD_FAILURE() << "no interrupt";
+    } catch (const ProgramInterrupted& interrupted) {
+      EXPECT_EQ(interrupted.exit_code, 128 + signal_number);
+    }
+    interrupter.join();
+    Pipe out;
+    TerminalBackend backend(out.WriteEnd());
+    EXPECT_THROW(backend.Present(VirtualScreen{}), ProgramInterrupted) << "a busy program ends too";
   }
-  interrupter.join();
-  Pipe out;
-  TerminalBackend backend(out.WriteEnd());
-  EXPECT_THROW(backend.Present(VirtualScreen{}), ProgramInterrupted) << "a busy program ends too";
+}
+
+TEST(TerminalSessionDeathTest, SecondEndSignalEndsAProgramThatDoesNotGetToItsCheck) {
+  PseudoTerminal terminal;
+  const termios before = terminal.Mode();
+  EXPECT_EXIT(
+      {
+        TerminalSession session(terminal.Slave(), terminal.Slave());
+        raise(SIGTERM);
+        raise(SIGTERM);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(terminal.Mode().c_lflag, before.c_lflag);
 }
 
 TEST(TerminalSessionTest, ResizeRedrawsTheWholeFrame) {
@@ -417,9 +435,9 @@ TEST(TerminalSessionDeathTest, FatalSignalRestoresTheTerminalFirst) {
   EXPECT_EXIT(
       {
         TerminalSession session(terminal.Slave(), terminal.Slave());
-        raise(SIGTERM);
+        raise(SIGQUIT);
       },
-      testing::KilledBySignal(SIGTERM), "");
+      testing::KilledBySignal(SIGQUIT), "");
   EXPECT_EQ(terminal.Mode().c_lflag, before.c_lflag);
   const std::string output = terminal.OutputUntil("\x1b[?1049l");
   const std::size_t entered = output.find("\x1b[?1049h");

@@ -21,6 +21,14 @@ void ReportingTranslator() {
   CountingTranslator();
 }
 
+// Makes a temporary file and a partial target, then the program is ended under it.
+void InterruptedTranslator() {
+  shell::RegisterTemporaryFile(run.DefaultDrive + "TABLE.TMP");
+  std::ofstream("TABLE.TMP") << "  0";
+  run.TargetFile.WriteLine("  0");
+  throw platform::ProgramInterrupted{143};
+}
+
 class MainMenuTest : public ShellTest {
  protected:
   MainMenuTest() { translations = 0; }
@@ -157,6 +165,21 @@ TEST_F(MainMenuTest, DriveErrorAsksForAnotherDrive) {
   EXPECT_EQ(Row(done, 8, 1, 40), "Source file: B:P.TVR");
   EXPECT_EQ(Row(done, 8, 41, 80), "Target file: B:Q.DXF");
   EXPECT_TRUE(fs::exists(scratch_ / "B" / "Q.DXF"));
+}
+
+TEST_F(MainMenuTest, TranslationEndedEarlyLeavesNoTemporaryFileAndClosesTheTarget) {
+  UseScratchDrives({"A"});
+  MakeFile("P.TVR");
+  MakeFile("MINE.TMP");
+  keys_.Append("A P\rQ\r");
+  EXPECT_THROW(Run({&InterruptedTranslator, &CountingTranslator}), platform::ProgramInterrupted);
+  EXPECT_FALSE(fs::exists(scratch_ / "TABLE.TMP"));
+  EXPECT_TRUE(fs::exists(scratch_ / "MINE.TMP")) << "the user's own file";
+  EXPECT_FALSE(run.TargetFile.IsOpen());
+  std::ifstream target(scratch_ / "Q.DXF");
+  std::string first;
+  std::getline(target, first);
+  EXPECT_EQ(first, "  0\r");
 }
 
 TEST_F(MainMenuTest, PleaseNoteScreen) {
