@@ -27,6 +27,13 @@
 #include "tvrl_to_dxf/translation_driver.h"
 #include "tvrl_to_dxf/translation_state.h"
 
+namespace tvrl_to_dxf {
+// Reports read as the window would show their parts in a failed expectation.
+inline void PrintTo(const ReportedError& e, std::ostream* os) {
+  *os << "{" << e.code << ", \"" << e.first << "\", \"" << e.second << "\"}";
+}
+}  // namespace tvrl_to_dxf
+
 namespace tvrl_to_dxf_test {
 
 namespace fs = std::filesystem;
