@@ -217,6 +217,8 @@ void CarryText(DxfEntity& e) {
     // Unequal scales turn a slanted base line; texts are never mirrored.
     if (sx != sy) e.Angle1 = std::atan2(std::sin(a) * sy, std::cos(a) * sx) * shell::kDegreesPerRadian;
     TransformPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert);
+    // Two negative scales are no mirror but a half turn, which the text takes as well.
+    if (insert.ScaleX < 0 && insert.ScaleY < 0) e.Angle1 += 180;
     e.Angle1 = insert.Angle1 + e.Angle1;
     shell::NormalizeAngle(e.Angle1);
     ApplyInsertLayer(e, insert);

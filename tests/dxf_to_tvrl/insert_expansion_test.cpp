@@ -91,6 +91,23 @@ TEST_F(InsertExpansionTest, CirclesAndTextsTakeTheScales) {
   EXPECT_EQ(*second, "`, 0.000000, 0.600000, 0.500000, 1, 15, 1, 1, 2, 1");
 }
 
+TEST_F(InsertExpansionTest, TextsAreNeverMirroredButTakeAHalfTurn) {
+  Dxf block;
+  block.G(0, "TEXT").G(8, "0").G(10, 1.0).G(20, 0.0).G(30, 0.0).G(40, 0.5).G(50, 10.0).G(1, "T");
+  Dxf entities;
+  Insert(entities, "T", 0, 0, -1, 1);   // mirrored: the text keeps its direction
+  Insert(entities, "T", 0, 0, -1, -1);  // both scales negative: a half turn
+  const auto program = Translate(DrawingWithBlocks({{"T", block}}, entities, Walls()));
+  std::vector<std::string> texts;  // both lines of each TEXT statement
+  for (std::size_t i = 0; i + 1 < program.size(); ++i) {
+    if (program[i].rfind("TEXT", 0) == 0) texts.push_back(program[i] + "|" + program[i + 1]);
+  }
+  const std::vector<std::string> expected = {
+      "TEXT    -1.000000, 0.000000, `T|`, 10.000000, 0.500000, 0.750000, 1, 15, 1, 1, 1, 1",
+      "TEXT    -1.000000, 0.000000, `T|`, 190.000000, 0.500000, 0.750000, 1, 15, 1, 1, 2, 1"};
+  EXPECT_EQ(texts, expected);
+}
+
 TEST_F(InsertExpansionTest, AnInsertOnALayerGivesTheBlockItsLevel) {
   const Dxf tables = Dxf{}.LayerTable({{"0", 7, "CONTINUOUS"}, {"WALLS", 1, "DASHED"}, {"DOORS", 3, "CENTER"}});
   Dxf block;
