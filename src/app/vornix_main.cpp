@@ -6,8 +6,13 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/batch_options.h"
+#include "app/batch_runner.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
 #include "platform/run_time_error.h"
@@ -52,9 +57,36 @@ int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
   }
 }
 
+// The batch commands; the interactive program is untouched by them.
+int RunCommandLine(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "vornix: " << parsed.error << "\n";
+    return 2;
+  }
+  const app::BatchOptions& options = parsed.options;
+  if (options.command == app::Command::kHelp) {
+    std::cout << app::HelpText();
+    return 0;
+  }
+  if (options.command == app::Command::kVersion) {
+    std::cout << "vornix " << app::kVersionText << "\n";
+    return 0;
+  }
+  const app::BatchStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) != 0};
+  const int code = app::RunBatch(options, streams);
+  std::cout.flush();
+  return code;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::signal(SIGPIPE, SIG_IGN);
+    return RunCommandLine(argc, argv);
+  }
   // A reader that goes away (vornix < keys | head) makes writes fail with EPIPE, which ends
   // the program with the run-time error report instead of a silent death by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);

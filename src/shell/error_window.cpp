@@ -13,6 +13,8 @@ ErrorWindowState errors;
 
 namespace {
 
+std::vector<std::string>* shown_messages = nullptr;
+
 constexpr int kWindowRows = 11;
 // The window is 40 columns wide, but a character in its last column would move the
 // cursor to the next row at once, so texts end at column 39.
@@ -61,6 +63,8 @@ constexpr std::array<MessageForm, 27> kMessages = {{
 
 void ResetErrors() { errors = ErrorWindowState{}; }
 
+void SetShownMessages(std::vector<std::string>* messages) { shown_messages = messages; }
+
 std::string ErrorMessage(int code, std::string_view first, std::string_view second) {
   const auto form = std::find_if(kMessages.begin(), kMessages.end(),
                                  [code](const MessageForm& m) { return m.code == code; });
@@ -88,6 +92,7 @@ void ReportError(int code, std::string_view first, std::string_view second) {
 void ShowErrorText(std::string_view message) {
   message = message.substr(0, kMaxScreenText);
   if (errors.ErrorCount < 0) return;
+  if (shown_messages != nullptr) shown_messages->emplace_back(message);
   SelectWindow(kErrorWindow);
   // Counting on past the 16-bit limit would turn the count negative and silently suspend
   // every later report of the translation; it stays at its largest value instead.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -57,5 +58,9 @@ std::string ErrorMessage(int code, std::string_view first, std::string_view seco
 void ReportError(int code, std::string_view first, std::string_view second);
 // Shows and counts one message; does nothing at all while ErrorCount is negative.
 void ShowErrorText(std::string_view message);
+
+// While set, every message the window shows is also appended here, in order, as shown (a
+// batch run lists them in its report); nullptr: none.
+void SetShownMessages(std::vector<std::string>* messages);
 
 }  // namespace shell

@@ -1,0 +1,327 @@
+// Command-line parsing of the batch commands.
+#include "app/batch_options.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+enum class Applies { kBoth, kDxf, kTvrl, kTranslate };
+
+// What the command line said explicitly, for the checks of answers that exclude each other.
+struct Given {
+  bool elevation = false;
+  bool group = false;
+};
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// One letter of the accepted set, letter case ignored.
+std::optional<char> Letter(std::string_view value, std::string_view accepted) {
+  if (value.size() != 1) return std::nullopt;
+  const char c = Upper(value[0]);
+  if (accepted.find(c) == std::string_view::npos) return std::nullopt;
+  return c;
+}
+
+std::optional<int> Number(std::string_view value, int low, int high) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high) return std::nullopt;
+  return n;
+}
+
+const char* CommandName(Command command) {
+  switch (command) {
+    case Command::kToDxf: return "to-dxf";
+    case Command::kToTvrl: return "to-tvrl";
+    case Command::kPreview: return "preview";
+    default: return "vornix";
+  }
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string_view>& args) : args_(args) {}
+
+  ParsedCommandLine Run() {
+    ParsedCommandLine result;
+    BatchOptions& o = result.options;
+    if (args_.empty()) return result;
+    const std::string_view first = args_[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+      o.command = Command::kHelp;
+      return result;
+    }
+    if (first == "--version") {
+      o.command = Command::kVersion;
+      return result;
+    }
+    if (first == "to-dxf") {
+      o.command = Command::kToDxf;
+    } else if (first == "to-tvrl") {
+      o.command = Command::kToTvrl;
+    } else if (first == "preview") {
+      o.command = Command::kPreview;
+    } else {
+      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl or preview; see vornix --help)";
+      return result;
+    }
+    bool options_end = false;
+    for (next_ = 1; next_ < args_.size() && result.error.empty(); ++next_) {
+      const std::string_view arg = args_[next_];
+      if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+        o.files.emplace_back(arg);
+      } else if (arg == "--") {
+        options_end = true;
+      } else {
+        result.error = Option(o, arg);
+        if (o.command == Command::kHelp || o.command == Command::kVersion) return result;
+      }
+    }
+    if (result.error.empty()) result.error = Check(o);
+    return result;
+  }
+
+ private:
+  // Splits "--name=value" and fetches the value of an option that takes one.
+  std::optional<std::string_view> Value(std::string_view arg, std::string_view& name) {
+    const std::size_t equals = arg.find('=');
+    if (equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      return arg.substr(equals + 1);
+    }
+    name = arg;
+    if (next_ + 1 >= args_.size()) return std::nullopt;
+    return args_[++next_];
+  }
+
+  std::string Applicable(const BatchOptions& o, std::string_view name, Applies applies) {
+    const bool dxf = o.command == Command::kToDxf;
+    const bool tvrl = o.command == Command::kToTvrl;
+    if ((applies == Applies::kDxf && !dxf) || (applies == Applies::kTvrl && !tvrl) ||
+        (applies == Applies::kTranslate && !dxf && !tvrl)) {
+      const char* owner = applies == Applies::kDxf ? "to-dxf" : applies == Applies::kTvrl ? "to-tvrl" : "to-dxf and to-tvrl";
+      return "option " + std::string(name) + " belongs to " + owner + ", not to " + CommandName(o.command);
+    }
+    return {};
+  }
+
+  std::string Option(BatchOptions& o, std::string_view arg) {
+    DxfAnswers& d = o.dxf;
+    TvrlAnswers& t = o.tvrl;
+    // Flags without a value.
+    struct Flag {
+      std::string_view name;
+      Applies applies;
+      void (*set)(BatchOptions&, Given&);
+    };
+    static constexpr Flag kFlags[] = {
+        {"--help", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kHelp; }},
+        {"-h", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kHelp; }},
+        {"--version", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kVersion; }},
+        {"--force", Applies::kTranslate, [](BatchOptions& b, Given&) { b.force = true; }},
+        {"--messages", Applies::kTranslate, [](BatchOptions& b, Given&) { b.messages = true; }},
+        {"--elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = true; g.elevation = true; }},
+        {"--no-elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = false; g.elevation = true; }},
+        {"--polylines", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.polylines = 'P'; }},
+        {"--lines", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.polylines = 'L'; }},
+        {"--arcs-as-segments", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.arcs_as_segments = true; }},
+        {"--no-arcs-as-segments", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.arcs_as_segments = false; }},
+        {"--text", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.view_text = true; }},
+        {"--no-text", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.view_text = false; }},
+        {"--drawing", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.view_drawing = true; }},
+        {"--no-drawing", Applies::kDxf, [](BatchOptions& b, Given&) { b.dxf.view_drawing = false; }},
+        {"--group", Applies::kTvrl, [](BatchOptions& b, Given& g) { b.tvrl.group = true; g.group = true; }},
+        {"--no-group", Applies::kTvrl, [](BatchOptions& b, Given& g) { b.tvrl.group = false; g.group = true; }},
+    };
+    for (const Flag& flag : kFlags) {
+      if (arg == flag.name) {
+        std::string error = Applicable(o, flag.name, flag.applies);
+        if (error.empty()) flag.set(o, given_);
+        return error;
+      }
+    }
+
+    // Short options with a value, also written together: -j4, -oDIR.
+    if (arg.size() >= 2 && arg[1] != '-') {
+      const char letter = arg[1];
+      if (letter != 'o' && letter != 'j') return "unknown option " + std::string(arg) + " (see vornix --help)";
+      std::string_view value;
+      if (arg.size() > 2) {
+        value = arg.substr(2);
+      } else if (next_ + 1 < args_.size()) {
+        value = args_[++next_];
+      } else {
+        return "option " + std::string(arg) + " needs a value";
+      }
+      if (letter == 'o') {
+        if (value.empty()) return "option -o needs a folder";
+        o.output_dir = std::string(value);
+        return {};
+      }
+      const std::optional<int> jobs = Number(value, 1, 4096);
+      if (!jobs) return "option -j takes a number of translations from 1 to 4096, not '" + std::string(value) + "'";
+      o.jobs = *jobs;
+      return Applicable(o, "-j", Applies::kTranslate);
+    }
+
+    struct Valued {
+      std::string_view name;
+      Applies applies;
+      std::string_view expected;  // for the reason of a wrong value
+    };
+    static constexpr Valued kValued[] = {
+        {"--dxf-version", Applies::kDxf, "A, B or C"},
+        {"--dimensions", Applies::kDxf, "2 or 3"},
+        {"--blend", Applies::kDxf, "A, B or C"},
+        {"--spline-segments", Applies::kDxf, "a number from 1 to 5"},
+        {"--tvrl-version", Applies::kTvrl, "A, B, C or D"},
+        {"--font", Applies::kTvrl, "a number from 1 to 6"},
+        {"--report", Applies::kTranslate, "a file name"},
+        {"--output", Applies::kBoth, "a folder"},
+        {"--jobs", Applies::kTranslate, "a number from 1 to 4096"},
+    };
+    std::string_view name;
+    const std::size_t equals = arg.find('=');
+    const std::string_view bare = equals == std::string_view::npos ? arg : arg.substr(0, equals);
+    const Valued* option = nullptr;
+    for (const Valued& v : kValued) {
+      if (bare == v.name) option = &v;
+    }
+    if (option == nullptr) {
+      // A flag given a value (--force=yes) is as wrong as an unknown name.
+      return "unknown option " + std::string(bare) + " (see vornix --help)";
+    }
+    const std::optional<std::string_view> value = Value(arg, name);
+    if (!value) return "option " + std::string(name) + " needs a value (" + std::string(option->expected) + ")";
+    std::string error = Applicable(o, name, option->applies);
+    if (!error.empty()) return error;
+    const std::string wrong = "option " + std::string(name) + " takes " + std::string(option->expected) + ", not '" + std::string(*value) + "'";
+    if (name == "--dxf-version") {
+      const auto c = Letter(*value, "ABC");
+      if (!c) return wrong;
+      d.version = *c;
+    } else if (name == "--dimensions") {
+      const auto c = Letter(*value, "23");
+      if (!c) return wrong;
+      d.dimensions = *c;
+    } else if (name == "--blend") {
+      const auto c = Letter(*value, "ABC");
+      if (!c) return wrong;
+      d.blend = *c;
+    } else if (name == "--spline-segments") {
+      const auto n = Number(*value, 1, 5);
+      if (!n) return wrong;
+      d.spline_segments = *n;
+    } else if (name == "--tvrl-version") {
+      const auto c = Letter(*value, "ABCD");
+      if (!c) return wrong;
+      t.version = *c;
+    } else if (name == "--font") {
+      const auto n = Number(*value, 1, 6);
+      if (!n) return wrong;
+      t.font = *n;
+    } else if (name == "--report") {
+      if (value->empty()) return wrong;
+      o.report_csv = std::string(*value);
+    } else if (name == "--output") {
+      if (value->empty()) return wrong;
+      o.output_dir = std::string(*value);
+    } else if (name == "--jobs") {
+      const auto n = Number(*value, 1, 4096);
+      if (!n) return wrong;
+      o.jobs = *n;
+    }
+    return {};
+  }
+
+  // Answers that the dialogs would never let a user give together.
+  std::string Check(const BatchOptions& o) const {
+    if (o.command == Command::kHelp || o.command == Command::kVersion) return {};
+    if (o.files.empty()) return std::string(CommandName(o.command)) + " needs at least one FILE or folder (see vornix --help)";
+    if (o.command == Command::kToDxf) {
+      if (o.dxf.dimensions == '3' && given_.elevation) {
+        return "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3";
+      }
+      if (o.dxf.version == 'C' && o.dxf.polylines != 0) {
+        return "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B";
+      }
+    }
+    if (o.command == Command::kToTvrl && o.tvrl.version == 'D' && given_.group) {
+      return "TVRL version D has no groups: --group and --no-group need --tvrl-version A, B or C";
+    }
+    return {};
+  }
+
+  const std::vector<std::string_view>& args_;
+  std::size_t next_ = 0;
+  Given given_;
+};
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) { return Parser(args).Run(); }
+
+int DefaultJobs() {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+std::string HelpText() {
+  return std::string("vornix ") + std::string(kVersionText) + R"( - TVRL and DXF drawing translator
+
+Usage:
+  vornix                              the interactive translator (menu, dialogs)
+  vornix to-dxf  [options] FILE...    translate TVRL programs (.TVR) into DXF files
+  vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
+  vornix preview [-o DIR] FILE...     write FILE.svg, a picture of each DXF or TVRL file
+  vornix --help | --version
+
+A FILE that is a folder stands for the files in it with the command's extension (.TVR for
+to-dxf, .DXF for to-tvrl, both for preview), letter case ignored. Each target is named
+like its source with the target extension (PART.TVR gives PART.DXF) and is written
+beside its source unless -o is given.
+
+Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs):
+  --dxf-version A|B|C      A Version 2.6/Release 9, B Version 2.5, C prior to 2.5 [A]
+  --dimensions 2|3         2D or 3D output [2]
+  --elevation              2D only: elevate entities to the starting point height [on]
+  --no-elevation
+  --polylines | --lines    curves and polygons as polylines or as single lines
+                           [lines for version A, polylines for B; C has lines only]
+  --arcs-as-segments       view 1 arcs and circles cut into segments too [off]
+  --text                   translate text of views other than view 1 [off]
+  --drawing                translate drawing entities of other views [off]
+  --blend A|B|C            when a program holds text and graphics: A as written in the
+                           source, B text overlaying graphics, C graphics overlaying text [A]
+  --spline-segments N      line segments between spline node points, 1 to 5 [1]
+
+Options of to-tvrl (the questions of the DXF-to-TVRL dialogs):
+  --tvrl-version A|B|C|D   A Version 3.02 and later, B 3.01, C 2.1x, D 2.0x [A]
+  --group | --no-group     versions A to C: group the blocks and polylines [group]
+  --font N                 font of all text: 1 Box, 2 Slant, 3 Bold, 4 S Bold,
+                           5 Bold2, 6 S Bold2 [1]
+
+Options of both:
+  -o DIR, --output DIR     write the targets into DIR (made when missing) [beside source]
+  --force                  write over targets that exist (never over a source)
+  -j N, --jobs N           translate N files at once [the number of cores]
+  --messages               list each file's messages after its report line
+  --report FILE.csv        also write the report as CSV: source, target, bytes,
+                           entities, messages, seconds, error
+
+The report has one line per file: its name, the entity count (the DXF entities written,
+or read for to-tvrl) and the number of messages. Messages in the data never stop a
+translation. On a terminal a progress line is kept on standard error.
+
+Exit codes: 0 every file translated; 1 a file could not be read or written; 2 a wrong
+command line. Each failure is named in one line on standard error.
+)";
+}
+
+}  // namespace app

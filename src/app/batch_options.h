@@ -1,0 +1,62 @@
+// The command line of vornix: with no arguments the interactive program; otherwise a batch
+// command (to-dxf, to-tvrl, preview) with the answers to the translators' questions given
+// as options, each defaulting to the dialog's own default.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+inline constexpr std::string_view kVersionText = "1.2a";
+
+enum class Command { kInteractive, kToDxf, kToTvrl, kPreview, kHelp, kVersion };
+
+// The answers of the TVRL-to-DXF dialogs, as the keys a user would press.
+struct DxfAnswers {
+  char version = 'A';       // 'A' Release 9, 'B' 2.5, 'C' before 2.5
+  char dimensions = '2';    // '2' or '3'
+  bool elevation = true;    // 2D output only: elevate entities to their start height
+  char polylines = 0;       // 'P' or 'L'; 0 takes the dialog's default for the version
+  bool arcs_as_segments = false;
+  bool view_text = false;     // translate text of views other than view 1
+  bool view_drawing = false;  // the same for drawing entities
+  char blend = 'A';           // text and graphics order, asked when both occur
+  int spline_segments = 1;    // 1 to 5, asked at the first spline
+};
+
+// The answers of the DXF-to-TVRL dialogs.
+struct TvrlAnswers {
+  char version = 'A';  // 'A' 3.02 and later .. 'D' 2.0x
+  bool group = true;   // versions A to C: group blocks and polylines
+  int font = 1;        // 1 to 6, asked at the first text
+};
+
+struct BatchOptions {
+  Command command = Command::kInteractive;
+  DxfAnswers dxf;
+  TvrlAnswers tvrl;
+  std::string output_dir;  // empty: beside each source
+  bool force = false;
+  int jobs = 0;  // 0: one per core
+  bool messages = false;
+  std::string report_csv;
+  std::vector<std::string> files;
+};
+
+struct ParsedCommandLine {
+  BatchOptions options;
+  std::string error;  // a one-line reason when the command line is wrong (exit code 2)
+};
+
+// Parses the arguments after the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+
+// The text of --help.
+std::string HelpText();
+
+// The number of translations run at once when -j is not given.
+int DefaultJobs();
+
+}  // namespace app

@@ -1,0 +1,587 @@
+// Batch runs: the files of the command line, a worker process per file, the report.
+#include "app/batch_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "app/dialog_answers.h"
+#include "app/svg_preview.h"
+#include "dxf_to_tvrl/translation_driver.h"
+#include "dxf_to_tvrl/translation_state.h"
+#include "platform/console.h"
+#include "platform/drive_files.h"
+#include "platform/run_time_error.h"
+#include "platform/terminal.h"
+#include "shell/error_window.h"
+#include "shell/file_selection.h"
+#include "shell/screen_regions.h"
+#include "tvrl_to_dxf/translation_driver.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The scratch drive's own files: where the worker leaves its outcome, and the source as
+// the translator opens it.
+constexpr const char* kOutcomeFile = ".outcome";
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// A file of the command line, as it will be done.
+struct Job {
+  fs::path source;
+  fs::path target;
+  std::uintmax_t bytes = 0;
+  std::string refused;  // why it is not even tried
+  fs::path scratch;
+  pid_t pid = -1;
+  bool done = false;
+  FileOutcome outcome;
+};
+
+Job Refused(const fs::path& path, std::string reason) {
+  Job job;
+  job.source = path;
+  job.refused = std::move(reason);
+  return job;
+}
+Job Planned(const fs::path& path) {
+  Job job;
+  job.source = path;
+  return job;
+}
+
+// ---- what the command line names ------------------------------------------------------
+
+bool HasExtension(const fs::path& file, Command command) {
+  const std::string ext = Lower(file.extension().string());
+  switch (command) {
+    case Command::kToDxf: return ext == ".tvr";
+    case Command::kToTvrl: return ext == ".dxf";
+    default: return ext == ".tvr" || ext == ".dxf";
+  }
+}
+
+const char* ExtensionsText(Command command) {
+  switch (command) {
+    case Command::kToDxf: return ".TVR";
+    case Command::kToTvrl: return ".DXF";
+    default: return ".DXF or .TVR";
+  }
+}
+
+fs::path TargetOf(const fs::path& source, const BatchOptions& options) {
+  const fs::path folder = options.output_dir.empty() ? source.parent_path() : fs::path(options.output_dir);
+  std::string name;
+  if (options.command == Command::kPreview) {
+    name = source.filename().string() + ".svg";
+  } else {
+    // As the interactive completion names a target typed without its extension.
+    name = source.stem().string() + (options.command == Command::kToDxf ? ".DXF" : ".TVR");
+  }
+  return folder / name;
+}
+
+// The same file for the purpose of never writing over a source: one path, or one inode.
+fs::path Canonical(const fs::path& path) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(path, ec);
+  return ec ? fs::absolute(path) : canonical;
+}
+
+std::vector<Job> PlanJobs(const BatchOptions& options) {
+  std::vector<Job> jobs;
+  for (const std::string& name : options.files) {
+    const fs::path path(name);
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
+      std::vector<fs::path> found;
+      for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind_error;
+        if (it->is_regular_file(kind_error) && HasExtension(it->path(), options.command)) found.push_back(it->path());
+      }
+      if (ec) {
+        jobs.push_back(Refused(path, "folder cannot be read: " + ec.message()));
+        continue;
+      }
+      std::sort(found.begin(), found.end());
+      if (found.empty()) jobs.push_back(Refused(path, std::string("folder holds no ") + ExtensionsText(options.command) + " file"));
+      for (const fs::path& file : found) jobs.push_back(Planned(file));
+    } else if (!fs::exists(status)) {
+      jobs.push_back(Refused(path, "no such file or folder"));
+    } else if (!fs::is_regular_file(status)) {
+      jobs.push_back(Refused(path, "not a file"));
+    } else {
+      jobs.push_back(Planned(path));
+    }
+  }
+
+  std::set<fs::path> sources;
+  for (const Job& job : jobs) {
+    if (job.refused.empty()) sources.insert(Canonical(job.source));
+  }
+  std::map<fs::path, std::size_t> targets;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    Job& job = jobs[i];
+    if (!job.refused.empty()) continue;
+    std::error_code ec;
+    job.bytes = fs::file_size(job.source, ec);
+    const int fd = ::open(job.source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      job.refused = "cannot be read: " + ErrnoText(errno);
+      continue;
+    }
+    ::close(fd);
+    job.target = TargetOf(job.source, options);
+    const fs::path target = Canonical(job.target);
+    std::error_code same_error;
+    if (sources.count(target) != 0 || fs::equivalent(job.source, job.target, same_error)) {
+      job.refused = "target " + job.target.string() + " would name a source; it is never written";
+      continue;
+    }
+    const auto [earlier, first] = targets.emplace(target, i);
+    if (!first) {
+      job.refused = "target " + job.target.string() + " is also the target of " + jobs[earlier->second].source.string();
+      continue;
+    }
+    if (options.command != Command::kPreview && !options.force && fs::symlink_status(job.target, ec).type() != fs::file_type::not_found) {
+      job.refused = "target " + job.target.string() + " exists (--force writes over it)";
+    }
+  }
+  return jobs;
+}
+
+// ---- one file, in a worker -----------------------------------------------------------
+
+struct ScratchGuard {
+  ~ScratchGuard() {
+    shell::SetShownMessages(nullptr);
+    if (shell::run.SourceFile.IsOpen()) shell::run.SourceFile.Close();
+  }
+};
+
+// Places the finished target: an existing file is kept unless --force was given; the
+// rename is atomic, so a reader never meets half a target.
+std::string PlaceTarget(const fs::path& made, const fs::path& target, bool force) {
+  if (force) {
+    if (::rename(made.c_str(), target.c_str()) == 0) return {};
+    return "target " + target.string() + " cannot be written: " + ErrnoText(errno);
+  }
+  if (::link(made.c_str(), target.c_str()) == 0) return {};
+  const int error = errno;
+  if (error == EEXIST) return "target " + target.string() + " exists (--force writes over it)";
+  if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) {
+    // A file system without hard links: claim the name first, then rename onto it.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) return "target " + target.string() + " exists (--force writes over it)";
+      return "target " + target.string() + " cannot be written: " + ErrnoText(errno);
+    }
+    ::close(fd);
+    if (::rename(made.c_str(), target.c_str()) == 0) return {};
+    const int rename_error = errno;
+    ::unlink(target.c_str());
+    return "target " + target.string() + " cannot be written: " + ErrnoText(rename_error);
+  }
+  return "target " + target.string() + " cannot be written: " + ErrnoText(error);
+}
+
+void WriteOutcome(const fs::path& file, const FileOutcome& outcome) {
+  std::ofstream out(file, std::ios::binary);
+  const auto one_line = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+  };
+  out << (outcome.ok ? 1 : 0) << '\n'
+      << one_line(outcome.reason) << '\n'
+      << outcome.entities << '\n'
+      << outcome.message_count << '\n'
+      << outcome.seconds << '\n'
+      << outcome.messages.size() << '\n';
+  for (const std::string& message : outcome.messages) out << one_line(message) << '\n';
+}
+
+std::optional<FileOutcome> ReadOutcome(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  FileOutcome outcome;
+  std::string line;
+  int ok = 0;
+  std::size_t listed = 0;
+  if (!(in >> ok)) return std::nullopt;
+  in.ignore(1);
+  std::getline(in, outcome.reason);
+  if (!(in >> outcome.entities >> outcome.message_count >> outcome.seconds >> listed)) return std::nullopt;
+  in.ignore(1);
+  outcome.ok = ok == 1;
+  for (std::size_t i = 0; i < listed && std::getline(in, line); ++i) outcome.messages.push_back(line);
+  return outcome;
+}
+
+void RunWorker(const Job& job, const BatchOptions& options) {
+  const auto start = Clock::now();
+  FileOutcome outcome;
+  const fs::path source = fs::absolute(job.source);
+  const fs::path target = fs::absolute(job.target);
+  if (options.command == Command::kPreview) {
+    outcome = MakePreviewInScratch(source, job.source.filename().string(), job.scratch);
+    if (outcome.ok) {
+      const std::string placed = PlaceTarget(job.scratch / kPreviewScratchName, target, true);
+      if (!placed.empty()) {
+        outcome.ok = false;
+        outcome.reason = placed;
+      }
+    }
+  } else {
+    outcome = TranslateInScratch(options.command, options, source, job.scratch);
+    if (outcome.ok) {
+      const std::string placed = PlaceTarget(job.scratch / ScratchTargetName(options.command), target, options.force);
+      if (!placed.empty()) {
+        outcome.ok = false;
+        outcome.reason = placed;
+      }
+    }
+  }
+  outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  WriteOutcome(job.scratch / kOutcomeFile, outcome);
+}
+
+// ---- the parent ------------------------------------------------------------------------
+
+volatile sig_atomic_t interrupted = 0;
+void NoteInterrupt(int) { interrupted = 1; }
+
+std::string Utf8(std::string_view pc_text) {
+  std::string text;
+  for (const char ch : pc_text) text += platform::ScreenGlyph(static_cast<unsigned char>(ch));
+  return text;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+
+class Batch {
+ public:
+  Batch(const BatchOptions& options, const BatchStreams& streams) : options_(options), streams_(streams) {}
+
+  int Run() {
+    std::unique_ptr<std::ofstream> csv;
+    if (!options_.report_csv.empty()) {
+      csv = std::make_unique<std::ofstream>(options_.report_csv, std::ios::binary | std::ios::trunc);
+      if (!*csv) {
+        streams_.errors << "vornix: report " << options_.report_csv << " cannot be written: " << ErrnoText(errno) << "\n";
+        return 1;
+      }
+      *csv << "source,target,bytes,entities,messages,seconds,error\n";
+    }
+    if (!options_.output_dir.empty()) {
+      std::error_code ec;
+      fs::create_directories(options_.output_dir, ec);
+      if (!fs::is_directory(options_.output_dir)) {
+        streams_.errors << "vornix: output folder " << options_.output_dir << " cannot be made: "
+                        << (ec ? ec.message() : std::string("a file of that name exists")) << "\n";
+        return 1;
+      }
+    }
+    jobs_ = PlanJobs(options_);
+    csv_ = csv.get();
+    start_ = Clock::now();
+
+    struct sigaction action {};
+    action.sa_handler = NoteInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old_int {}, old_term {};
+    interrupted = 0;
+    sigaction(SIGINT, &action, &old_int);
+    sigaction(SIGTERM, &action, &old_term);
+
+    const std::size_t width = static_cast<std::size_t>(options_.jobs > 0 ? options_.jobs : DefaultJobs());
+    std::size_t next = 0;
+    std::size_t running = 0;
+    for (;;) {
+      while (!interrupted && running < width && next < jobs_.size()) {
+        Job& job = jobs_[next++];
+        if (job.refused.empty() && Launch(job)) {
+          ++running;
+        } else {
+          Finish(job);
+        }
+      }
+      if (running == 0) break;
+      int status = 0;
+      const pid_t pid = ::waitpid(-1, &status, 0);
+      if (pid < 0) {
+        if (errno == EINTR) {
+          if (interrupted) KillWorkers(SIGTERM);
+          continue;
+        }
+        break;  // no child left that is ours
+      }
+      for (Job& job : jobs_) {
+        if (job.pid != pid) continue;
+        Collect(job, status);
+        --running;
+        break;
+      }
+    }
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGTERM, &old_term, nullptr);
+    if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
+    if (interrupted) {
+      for (Job& job : jobs_) {
+        if (!job.scratch.empty()) RemoveScratch(job);
+      }
+      streams_.errors << "vornix: interrupted; " << done_ << " of " << jobs_.size() << " files done\n";
+      return 130;
+    }
+    return failures_ == 0 ? 0 : 1;
+  }
+
+ private:
+  bool Launch(Job& job) {
+    const fs::path folder = job.target.parent_path().empty() ? fs::path(".") : job.target.parent_path();
+    std::string pattern = (folder / ".vornix-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      job.outcome.reason = "no scratch drive can be made in " + folder.string() + ": " + ErrnoText(errno);
+      return false;
+    }
+    // Absolute: the worker makes the scratch drive its current directory.
+    job.scratch = fs::absolute(pattern);
+    streams_.report.flush();
+    streams_.errors.flush();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      job.outcome.reason = "no worker process: " + ErrnoText(errno);
+      RemoveScratch(job);
+      return false;
+    }
+    if (pid == 0) {
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGTERM, SIG_DFL);
+      int code = 0;
+      try {
+        RunWorker(job, options_);
+      } catch (...) {
+        code = 3;
+      }
+      ::_exit(code);
+    }
+    job.pid = pid;
+    return true;
+  }
+
+  void Collect(Job& job, int status) {
+    const std::optional<FileOutcome> outcome = ReadOutcome(job.scratch / kOutcomeFile);
+    if (outcome) {
+      job.outcome = *outcome;
+    } else if (WIFSIGNALED(status)) {
+      job.outcome.reason = "the translation ended with signal " + std::to_string(WTERMSIG(status));
+    } else {
+      job.outcome.reason = "the translation ended without an outcome (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
+    }
+    RemoveScratch(job);
+    job.pid = -1;
+    Finish(job);
+  }
+
+  void RemoveScratch(Job& job) {
+    std::error_code ec;
+    fs::remove_all(job.scratch, ec);
+    job.scratch.clear();
+  }
+
+  void KillWorkers(int signal) {
+    for (const Job& job : jobs_) {
+      if (job.pid > 0) ::kill(job.pid, signal);
+    }
+  }
+
+  void Finish(Job& job) {
+    job.done = true;
+    if (!job.refused.empty()) job.outcome.reason = job.refused;
+    ++done_;
+    if (job.outcome.ok) {
+      bytes_done_ += job.bytes;
+      messages_ += job.outcome.message_count;
+    }
+    while (printed_ < jobs_.size() && jobs_[printed_].done) Print(jobs_[printed_++]);
+    if (streams_.progress) {
+      const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+      char line[160];
+      std::snprintf(line, sizeof line, "\r\033[K%zu of %zu files, %.1f MB/s, %ld messages", done_, jobs_.size(),
+                    elapsed > 0 ? static_cast<double>(bytes_done_) / 1e6 / elapsed : 0.0, messages_);
+      streams_.errors << line << std::flush;
+    }
+  }
+
+  void Print(const Job& job) {
+    if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
+    const FileOutcome& o = job.outcome;
+    if (!o.ok) {
+      ++failures_;
+      streams_.errors << "vornix: " << job.source.string() << ": " << o.reason << "\n";
+    } else if (options_.command == Command::kPreview) {
+      streams_.report << job.source.string() << " -> " << job.target.string() << ": " << o.entities << " entities\n";
+    } else {
+      streams_.report << job.source.string() << " -> " << job.target.string() << ": " << o.entities << " entities, "
+                      << o.message_count << (o.message_count == 1 ? " message\n" : " messages\n");
+      for (std::size_t i = 0; options_.messages && i < o.messages.size(); ++i) {
+        streams_.report << "  " << (i + 1) << ". " << Utf8(o.messages[i]) << "\n";
+      }
+    }
+    streams_.report.flush();
+    if (csv_ != nullptr) {
+      *csv_ << CsvField(job.source.string()) << ',' << CsvField(o.ok ? job.target.string() : std::string()) << ','
+            << job.bytes << ',' << (o.ok ? std::to_string(o.entities) : std::string()) << ','
+            << (o.ok ? std::to_string(o.message_count) : std::string()) << ',' << Seconds(o.seconds) << ','
+            << CsvField(o.ok ? std::string() : o.reason) << '\n';
+      csv_->flush();
+    }
+  }
+
+  const BatchOptions& options_;
+  const BatchStreams& streams_;
+  std::vector<Job> jobs_;
+  std::ofstream* csv_ = nullptr;
+  Clock::time_point start_;
+  std::size_t printed_ = 0;
+  std::size_t done_ = 0;
+  std::uintmax_t bytes_done_ = 0;
+  long messages_ = 0;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+std::string ScratchTargetName(Command direction) { return direction == Command::kToDxf ? "OUT.DXF" : "OUT.TVR"; }
+
+long CountDxfEntities(const fs::path& dxf) {
+  std::ifstream in(dxf, std::ios::binary);
+  std::string code;
+  std::string value;
+  bool in_entities = false;
+  bool section_name_next = false;
+  long count = 0;
+  const auto trim = [](std::string& text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    trim(code);
+    trim(value);
+    if (code == "0") {
+      section_name_next = value == "SECTION";
+      if (value == "ENDSEC") {
+        in_entities = false;
+      } else if (in_entities) {
+        ++count;
+      }
+    } else if (code == "2" && section_name_next) {
+      in_entities = value == "ENTITIES";
+      section_name_next = false;
+    }
+  }
+  return count;
+}
+
+FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, const fs::path& source,
+                               const fs::path& scratch) {
+  FileOutcome outcome;
+  const bool to_dxf = direction == Command::kToDxf;
+  const std::string source_name = to_dxf ? "IN.TVR" : "IN.DXF";
+  const std::string target_name = ScratchTargetName(direction);
+  if (::chdir(scratch.c_str()) != 0) {
+    outcome.reason = "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
+    return outcome;
+  }
+  platform::SetDriveRoot(scratch.string());
+  std::error_code ec;
+  fs::create_symlink(source, scratch / source_name, ec);
+  if (ec) {
+    outcome.reason = "cannot be put on the scratch drive: " + ec.message();
+    return outcome;
+  }
+
+  DialogAnswerKeys keys(options.dxf, options.tvrl);
+  platform::Console console(keys);
+  keys.Attach(&console);
+  shell::AttachConsole(console);
+  ScratchGuard guard;
+  // The state of an interactive run at its first translation: the current directory as
+  // the default drive, a fresh error window.
+  shell::ResetRunState();
+  shell::ResetErrors();
+  if (options.messages) shell::SetShownMessages(&outcome.messages);
+  if (!shell::run.SourceFile.Open(source_name)) {
+    outcome.reason = "cannot be read";
+    return outcome;
+  }
+  if (!shell::run.TargetFile.Create(target_name)) {
+    outcome.reason = "target cannot be made on the scratch drive";
+    return outcome;
+  }
+  try {
+    shell::SelectWindow(shell::kTopPanel);
+    if (to_dxf) {
+      tvrl_to_dxf::TranslateTvrlToDxf();
+    } else {
+      dxf_to_tvrl::TranslateDxfToTvrl();
+    }
+  } catch (const platform::RunTimeError& error) {
+    outcome.reason = platform::RunTimeErrorText(error);
+    return outcome;
+  }
+  outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
+  if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
+  outcome.entities = to_dxf ? CountDxfEntities(scratch / target_name) : dxf_to_tvrl::translation.EntityCount;
+  outcome.ok = true;
+  return outcome;
+}
+
+int RunBatch(const BatchOptions& options, const BatchStreams& streams) { return Batch(options, streams).Run(); }
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// Batch translation and previews: each file in a worker process of its own (the
+// translators keep program-wide state), on a scratch drive of its own that is removed
+// afterwards, N at a time; the report in the order of the files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/batch_options.h"
+
+namespace app {
+
+// What the run writes besides the targets.
+struct BatchStreams {
+  std::ostream& report;   // the report lines (standard output)
+  std::ostream& errors;   // one line per failure, and the progress line (standard error)
+  bool progress = false;  // redraw a progress line on errors (it is a terminal)
+};
+
+// Runs a to-dxf, to-tvrl or preview command; returns the exit code (0 every file done,
+// 1 a file could not be read or written).
+int RunBatch(const BatchOptions& options, const BatchStreams& streams);
+
+// The outcome of one file.
+struct FileOutcome {
+  bool ok = false;
+  std::string reason;  // why the file was not done
+  long entities = 0;
+  long message_count = 0;
+  std::vector<std::string> messages;  // as the error window showed them (PC characters)
+  double seconds = 0;
+};
+
+// One translation in the current process, on the scratch directory (which must exist and
+// becomes the current directory and the drive root): the source is seen there as IN.TVR
+// or IN.DXF and the target is written there as OUT.DXF or OUT.TVR, with the answers given
+// as keys to the dialogs. For worker processes, whose program-wide state dies with them.
+FileOutcome TranslateInScratch(Command direction, const BatchOptions& options,
+                               const std::filesystem::path& source,
+                               const std::filesystem::path& scratch);
+
+// The name of the scratch target of a direction ("OUT.DXF" or "OUT.TVR").
+std::string ScratchTargetName(Command direction);
+
+// Counts the entities of a DXF file's ENTITIES section (every record, vertices included).
+long CountDxfEntities(const std::filesystem::path& dxf);
+
+}  // namespace app
