@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,7 +93,8 @@ unsigned AnswerSetCount(Direction direction) {
   return direction == Direction::kTvrlToDxf ? std::size(kTvrlToDxfAnswers) : std::size(kDxfToTvrlAnswers);
 }
 
-Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source) {
+Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source,
+                       std::initializer_list<std::string_view> blocked) {
   const fs::path& scratch = ScratchDrive();
   const bool to_dxf = direction == Direction::kTvrlToDxf;
   const std::string source_name = to_dxf ? "PART.TVR" : "PART.DXF";
@@ -103,6 +105,7 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
     std::ofstream(scratch / source_name, std::ios::binary).write(source.data(), static_cast<std::streamsize>(source.size()));
     std::ofstream(scratch / own_file) << "keep";
   }
+  for (const std::string_view name : blocked) fs::create_directory(scratch / name);
 
   AnsweringKeys keys(answers);
   platform::Console console(keys);
@@ -110,6 +113,7 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   shell::ResetErrors();
   shell::ResetRunState();
   Outcome outcome;
+  shell::SetShownMessages(&outcome.messages);
   try {
     if (to_dxf) {
       if (!shell::run.SourceFile.Open(source_name) || !shell::run.TargetFile.Create(target_name)) {
@@ -123,6 +127,7 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   } catch (const platform::RunTimeError& error) {
     outcome.fault = "run-time error " + std::to_string(error.code) + ": " + error.what;
   }
+  shell::SetShownMessages(nullptr);
   shell::run.SourceFile.Close();
   shell::run.TargetFile.Close();
 
@@ -135,7 +140,9 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch, error)) {
     const std::string name = entry.path().filename().string();
-    if (name != source_name && name != target_name && name != own_file && outcome.fault.empty()) {
+    const bool ours = name == source_name || name == target_name || name == own_file ||
+                      std::find(blocked.begin(), blocked.end(), name) != blocked.end();
+    if (!ours && outcome.fault.empty()) {
       outcome.fault = "left behind: " + name;
     }
     fs::remove_all(entry.path(), error);

@@ -3,8 +3,10 @@
 // hold for every input, and says which one broke.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace robustness {
 
@@ -24,12 +26,15 @@ unsigned AnswerSetCount(Direction direction);
 
 // What one translation left behind.
 struct Outcome {
-  std::string target;  // the target file's bytes
-  std::string fault;   // empty, or the promise that broke
+  std::string target;                 // the target file's bytes
+  std::string fault;                  // empty, or the promise that broke
+  std::vector<std::string> messages;  // the error window's messages, in order
 };
 
 // Translates the bytes as a source of the given direction with the given answers. The
-// scratch drive is made on the first call and emptied after each run.
-Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source);
+// scratch drive is made on the first call and emptied after each run. Each blocked name
+// is made a folder first, so that a temporary file of that name cannot be created.
+Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source,
+                       std::initializer_list<std::string_view> blocked = {});
 
 }  // namespace robustness

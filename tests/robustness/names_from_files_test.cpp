@@ -1,0 +1,95 @@
+// Array and block names come from the drawing and become file names. Whatever they hold
+// ("../x", "/tmp/x", "C:\x", control characters), every file the translation creates,
+// reads or erases is a plain name on the default drive, and nothing appears outside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/drive_files.h"
+#include "translate_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using robustness::Direction;
+
+// Every name a translation hands to the file system, on the way to the host's.
+class RecordingFileSystem : public platform::FileSystem {
+ public:
+  std::vector<std::string> names;
+  int OpenRead(std::string_view n) override { return Keep(n), FileSystem::OpenRead(n); }
+  int OpenReadWrite(std::string_view n) override { return Keep(n), FileSystem::OpenReadWrite(n); }
+  int Create(std::string_view n) override { return Keep(n), FileSystem::Create(n); }
+  int CreateNew(std::string_view n) override { return Keep(n), FileSystem::CreateNew(n); }
+  int OpenWriteInPlace(std::string_view n) override { return Keep(n), FileSystem::OpenWriteInPlace(n); }
+  bool Exists(std::string_view n) override { return Keep(n), FileSystem::Exists(n); }
+  bool Erase(std::string_view n) override { return Keep(n), FileSystem::Erase(n); }
+  std::vector<std::string> Find(std::string_view n) override { return Keep(n), FileSystem::Find(n); }
+
+ private:
+  void Keep(std::string_view name) { names.emplace_back(name); }
+};
+
+// A plain file name of the default drive (the start folder): no drive, no folder, no
+// climbing, no control character.
+bool OnTheDefaultDrive(const std::string& name) {
+  if (name.find_first_of(":\\/") != std::string::npos || name.find("..") != std::string::npos) return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32) return false;
+  }
+  return !name.empty();
+}
+
+const char* const kHostileNames[] = {"../X", "..\\..\\X", "/tmp/X", "C:\\X", "C:X", "A\tB", "..", "X/../../Y"};
+
+class NamesFromFilesTest : public ::testing::Test {
+ protected:
+  NamesFromFilesTest() { platform::SetFileSystem(&files_); }
+  ~NamesFromFilesTest() override { platform::SetFileSystem(nullptr); }
+
+  // The names used, each a plain name of the default drive, and among them the file
+  // that the hostile name became (with the extension given).
+  void ExpectOnlyDefaultDriveNames(const std::string& hostile, std::string_view extension) {
+    bool made = false;
+    for (const std::string& name : files_.names) {
+      EXPECT_TRUE(OnTheDefaultDrive(name)) << "name \"" << hostile << "\" made the file name \"" << name << "\"";
+      made = made || (name.size() > 4 && name.substr(name.size() - 4) == extension);
+    }
+    EXPECT_TRUE(made) << "no " << extension << " file was made for \"" << hostile << "\"";
+    files_.names.clear();
+  }
+  RecordingFileSystem files_;
+};
+
+TEST_F(NamesFromFilesTest, ArrayNamesStayOnTheDefaultDrive) {
+  for (const char* hostile : kHostileNames) {
+    SCOPED_TRACE(hostile);
+    const std::string name(hostile);
+    const std::string tvrl = "ARRAY " + name + "[3][3]={0,0,0, 10,0,0, 10,10,0}\r\n" +
+                             "POLYGON 3, 3, 1, " + name + ", 1, 1\r\n" +
+                             "SPLINE N3, " + name + ", 3, 1\r\nLINE 0, 0, 0, 1, 1, 1\r\n";
+    const robustness::Outcome outcome = robustness::TranslateBytes(Direction::kTvrlToDxf, "", tvrl);
+    EXPECT_EQ(outcome.fault, "");
+    ExpectOnlyDefaultDriveNames(name, ".ARR");
+  }
+}
+
+TEST_F(NamesFromFilesTest, BlockNamesStayOnTheDefaultDrive) {
+  for (const char* hostile : kHostileNames) {
+    SCOPED_TRACE(hostile);
+    const std::string name(hostile);
+    const std::string dxf =
+        "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nBLOCK\r\n  8\r\n0\r\n  2\r\n" + name +
+        "\r\n 70\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n"
+        "  0\r\nENDBLK\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n  2\r\n" +
+        name + "\r\n 10\r\n5\r\n 20\r\n5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    const robustness::Outcome outcome = robustness::TranslateBytes(Direction::kDxfToTvrl, "", dxf);
+    EXPECT_EQ(outcome.fault, "");
+    EXPECT_NE(outcome.target.find("LINE"), std::string::npos) << "the insert drew its block";
+    ExpectOnlyDefaultDriveNames(name, ".BLK");
+  }
+}
+
+}  // namespace
