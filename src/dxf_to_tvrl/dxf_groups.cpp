@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "dxf_to_tvrl/error_reports.h"
 #include "platform/drive_files.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -65,7 +66,7 @@ std::string_view NumberToken(std::string_view text) {
 // A value line where a number belongs that holds none: the source is not given up on,
 // the value is taken as 0.
 void ReportNotANumber(std::string_view text) {
-  shell::ReportError(shell::msg::kExpectedRead, "Number", TrimBlanks(text));
+  Report(shell::msg::kExpectedRead, "Number", TrimBlanks(text));
 }
 
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
@@ -206,7 +207,7 @@ bool SourceEnded() { return source.ended; }
 void NoteSourceEnd(std::string_view awaited) {
   if (!source.ended || source.end_reported) return;
   source.end_reported = true;
-  shell::ReportError(shell::msg::kExpectedRead, awaited, "end of file");
+  Report(shell::msg::kExpectedRead, awaited, "end of file");
 }
 
 std::string CodeText(int code, std::size_t length) {
@@ -222,17 +223,34 @@ void ExpectText(std::string_view expected) {
   if (source.ended) {
     NoteSourceEnd(expected);
   } else if (text != expected) {
-    shell::ReportError(shell::msg::kExpectedRead, expected, text);
+    Report(shell::msg::kExpectedRead, expected, text);
   }
 }
 
-void ExpectGroupCode(int code, int& actual) {
-  ReadGroupCode(actual);
+namespace {
+
+void CheckGroupCode(int code, int actual) {
   if (source.ended) {
     NoteSourceEnd("Group code " + CodeText(code, 3));
   } else if (actual != code) {
-    shell::ReportError(shell::msg::kGroupCodeExpected, CodeText(code, 3), CodeText(actual, 3));
+    Report(shell::msg::kGroupCodeExpected, CodeText(code, 3), CodeText(actual, 3));
   }
+}
+
+}  // namespace
+
+void ExpectGroupCode(int code, int& actual) {
+  ReadGroupCode(actual);
+  CheckGroupCode(code, actual);
+}
+
+void ExpectGroupCodeAfterComments(int code, int& actual) {
+  ReadGroupCode(actual);
+  while (actual == group::kComment && !source.ended) {
+    SkipValue();
+    ReadGroupCode(actual);
+  }
+  CheckGroupCode(code, actual);
 }
 
 void ExpectGroup(int code, std::string_view text) {

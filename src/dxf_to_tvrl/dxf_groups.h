@@ -43,6 +43,7 @@ inline constexpr int kFlags = 70;
 inline constexpr int kFlags71 = 71;
 inline constexpr int kFlags72 = 72;
 inline constexpr int kFlags73 = 73;
+inline constexpr int kComment = 999;
 }  // namespace group
 
 // What the reader knows about the source as a whole; reset at the start of a translation.
@@ -87,6 +88,9 @@ void NoteSourceEnd(std::string_view awaited);
 void ExpectText(std::string_view expected);
 // Reads a group code into `actual` and reports error 22 when it is not `code`.
 void ExpectGroupCode(int code, int& actual);
+// ExpectGroupCode, with any comment groups (999) before the code skipped: writers put a
+// comment at the head of the file, before its first section.
+void ExpectGroupCodeAfterComments(int code, int& actual);
 // One whole group: its code, then its value.
 void ExpectGroup(int code, std::string_view text);
 

@@ -6,6 +6,7 @@
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/insert_expansion.h"
 #include "dxf_to_tvrl/polyline_segments.h"
@@ -79,7 +80,7 @@ void BeginPolyline(TranslationState& t, DxfEntity& e) {
     t.PolylineGroup = 0;
   }
   e.PolylineFlags = e.Flags;
-  if (t.EntityState != 'X') shell::ReportError(shell::msg::kPolylineNested, " ", " ");
+  if (t.EntityState != 'X') Report(shell::msg::kPolylineNested, " ", " ");
   t.EntityState = 'P';
 }
 
@@ -98,7 +99,7 @@ void AddVertex(TranslationState& t, DxfEntity& e) {
 
 void EndSequence(TranslationState& t, DxfEntity& e) {
   if (t.EntityState != 'A' && t.EntityState != 'P') {
-    shell::ReportError(shell::msg::kSeqendWithoutBeginning, " ", " ");
+    Report(shell::msg::kSeqendWithoutBeginning, " ", " ");
   }
   if (t.EntityState == 'P') {
     // Without a vertex there is nothing to close.
@@ -211,7 +212,7 @@ void ReadEntities() {
     }
     ClassifyEntity(word, e.Kind);
     if (e.Kind == EntityKind::kNotRecognised) {
-      shell::ReportError(shell::msg::kInvalidEntity, word, " ");
+      Report(shell::msg::kInvalidEntity, word, " ");
       SkipEntityGroups();
     } else {
       ++t.EntityCount;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/error_window.h"
@@ -71,7 +72,7 @@ void ReadAndDrop(ValueForm form, std::string_view table_word, int code) {
     case ValueForm::kReal: ReadReal(); break;
     case ValueForm::kUnknown:
       SkipValue();
-      shell::ReportError(shell::msg::kInvalidCode, table_word, CodeText(code, 3));
+      Report(shell::msg::kInvalidCode, table_word, CodeText(code, 3));
       break;
   }
 }
@@ -93,7 +94,7 @@ void ReadLayerGroup(int counter, int code) {
   switch (code) {
     case group::kName:
       entry.Name = ReadName();
-      if (counter > kMaxLayers) shell::ReportError(shell::msg::kTooManyLayers, entry.Name, " ");
+      if (counter > kMaxLayers) Report(shell::msg::kTooManyLayers, entry.Name, " ");
       break;
     case group::kLineTypeName:
       entry.LineTypeName = ReadName();
@@ -106,7 +107,7 @@ void ReadLayerGroup(int counter, int code) {
       break;
     default:
       SkipValue();
-      shell::ReportError(shell::msg::kInvalidCode, "LAYER", CodeText(code, 3));
+      Report(shell::msg::kInvalidCode, "LAYER", CodeText(code, 3));
       break;
   }
 }
@@ -139,7 +140,7 @@ void ReadTableHead() {
     ReadGroupCode(code);
   }
   if (!counted && !SourceEnded()) {
-    shell::ReportError(shell::msg::kGroupCodeExpected, CodeText(group::kFlags, 3), CodeText(code, 3));
+    Report(shell::msg::kGroupCodeExpected, CodeText(group::kFlags, 3), CodeText(code, 3));
   }
 }
 
@@ -186,7 +187,7 @@ void ReadHeader(std::string& current_layer) {
           break;
         default:
           SkipValue();
-          shell::ReportError(shell::msg::kInvalidCode, "HEADER", CodeText(code, 4));
+          Report(shell::msg::kInvalidCode, "HEADER", CodeText(code, 4));
           break;
       }
       ReadGroupCode(code);

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "dxf_to_tvrl/error_reports.h"
+
 #include "shell/error_window.h"
 
 namespace dxf_to_tvrl {
@@ -60,9 +62,9 @@ void CheckEntityLayer(DxfEntity& entity) {
     return;
   }
   if (FindLayer(entity.Layer) != 0) return;
-  shell::ReportError(shell::msg::kUndefinedLayer, entity.Layer, " ");
+  Report(shell::msg::kUndefinedLayer, entity.Layer, " ");
   if (layers.LayerCount >= kMaxLayers) {
-    shell::ReportError(shell::msg::kTooManyLayers, entity.Layer, " ");
+    Report(shell::msg::kTooManyLayers, entity.Layer, " ");
     return;
   }
   const int index = layers.LayerCount + 1;

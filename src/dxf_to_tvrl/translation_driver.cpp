@@ -7,6 +7,7 @@
 #include "dxf_to_tvrl/blocks_section.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/entities_section.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/header_tables.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/option_dialogs.h"
@@ -39,13 +40,14 @@ struct SectionHead {
   std::string name;
 };
 
-// Reads a section head, 0 "SECTION" 2 name. Sections of later releases that this reader
+// Reads a section head, 0 "SECTION" 2 name, after any comments. Sections of later releases that this reader
 // has no use for (CLASSES, OBJECTS, THUMBNAILIMAGE, ...) are skipped whole, up to and
 // including their ENDSEC, so that the sections after them are read in step.
 std::string ReadSectionHead() {
   for (;;) {
-    ExpectGroup(group::kStart, "SECTION");
     int code = 0;
+    ExpectGroupCodeAfterComments(group::kStart, code);
+    ExpectText("SECTION");
     ExpectGroupCode(group::kName, code);
     std::string name = ReadName();
     if (SourceEnded() || SectionRank(name) >= 0) return name;
@@ -74,7 +76,7 @@ bool OpenSection(SectionHead& head, Section expected) {
       head.pending = false;
       return true;
     }
-    shell::ReportError(shell::msg::kExpectedRead, expected_name, head.name);
+    Report(shell::msg::kExpectedRead, expected_name, head.name);
     if (found > rank) return false;
     SkipPast("ENDSEC");
     head.pending = false;
@@ -85,14 +87,14 @@ bool OpenSection(SectionHead& head, Section expected) {
 void ExpectEndOfFile() {
   for (;;) {
     int code = 0;
-    ExpectGroupCode(group::kStart, code);
+    ExpectGroupCodeAfterComments(group::kStart, code);
     const std::string word = ReadName();
     if (SourceEnded()) {
       NoteSourceEnd("EOF");
       return;
     }
     if (word != "SECTION") {
-      if (word != "EOF") shell::ReportError(shell::msg::kExpectedRead, "EOF", word);
+      if (word != "EOF") Report(shell::msg::kExpectedRead, "EOF", word);
       return;
     }
     ExpectGroupCode(group::kName, code);

@@ -1,7 +1,7 @@
 // Real drawings, written by later releases than the reader was made for: every DXF file of
 // the librecad-data package is translated in-process, must end as a closed, framed TVRL
-// program within a few seconds, and that program must read back through our own TVRL
-// reader without a single unknown statement.
+// program within a few seconds with the reader in step all through, and that program must
+// read back through our own TVRL reader without a single unknown statement.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
@@ -139,6 +140,7 @@ class LibrecadFilesTest : public ::testing::Test {
     shell::run.DefaultDrive = "A:";
   }
   ~LibrecadFilesTest() override {
+    dxf_to_tvrl::SetErrorListener(nullptr);
     tvrl_to_dxf::SetErrorListener(nullptr);
     shell::ResetRunState();
     fs::remove_all(scratch_);
@@ -150,6 +152,22 @@ class LibrecadFilesTest : public ::testing::Test {
   fs::path scratch_;
 };
 
+// A reader that keeps in step meets only what it does not know: entities of later releases
+// (reported by their name, an upper-case word) and group codes of later releases in the
+// HEADER and the tables. A name made of anything else is a value line taken for a name.
+bool InStep(const dxf_to_tvrl::ReportedError& report) {
+  if (report.code == shell::msg::kInvalidCode) return true;
+  if (report.code != shell::msg::kInvalidEntity || report.first.empty()) return false;
+  return std::all_of(report.first.begin(), report.first.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// A few files carry a HEADER that an old writer closed early, going on with its variables
+// after that ENDSEC; the reader reports the stray groups and finds the next section.
+bool HeaderClosedEarly(const std::string& dxf) {
+  const std::size_t end = dxf.find("ENDSEC");
+  return end != std::string::npos && dxf.find("$", end) < dxf.find("SECTION", end);
+}
+
 constexpr std::string_view kViewLine =
     "VIEW    1, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000";
 
@@ -157,6 +175,7 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
   const std::vector<fs::path> files = LibraryFiles();
   if (files.empty()) GTEST_SKIP() << "librecad-data is not installed";
   Watchdog watchdog;
+  std::vector<dxf_to_tvrl::ReportedError> reports;
   std::vector<tvrl_to_dxf::ReportedError> read_back;
   double slowest = 0;
   std::string slowest_name;
@@ -166,6 +185,8 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
     watchdog.Start(name);
     fs::copy_file(file, HostFile("IN.DXF"), fs::copy_options::overwrite_existing);
 
+    reports.clear();
+    dxf_to_tvrl::SetErrorListener(&reports);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:OUT.TVR"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -174,6 +195,12 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
       slowest_name = name;
     }
     EXPECT_LT(seconds, kFileSeconds);
+    dxf_to_tvrl::SetErrorListener(nullptr);
+    if (!HeaderClosedEarly(ReadHostFile(file))) {
+      for (const dxf_to_tvrl::ReportedError& report : reports) {
+        EXPECT_TRUE(InStep(report)) << report.code << " (" << report.first << ") (" << report.second << ")";
+      }
+    }
     EXPECT_FALSE(shell::run.SourceFile.IsOpen());
     EXPECT_FALSE(shell::run.TargetFile.IsOpen());
 

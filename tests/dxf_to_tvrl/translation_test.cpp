@@ -13,7 +13,7 @@ using namespace dxf_to_tvrl;
 constexpr std::string_view kViewLine =
     "VIEW    1, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000";
 
-class TranslationTest : public DxfTest {
+class DxfTranslationTest : public DxfTest {
  protected:
   // Layer 0 is level 1 (colour 7, TVRL 15), WALLS level 2 (colour 1, TVRL 12, DASHED 2).
   static Dxf Layers() { return Dxf().LayerTable({{"0", 7, "CONTINUOUS"}, {"WALLS", 1, "DASHED"}}); }
@@ -29,7 +29,7 @@ class TranslationTest : public DxfTest {
   }
 };
 
-TEST_F(TranslationTest, TheOptionsDialogAsksVersionThenGrouping) {
+TEST_F(DxfTranslationTest, TheOptionsDialogAsksVersionThenGrouping) {
   Translate(DxfFile(Dxf()), "XY");
   ASSERT_EQ(keys_.waits.size(), 2u);
   const platform::VirtualScreen& version = keys_.waits[0];
@@ -48,7 +48,7 @@ TEST_F(TranslationTest, TheOptionsDialogAsksVersionThenGrouping) {
   EXPECT_EQ(InputRow(console_.Screen(), 1), "The target file is in 3D notation.");
 }
 
-TEST_F(TranslationTest, VersionAndGroupingAnswers) {
+TEST_F(DxfTranslationTest, VersionAndGroupingAnswers) {
   struct Case {
     std::string keys;
     char version;
@@ -68,7 +68,7 @@ TEST_F(TranslationTest, VersionAndGroupingAnswers) {
   }
 }
 
-TEST_F(TranslationTest, TheFontDialogComesAtTheFirstTextAndSetsTheFontField) {
+TEST_F(DxfTranslationTest, TheFontDialogComesAtTheFirstTextAndSetsTheFontField) {
   Dxf texts;
   texts.G(0, "TEXT").G(10, 1.0).G(20, 1.0).G(40, 0.25).G(1, "A").G(0, "TEXT").G(1, "B");
   struct Case {
@@ -95,7 +95,7 @@ TEST_F(TranslationTest, TheFontDialogComesAtTheFirstTextAndSetsTheFontField) {
   EXPECT_EQ(keys_.waits.size(), 2u);
 }
 
-TEST_F(TranslationTest, TheProgramIsFramedByTheViewLineAndTheClosingLines) {
+TEST_F(DxfTranslationTest, TheProgramIsFramedByTheViewLineAndTheClosingLines) {
   Dxf header;
   header.G(9, "$CLAYER").G(8, "WALLS");
   Dxf tables = Dxf().LayerTable({{"0", 7, "CONTINUOUS"}, {"WALLS", 3, "CENTER"}, {"DOORS", 4, "DASHED"}});
@@ -110,7 +110,7 @@ TEST_F(TranslationTest, TheProgramIsFramedByTheViewLineAndTheClosingLines) {
   EXPECT_FALSE(shell::run.TargetFile.IsOpen());
 }
 
-TEST_F(TranslationTest, CurrentLayerSettingsByVersion) {
+TEST_F(DxfTranslationTest, CurrentLayerSettingsByVersion) {
   struct Case {
     std::string current_layer;
     std::string keys;
@@ -135,7 +135,7 @@ TEST_F(TranslationTest, CurrentLayerSettingsByVersion) {
   }
 }
 
-TEST_F(TranslationTest, EachKindBecomesItsStatementWithFlatEntitiesElevated) {
+TEST_F(DxfTranslationTest, EachKindBecomesItsStatementWithFlatEntitiesElevated) {
   Dxf d;
   d.G(0, "LINE").G(8, "WALLS").G(38, 2.0).G(10, 1.0).G(20, 2.0).G(30, 3.0).G(11, 4.0).G(21, 5.0).G(31, 6.0);
   d.G(0, "3DLINE").G(8, "WALLS").G(38, 2.0).G(10, 1.0).G(30, 3.0).G(31, 6.0);
@@ -159,7 +159,7 @@ TEST_F(TranslationTest, EachKindBecomesItsStatementWithFlatEntitiesElevated) {
   EXPECT_EQ(InputRow(console_.Screen(), 3), "Entity count:     9");
 }
 
-TEST_F(TranslationTest, AnEntityNotRecognisedIsReportedAndItsGroupsSkipped) {
+TEST_F(DxfTranslationTest, AnEntityNotRecognisedIsReportedAndItsGroupsSkipped) {
   Dxf d;
   d.G(0, "MTEXT").G(8, "WALLS").G(10, 5.0).G(1, "LINE").G(0, "ELLIPSE").G(10, 1.0).G(0, "POINT").G(10, 2.0);
   const std::vector<std::string> body = Entities(d);
@@ -169,7 +169,7 @@ TEST_F(TranslationTest, AnEntityNotRecognisedIsReportedAndItsGroupsSkipped) {
   EXPECT_EQ(translation.EntityCount, 1);
 }
 
-TEST_F(TranslationTest, APolylineIsBracketedAndGrouped) {
+TEST_F(DxfTranslationTest, APolylineIsBracketedAndGrouped) {
   Dxf d = Polyline(1, {{0, 0}, {4, 0}, {4, 3}});
   d.Raw(Polyline(0, {{9, 9}, {8, 8}}).Text());
   const std::vector<std::string> body = Entities(d, "AY");
@@ -197,7 +197,7 @@ TEST_F(TranslationTest, APolylineIsBracketedAndGrouped) {
   }));
 }
 
-TEST_F(TranslationTest, PolylineVerticesKeepWhatTheyDoNotGiveButNotTheBulge) {
+TEST_F(DxfTranslationTest, PolylineVerticesKeepWhatTheyDoNotGiveButNotTheBulge) {
   Dxf d;
   d.G(0, "POLYLINE").G(8, "WALLS").G(38, 5.0).G(70, 0).G(30, 1.0);
   d.G(0, "VERTEX").G(10, 0.0).G(20, 0.0).G(42, 1.0);  // a half circle to (2, 0)
@@ -213,7 +213,7 @@ TEST_F(TranslationTest, PolylineVerticesKeepWhatTheyDoNotGiveButNotTheBulge) {
   EXPECT_EQ(body[3], "REM    End   Polyline definition");
 }
 
-TEST_F(TranslationTest, SequencesOutOfOrderAreReported) {
+TEST_F(DxfTranslationTest, SequencesOutOfOrderAreReported) {
   Dxf d;
   d.G(0, "SEQEND");                                       // 31
   d.G(0, "ATTRIB").G(1, "v").G(0, "SEQEND");             // attributes: fine
@@ -225,7 +225,7 @@ TEST_F(TranslationTest, SequencesOutOfOrderAreReported) {
   EXPECT_EQ(body.back(), "REM    End   Polyline definition");
 }
 
-TEST_F(TranslationTest, SplineFramePointsAreNotVertices) {
+TEST_F(DxfTranslationTest, SplineFramePointsAreNotVertices) {
   Dxf d;
   d.G(0, "POLYLINE").G(8, "WALLS").G(70, 4);
   d.Raw(Vertex(0, 0).G(70, 16).Text()).Raw(Vertex(1, 1).G(70, 8).Text()).Raw(Vertex(5, 5).G(70, 16).Text());
@@ -238,7 +238,7 @@ TEST_F(TranslationTest, SplineFramePointsAreNotVertices) {
   }));
 }
 
-TEST_F(TranslationTest, GroupingStopsAtTheHundredTwentyEighthGroup) {
+TEST_F(DxfTranslationTest, GroupingStopsAtTheHundredTwentyEighthGroup) {
   Dxf d;
   for (int i = 0; i < 127; ++i) d.G(0, "INSERT").G(2, "B");
   d.Raw(Polyline(0, {{0, 0}, {1, 0}}).Text());  // group 128: its line is written, no more
@@ -253,7 +253,7 @@ TEST_F(TranslationTest, GroupingStopsAtTheHundredTwentyEighthGroup) {
   EXPECT_FALSE(translation.Grouping);
 }
 
-TEST_F(TranslationTest, InsertsOpenAGroupNamedAfterTheBlock) {
+TEST_F(DxfTranslationTest, InsertsOpenAGroupNamedAfterTheBlock) {
   Dxf d;
   d.G(0, "INSERT").G(2, "DOOR").G(0, "INSERT").G(2, "WINDOWFRAME").G(0, "INSERT").G(2, "ABCDEFG");
   EXPECT_EQ(Entities(d, "AY"), (std::vector<std::string>{"GROUP \"DOOR_1\", 1, 1", "GROUP \"WINDOW_2\", 2, 1",
@@ -263,8 +263,9 @@ TEST_F(TranslationTest, InsertsOpenAGroupNamedAfterTheBlock) {
             std::vector<std::string>{"REM    GROUP \"DOOR_1\", 1, 1"});
 }
 
-TEST_F(TranslationTest, SectionsOfLaterReleasesAreSkippedWhole) {
+TEST_F(DxfTranslationTest, SectionsOfLaterReleasesAreSkippedWhole) {
   Dxf file;
+  file.G(999, "written by a later release");  // a comment heads the file
   file.Section("HEADER").G(9, "$CLAYER").G(8, "WALLS").EndSection();
   file.Section("CLASSES").EndSection();  // empty, as some writers leave it
   file.Section("TABLES").Raw(Layers().Text()).EndSection();
@@ -280,7 +281,7 @@ TEST_F(TranslationTest, SectionsOfLaterReleasesAreSkippedWhole) {
   EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(Messages());
 }
 
-TEST_F(TranslationTest, NewerTableHeadsAreReadInStep) {
+TEST_F(DxfTranslationTest, NewerTableHeadsAreReadInStep) {
   Dxf tables;
   tables.G(0, "TABLE").G(2, "LAYER").G(5, "2").G(330, "0").G(100, "AcDbSymbolTable").G(70, 1)
       .G(0, "LAYER").G(2, "WALLS").G(70, 0).G(62, 1).G(6, "DASHED").G(0, "ENDTAB");
@@ -290,7 +291,7 @@ TEST_F(TranslationTest, NewerTableHeadsAreReadInStep) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"Group code 70 expected, 0 read"});
 }
 
-TEST_F(TranslationTest, AFileOfEntitiesOnlyIsTranslated) {
+TEST_F(DxfTranslationTest, AFileOfEntitiesOnlyIsTranslated) {
   Dxf file;
   file.Section("ENTITIES").G(0, "POINT").G(10, 1.0).EndSection().G(0, "EOF");
   const std::vector<std::string> program = Translate(file.Text(), "AN");
@@ -300,7 +301,7 @@ TEST_F(TranslationTest, AFileOfEntitiesOnlyIsTranslated) {
                                                    "BLOCKS expected, ENTITIES read"}));
 }
 
-TEST_F(TranslationTest, ATruncatedFileEndsWithAMessageAndAClosedProgram) {
+TEST_F(DxfTranslationTest, ATruncatedFileEndsWithAMessageAndAClosedProgram) {
   const std::string whole = DxfFile(Polyline(1, {{0, 0}, {1, 0}, {1, 1}}), Layers(), Dxf().G(9, "$CLAYER").G(8, "0"));
   // Cut in the middle of every section and of a value line.
   for (const std::string_view cut_after : {"$", "LAYER\r\n", "BLOCKS", "VERTEX\r\n  8\r\nWAL", "SEQEND"}) {
