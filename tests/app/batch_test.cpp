@@ -1,0 +1,461 @@
+// Batch translation: every target is the file of the interactive translation with the
+// same answers, byte for byte and message for message; the answers reach the questions
+// actually asked; failures are reported with their exit codes; parallel batches share
+// no temporary file and leave none behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch_options.h"
+#include "app/batch_runner.h"
+#include "app/dialog_answers.h"
+#include "dxf_to_tvrl/translation_driver.h"
+#include "dxf_to_tvrl/translation_state.h"
+#include "platform/console.h"
+#include "platform/drive_files.h"
+#include "platform/key_input.h"
+#include "platform/run_time_error.h"
+#include "shell/error_window.h"
+#include "shell/file_selection.h"
+#include "shell/run_loop.h"
+#include "shell/screen_regions.h"
+#include "tvrl_to_dxf/translation_driver.h"
+#include "tvrl_to_dxf/translation_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(VORNIX_TEST_SOURCE) / "data";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, std::string_view content) { std::ofstream(path, std::ios::binary) << content; }
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+struct BatchRun {
+  int code = -1;
+  std::string report;
+  std::string errors;
+};
+
+// What an interactive translation of one file left: the target and the messages.
+struct InteractiveRun {
+  std::string target;
+  std::vector<std::string> messages;
+};
+
+class BatchTest : public ::testing::Test {
+ protected:
+  BatchTest() {
+    char pattern[] = "/tmp/vornix_batch_XXXXXX";
+    root_ = mkdtemp(pattern);
+    old_cwd_ = fs::current_path();
+    fs::create_directory(root_ / "src");
+    for (const auto& entry : fs::directory_iterator(kFixtures)) fs::copy_file(entry.path(), root_ / "src" / entry.path().filename());
+  }
+  ~BatchTest() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
+
+  static BatchRun Batch(std::vector<std::string> args) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(views);
+    BatchRun run;
+    if (!parsed.error.empty()) {
+      run.code = 2;
+      run.errors = parsed.error;
+      return run;
+    }
+    std::ostringstream report;
+    std::ostringstream errors;
+    const app::BatchStreams streams{report, errors, false};
+    run.code = app::RunBatch(parsed.options, streams);
+    run.report = report.str();
+    run.errors = errors.str();
+    return run;
+  }
+
+  // The interactive program in this process, from its first menu: the menu key, the
+  // first-run notice, both names typed, the dialog keys, the completion screen, E.
+  InteractiveRun Interactive(char menu, const std::string& source, const std::string& target, const std::string& dialog_keys) {
+    const fs::path folder = root_ / "interactive";
+    fs::create_directories(folder);
+    fs::copy_file(root_ / "src" / source, folder / source, fs::copy_options::overwrite_existing);
+    fs::current_path(folder);
+    platform::SetDriveRoot(folder.string());
+    platform::ScriptedKeys keys(std::string(1, menu) + " " + source + "\r" + target + "\r" + dialog_keys + " E");
+    platform::Console console(keys);
+    shell::AttachConsole(console);
+    InteractiveRun run;
+    shell::SetShownMessages(&run.messages);
+    try {
+      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfToTvrl});
+    } catch (const platform::RunTimeError& error) {
+      ADD_FAILURE() << source << ": the keys ran out (" << error.what << ")";
+    }
+    shell::SetShownMessages(nullptr);
+    EXPECT_EQ(keys.Remaining(), 0U) << source << ": keys left unread";
+    fs::current_path(old_cwd_);
+    run.target = ReadFile(folder / target);
+    fs::remove_all(folder);
+    return run;
+  }
+
+  // The messages a --messages report lists after the line of a source.
+  static std::vector<std::string> ReportedMessages(const std::string& report, const std::string& source) {
+    std::vector<std::string> messages;
+    std::istringstream lines(report);
+    std::string line;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+      if (line.rfind("  ", 0) != 0) {
+        inside = line.find("/" + source + " -> ") != std::string::npos;
+      } else if (inside) {
+        messages.push_back(line.substr(line.find(". ") + 2));
+      }
+    }
+    return messages;
+  }
+
+  struct AnswerSet;
+  struct FixtureCase;
+  // Batches with -j 4, one per answer set, over the folder of fixtures; each target and
+  // its messages compared with the interactive translation of the file.
+  void CompareWithInteractive(const std::string& command, char menu, const std::vector<AnswerSet>& sets,
+                              const std::vector<FixtureCase>& fixtures);
+
+  fs::path root_;
+  fs::path old_cwd_;
+};
+
+// ---- byte for byte the interactive translation ------------------------------------------
+
+struct BatchTest::AnswerSet {
+  const char* name;
+  std::vector<std::string> options;
+  // Keys of the dialog at the start; then the key of each question asked only for some
+  // files (the blend for TVRL, the font for DXF).
+  std::string start_keys;
+  std::string later_key;
+};
+
+struct BatchTest::FixtureCase {
+  const char* source;
+  const char* target;
+  bool later_question;  // both text and graphics (TVRL), or a text (DXF)
+};
+
+void BatchTest::CompareWithInteractive(const std::string& command, char menu, const std::vector<AnswerSet>& sets,
+                                       const std::vector<FixtureCase>& fixtures) {
+  for (const AnswerSet& set : sets) {
+    SCOPED_TRACE(set.name);
+    const fs::path out = root_ / (std::string("out_") + set.name);
+    std::vector<std::string> args{command, "-j", "4", "--messages", "-o", out.string()};
+    args.insert(args.end(), set.options.begin(), set.options.end());
+    args.push_back((root_ / "src").string());
+    const BatchRun run = Batch(args);
+    ASSERT_EQ(run.code, 0) << run.errors;
+    for (const FixtureCase& fixture : fixtures) {
+      SCOPED_TRACE(fixture.source);
+      const std::string keys = set.start_keys + (fixture.later_question ? set.later_key : "");
+      const InteractiveRun expected = Interactive(menu, fixture.source, fixture.target, keys);
+      ASSERT_FALSE(expected.target.empty());
+      EXPECT_TRUE(ReadFile(out / fixture.target) == expected.target) << "the batch target differs";
+      EXPECT_EQ(ReportedMessages(run.report, fixture.source), expected.messages);
+    }
+  }
+}
+
+TEST_F(BatchTest, TvrlToDxfTargetsAreThoseOfTheInteractiveTranslation) {
+  const std::vector<AnswerSet> sets = {
+      {"defaults", {}, "\r\r\r\r\r\r\r", "\r"},
+      {"release9_3d", {"--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B"}, "A3PYYN", "B"},
+      {"version_b", {"--dxf-version", "b", "--lines", "--drawing", "--blend", "C"}, "B\r\rL\rNY", "C"},
+      {"version_c", {"--dxf-version", "C", "--no-elevation", "--arcs-as-segments"}, "C\rNYNN", "A"},
+  };
+  const std::vector<FixtureCase> fixtures = {
+      {"MIXED.TVR", "MIXED.DXF", true},
+      {"SHAPES.TVR", "SHAPES.DXF", false},
+      {"DIMS.TVR", "DIMS.DXF", true},
+      {"NOTE.TVR", "NOTE.DXF", false},
+  };
+  CompareWithInteractive("to-dxf", 'A', sets, fixtures);
+}
+
+TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
+  const std::vector<AnswerSet> sets = {
+      {"defaults", {}, "\r\r", "\r"},
+      {"version_d_font4", {"--tvrl-version", "D", "--font", "4"}, "D", "4"},
+      {"version_c_ungrouped", {"--tvrl-version", "C", "--no-group", "--font", "6"}, "CN", "6"},
+  };
+  const std::vector<FixtureCase> fixtures = {
+      {"PLAN.DXF", "PLAN.TVR", true},
+      {"DOORS.DXF", "DOORS.TVR", false},
+  };
+  CompareWithInteractive("to-tvrl", 'B', sets, fixtures);
+}
+
+// ---- the answers reach the questions asked ----------------------------------------------
+
+// A translation in this process with the dialog keys of the answers, on a scratch drive.
+class AnswerTest : public BatchTest {
+ protected:
+  std::vector<app::Question> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
+    app::DialogAnswerKeys keys(options.dxf, options.tvrl);
+    platform::Console console(keys);
+    keys.Attach(&console);
+    shell::AttachConsole(console);
+    shell::ResetRunState();
+    shell::ResetErrors();
+    fs::current_path(root_ / "src");
+    platform::SetDriveRoot((root_ / "src").string());
+    EXPECT_TRUE(shell::run.SourceFile.Open(source));
+    EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
+    shell::SelectWindow(shell::kTopPanel);
+    if (menu == 'A') {
+      tvrl_to_dxf::TranslateTvrlToDxf();
+    } else {
+      dxf_to_tvrl::TranslateDxfToTvrl();
+    }
+    fs::current_path(old_cwd_);
+    return keys.Asked();
+  }
+};
+
+TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
+  using Q = app::Question;
+  app::BatchOptions options;
+  options.dxf = {'B', '2', false, 'L', true, true, false, 'C', 1};
+  EXPECT_EQ(Translate('A', "MIXED.TVR", options),
+            (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kElevation, Q::kPolylines, Q::kArcsAsSegments,
+                            Q::kViewText, Q::kViewDrawing, Q::kTextBlend}));
+  const tvrl_to_dxf::DxfOptions& o = tvrl_to_dxf::state.options;
+  EXPECT_EQ(o.DxfVersion, 'B');
+  EXPECT_EQ(o.OutputDimensions, 2);
+  EXPECT_FALSE(o.UsePolylines);
+  EXPECT_EQ(o.ArcsToSegments, 'Y');
+  EXPECT_TRUE(o.TranslateViewDependentText);
+  EXPECT_FALSE(o.TranslateViewDependentDrawing);
+  EXPECT_EQ(o.TextBlend, 'C');
+
+  // The polyline question's default follows the version; 3D skips the elevation; a
+  // program of graphics only is not asked for the blend.
+  options.dxf = app::DxfAnswers{};
+  options.dxf.version = 'B';
+  options.dxf.dimensions = '3';
+  EXPECT_EQ(Translate('A', "SHAPES.TVR", options),
+            (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kPolylines, Q::kArcsAsSegments, Q::kViewText,
+                            Q::kViewDrawing}));
+  EXPECT_TRUE(tvrl_to_dxf::state.options.UsePolylines);
+  EXPECT_EQ(tvrl_to_dxf::state.options.OutputDimensions, 3);
+}
+
+TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
+  using Q = app::Question;
+  app::BatchOptions options;
+  options.tvrl = {'B', false, 5};
+  EXPECT_EQ(Translate('B', "PLAN.DXF", options), (std::vector<Q>{Q::kTvrlVersion, Q::kGrouping, Q::kTextFont}));
+  EXPECT_EQ(dxf_to_tvrl::translation.TvrlVersion, 'B');
+  EXPECT_FALSE(dxf_to_tvrl::translation.Grouping);
+  EXPECT_EQ(dxf_to_tvrl::translation.TextFont, 5 - 11);
+  // Version D has no grouping question; a drawing without text no font question.
+  options.tvrl = {'D', true, 1};
+  EXPECT_EQ(Translate('B', "DOORS.DXF", options), (std::vector<Q>{Q::kTvrlVersion}));
+  EXPECT_FALSE(dxf_to_tvrl::translation.Grouping);
+}
+
+TEST(DialogAnswerKeys, AWaitThatIsNoQuestionIsARunTimeError) {
+  app::DialogAnswerKeys keys({}, {});
+  platform::Console console(keys);
+  keys.Attach(&console);
+  shell::AttachConsole(console);
+  shell::SelectWindow(shell::kInputWindow);
+  shell::ClearWindow();
+  shell::WriteAt("Press any key to continue. . .", shell::kLightRed, 1, 9, shell::kWhite);
+  EXPECT_THROW(shell::ReadKeyUpper(), platform::RunTimeError);
+}
+
+// ---- failures and their exit codes ------------------------------------------------------
+
+TEST_F(BatchTest, FilesThatCannotBeDoneAreNamedAndGiveExitCodeOne) {
+  const fs::path src = root_ / "src";
+  WriteFile(src / "SHAPES.DXF", "KEEP");
+  const BatchRun run = Batch({"to-dxf", (src / "SHAPES.TVR").string(), (src / "MISSING.TVR").string(),
+                              (src / "PLAN.DXF").string(), (src / "NOTE.TVR").string(), "--report",
+                              (root_ / "report.csv").string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.errors.find("SHAPES.TVR: target " + (src / "SHAPES.DXF").string() + " exists (--force writes over it)\n"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("MISSING.TVR: no such file or folder\n"), std::string::npos);
+  EXPECT_NE(run.errors.find("PLAN.DXF: target " + (src / "PLAN.DXF").string() + " would name a source; it is never written\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(src / "SHAPES.DXF"), "KEEP");
+  EXPECT_EQ(ReadFile(src / "PLAN.DXF"), ReadFile(kFixtures / "PLAN.DXF"));
+  // The file that could be done is done, and reported.
+  EXPECT_EQ(run.report, (src / "NOTE.TVR").string() + " -> " + (src / "NOTE.DXF").string() + ": 2 entities, 0 messages\n");
+  const std::string csv = ReadFile(root_ / "report.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "source,target,bytes,entities,messages,seconds,error");
+  EXPECT_NE(csv.find((src / "MISSING.TVR").string() + ",,0,,,0.000,no such file or folder\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find((src / "NOTE.TVR").string() + "," + (src / "NOTE.DXF").string() + "," +
+                     std::to_string(fs::file_size(src / "NOTE.TVR")) + ",2,0,"), std::string::npos) << csv;
+
+  // --force writes over a target, never over a source; nothing of the scratch drives stays.
+  const BatchRun forced = Batch({"to-dxf", "--force", (src / "SHAPES.TVR").string()});
+  EXPECT_EQ(forced.code, 0) << forced.errors;
+  EXPECT_NE(ReadFile(src / "SHAPES.DXF"), "KEEP");
+  for (const std::string& name : Entries(src)) EXPECT_EQ(name.find(".vornix-"), std::string::npos) << name;
+
+  // A folder stands for its files of the command's extension only.
+  fs::create_directory(root_ / "empty");
+  fs::copy_file(src / "NOTE.TVR", root_ / "empty" / "NOTE.TVR");
+  const BatchRun none = Batch({"to-tvrl", (root_ / "empty").string()});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.errors, "vornix: " + (root_ / "empty").string() + ": folder holds no .DXF file\n");
+}
+
+TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"convert", "X.TVR"}, "unknown command 'convert' (to-dxf, to-tvrl or preview; see vornix --help)"},
+      {{"to-dxf"}, "to-dxf needs at least one FILE or folder (see vornix --help)"},
+      {{"to-dxf", "--bogus", "X"}, "unknown option --bogus (see vornix --help)"},
+      {{"to-dxf", "--force=yes", "X"}, "unknown option --force (see vornix --help)"},
+      {{"to-dxf", "--font", "2", "X"}, "option --font belongs to to-tvrl, not to to-dxf"},
+      {{"to-tvrl", "--blend", "A", "X"}, "option --blend belongs to to-dxf, not to to-tvrl"},
+      {{"to-dxf", "--dxf-version", "D", "X"}, "option --dxf-version takes A, B or C, not 'D'"},
+      {{"to-dxf", "--spline-segments=6", "X"}, "option --spline-segments takes a number from 1 to 5, not '6'"},
+      {{"to-dxf", "X", "--dimensions"}, "option --dimensions needs a value (2 or 3)"},
+      {{"to-dxf", "-j", "0", "X"}, "option -j takes a number of translations from 1 to 4096, not '0'"},
+      {{"to-dxf", "--dimensions", "3", "--elevation", "X"}, "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3"},
+      {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B"},
+      {{"to-tvrl", "--tvrl-version", "D", "--no-group", "X"}, "TVRL version D has no groups: --group and --no-group need --tvrl-version A, B or C"},
+      {{"preview", "--messages", "X"}, "option --messages belongs to to-dxf and to-tvrl, not to preview"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error) << c.args[0];
+  }
+}
+
+TEST(CommandLine, AnswersAndRunOptionsAreParsed) {
+  const app::ParsedCommandLine parsed = app::ParseCommandLine(
+      {"to-dxf", "A.TVR", "--dxf-version=b", "-j3", "--no-elevation", "--lines", "--spline-segments", "4",
+       "--blend", "c", "-oOUT", "--", "--odd.TVR"});
+  ASSERT_EQ(parsed.error, "");
+  const app::BatchOptions& o = parsed.options;
+  EXPECT_EQ(o.command, app::Command::kToDxf);
+  EXPECT_EQ(o.dxf.version, 'B');
+  EXPECT_FALSE(o.dxf.elevation);
+  EXPECT_EQ(o.dxf.polylines, 'L');
+  EXPECT_EQ(o.dxf.spline_segments, 4);
+  EXPECT_EQ(o.dxf.blend, 'C');
+  EXPECT_EQ(o.jobs, 3);
+  EXPECT_EQ(o.output_dir, "OUT");
+  EXPECT_EQ(o.files, (std::vector<std::string>{"A.TVR", "--odd.TVR"}));
+  // Defaults are the dialogs' defaults.
+  const app::BatchOptions d = app::ParseCommandLine({"to-tvrl", "X"}).options;
+  EXPECT_EQ(d.tvrl.version, 'A');
+  EXPECT_TRUE(d.tvrl.group);
+  EXPECT_EQ(d.tvrl.font, 1);
+  EXPECT_EQ(d.jobs, 0);
+  EXPECT_EQ(app::ParseCommandLine({"to-dxf", "--help"}).options.command, app::Command::kHelp);
+}
+
+// ---- the program itself ---------------------------------------------------------------
+
+struct ProgramRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun RunProgram(const std::string& arguments, const fs::path& scratch) {
+  const std::string out = (scratch / "stdout").string();
+  const std::string err = (scratch / "stderr").string();
+  const int status = std::system((std::string(VORNIX_EXE) + " " + arguments + " >" + out + " 2>" + err + " </dev/null").c_str());
+  ProgramRun run;
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
+  const ProgramRun wrong = RunProgram("to-dxf --dimensions 4 X.TVR", root_);
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_EQ(wrong.err, "vornix: option --dimensions takes 2 or 3, not '4'\n");
+  const ProgramRun missing = RunProgram("to-tvrl " + (root_ / "NONE.DXF").string(), root_);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
+  EXPECT_EQ(missing.out, "");
+  const ProgramRun version = RunProgram("--version", root_);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "vornix 1.2a\n");
+  const ProgramRun help = RunProgram("--help", root_);
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--dxf-version", "--dimensions", "--elevation", "--polylines", "--arcs-as-segments", "--text",
+                             "--drawing", "--blend", "--spline-segments", "--tvrl-version", "--group", "--font", "-o DIR",
+                             "--force", "-j N", "--messages", "--report"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  // Without a terminal on standard error there is no progress line: the report only.
+  const ProgramRun done = RunProgram("to-dxf -j 2 " + (root_ / "src").string(), root_);
+  EXPECT_EQ(done.code, 0);
+  EXPECT_EQ(done.err, "");
+  EXPECT_NE(done.out.find("MIXED.TVR -> "), std::string::npos);
+}
+
+// Two batches in one folder at once, and a third over the same sources into a subfolder:
+// every target is the one a batch alone makes, and no temporary file remains.
+TEST_F(BatchTest, ConcurrentBatchesInOneFolderShareNoTemporaryFile) {
+  const fs::path alone = root_ / "alone";
+  const fs::path busy = root_ / "busy";
+  fs::create_directories(alone);
+  fs::create_directories(busy);
+  std::set<std::string> sources;
+  for (int copy = 0; copy < 6; ++copy) {
+    for (const char* name : {"MIXED", "SHAPES", "DIMS", "NOTE"}) {
+      const std::string file = std::string(name) + "_" + std::to_string(copy) + ".TVR";
+      fs::copy_file(root_ / "src" / (std::string(name) + ".TVR"), alone / file);
+      fs::copy_file(root_ / "src" / (std::string(name) + ".TVR"), busy / file);
+      sources.insert(file);
+    }
+  }
+  ASSERT_EQ(Batch({"to-dxf", "-j", "1", alone.string()}).code, 0);
+
+  const std::string both = VORNIX_EXE " to-dxf --force -j 3 " + busy.string() + " >/dev/null";
+  const std::string other = VORNIX_EXE " to-dxf --blend B -j 2 -o " + (busy / "sub").string() + " " + busy.string() + " >/dev/null";
+  ASSERT_EQ(std::system(("(" + both + ") & (" + both + ") & (" + other + ") & wait").c_str()), 0);
+  std::set<std::string> expected = sources;
+  for (const std::string& source : sources) expected.insert(source.substr(0, source.size() - 4) + ".DXF");
+  expected.insert("sub");
+  EXPECT_EQ(Entries(busy), expected);
+  for (const std::string& source : sources) {
+    const std::string target = source.substr(0, source.size() - 4) + ".DXF";
+    EXPECT_TRUE(ReadFile(busy / target) == ReadFile(alone / target)) << target;
+  }
+  EXPECT_EQ(Entries(busy / "sub").size(), sources.size());
+}
+
+}  // namespace
