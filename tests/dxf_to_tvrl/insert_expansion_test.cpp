@@ -108,6 +108,20 @@ TEST_F(InsertExpansionTest, TextsAreNeverMirroredButTakeAHalfTurn) {
   EXPECT_EQ(texts, expected);
 }
 
+TEST_F(InsertExpansionTest, HeightsAreScaledAndRaisedByEachLevel) {
+  Dxf inner;
+  inner.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(30, 1.0).G(11, 1.0).G(21, 0.0).G(31, 0.0);
+  Dxf outer;
+  outer.G(0, "INSERT").G(8, "0").G(2, "INNER").G(10, 0.0).G(20, 0.0).G(38, 0.5);
+  Dxf entities;
+  // Z of the insertion point is not used; the elevation is.
+  entities.G(0, "INSERT").G(8, "0").G(2, "OUTER").G(10, 0.0).G(20, 0.0).G(30, 7.0).G(43, 3.0).G(38, 2.0);
+  const auto lines = Statements(Translate(DrawingWithBlocks({{"INNER", inner}, {"OUTER", outer, 0, 0, 1}}, entities, Walls())), "LINE");
+  ASSERT_EQ(lines.size(), 1u);
+  // In OUTER the nested insert stands at 0.5 + 1 (the block's elevation): 1 -> 2.5 -> 3 * 2.5 + 2.
+  EXPECT_EQ(lines[0], "LINE    0.000000, 0.000000, 9.500000, 1.000000, 0.000000, 6.500000, 15, 1, 1, 1, 1");
+}
+
 TEST_F(InsertExpansionTest, AnInsertOnALayerGivesTheBlockItsLevel) {
   const Dxf tables = Dxf{}.LayerTable({{"0", 7, "CONTINUOUS"}, {"WALLS", 1, "DASHED"}, {"DOORS", 3, "CENTER"}});
   Dxf block;
