@@ -253,6 +253,15 @@ TEST_F(DxfTranslationTest, GroupingStopsAtTheHundredTwentyEighthGroup) {
   EXPECT_FALSE(translation.Grouping);
 }
 
+TEST_F(DxfTranslationTest, TheHundredTwentyNinthInsertsGroupLineIsARemark) {
+  Dxf d;
+  for (int i = 0; i < 129; ++i) d.G(0, "INSERT").G(2, "B");
+  const std::vector<std::string> body = Entities(d, "AY");
+  ASSERT_EQ(body.size(), 129u);
+  EXPECT_EQ(body[127], "GROUP \"B_128\", 128, 1");
+  EXPECT_EQ(body[128], "REM    GROUP \"B_129\", 129, 1");
+}
+
 TEST_F(DxfTranslationTest, InsertsOpenAGroupNamedAfterTheBlock) {
   Dxf d;
   d.G(0, "INSERT").G(2, "DOOR").G(0, "INSERT").G(2, "WINDOWFRAME").G(0, "INSERT").G(2, "ABCDEFG");
