@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Throughput benchmark of both translations: builds a Release vornix and the drawing
+# generator, makes deterministic inputs, runs each translation with its keys piped in
+# several times, and prints per file the input MB/s, entities per second, peak resident
+# memory and the ratio of the translation's time to `wc -l` of the same file.
+#
+#   bench/run.sh                 sizes 1, 10 and 100 MB, 3 runs each
+#   bench/run.sh --smoke         1 MB, one run: a quick check that every translation
+#                                completes (no figure is judged)
+#   bench/run.sh --sizes "1 10 100 1000" --runs 5
+#   bench/run.sh --tmux          also times the 10 MB translations on an 80x25 tmux
+#                                screen against standard output sent to /dev/null
+#
+# Environment: VORNIX_BENCH_BUILD (build folder, default build-bench in the source tree),
+# VORNIX_BENCH_DIR (where the inputs are kept between runs, default /tmp/vornix-bench).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VORNIX_BENCH_BUILD:-$root/build-bench}
+work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
+sizes="1 10 100"
+runs=3
+smoke=0
+tmux_check=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --smoke) smoke=1; sizes=1; runs=1 ;;
+    --sizes) sizes=$2; shift ;;
+    --runs) runs=$2; shift ;;
+    --tmux) tmux_check=1 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNIX_TESTS=OFF >/dev/null
+cmake --build "$build" --target vornix make_drawing -j"$(nproc)" >/dev/null
+vornix=$build/vornix
+make_drawing=$build/bench/make_drawing
+mkdir -p "$work"
+timer=/usr/bin/time
+[ -x "$timer" ] || { echo "bench/run.sh: /usr/bin/time is needed for the peak memory" >&2; exit 1; }
+
+now() { date +%s.%N; }
+
+# keys <direction> <source> <target>: the menu key and the blank that follows it, both
+# names and the answers. DXF version B (LINE entities), 2D, elevation, polylines, view 1
+# arcs kept, view-dependent texts not, view-dependent drawing yes (the arcs of view 2
+# become segments), one segment per spline span, the blend as written; for DXF to TVRL
+# the defaults. Then a key for the completion screen, and E. Questions that a drawing
+# does not raise leave Enters over, which the menu passes by.
+keys() {
+  if [ "$1" = a ]; then
+    printf 'A %s\n%s\nB\r\r\r\r\rY\r\r\r\r\rE' "$2" "$3"
+  else
+    printf 'B %s\n%s\n\r\r\r\r\r\rE' "$2" "$3"
+  fi
+}
+
+# best_of <runs> <command...>: the shortest wall time of the runs in seconds, and the peak
+# resident memory (KB) of the last, as "seconds kilobytes".
+best_of() {
+  local n=$1; shift
+  local best="" peak=0 start end t
+  for _ in $(seq 1 "$n"); do
+    start=$(now)
+    "$timer" -f '%M' -o "$work/time.out" "$@"
+    end=$(now)
+    t=$(echo "$end - $start" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    peak=$(tail -n 1 "$work/time.out")
+  done
+  echo "$best $peak"
+}
+
+cd "$work"
+status=0
+printf '%-12s %8s %9s %13s %9s %9s %9s\n' "input" "MB" "MB/s" "entities/s" "peak MB" "time s" "x wc -l"
+for size in $sizes; do
+  for kind in tvr dxf dxf-lines dxf-inserts; do
+    case $kind in
+      tvr) direction=a; name=T${size}.TVR; target=T${size}O.DXF ;;
+      dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
+      dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
+      dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
+    esac
+    if [ ! -s "$name" ] || [ ! -s "$name.count" ]; then
+      "$make_drawing" "$kind" "$size" "$name" > "$name.count"
+    fi
+    entities=$(awk '$1 == "entities" { print $2 }' "$name.count")
+    inserts=$(awk '$1 == "inserts" { print $2 }' "$name.count")
+    keys "$direction" "$name" "$target" > "keys.$kind"
+    bytes=$(stat -c %s "$name")
+    read -r wc_time _ < <(best_of "$runs" sh -c "wc -l < '$name' > /dev/null")
+    rm -f "$target"
+    if ! read -r time peak < <(best_of "$runs" sh -c "'$vornix' < 'keys.$kind' > /dev/null"); then
+      echo "$kind $size MB: vornix failed" >&2
+      status=1
+      continue
+    fi
+    if [ ! -s "$target" ]; then
+      echo "$kind $size MB: no target file written" >&2
+      status=1
+      continue
+    fi
+    awk -v k="$kind" -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" -v i="$inserts" 'BEGIN {
+      mb = b / 1048576
+      printf "%-12s %8.1f %9.1f %13.0f %9.1f %9.3f %9.1f", k, mb, mb / t, e / t, p / 1024, t, t / w
+      if (i != "") printf "   inserts/s %.0f", i / t
+      printf "\n"
+    }'
+    rm -f "$target"
+  done
+done
+
+if [ "$tmux_check" = 1 ]; then
+  command -v tmux >/dev/null || { echo "bench/run.sh: tmux not installed" >&2; exit 1; }
+  for kind in tvr dxf; do
+    case $kind in
+      tvr) name=T10.TVR; direction=a; target=T10O.DXF ;;
+      dxf) name=D10.DXF; direction=b; target=D10O.TVR ;;
+    esac
+    [ -s "$name" ] || "$make_drawing" "$kind" 10 "$name" > "$name.count"
+    keys "$direction" "$name" "$target" > "keys.tmux"
+    read -r plain _ < <(best_of "$runs" sh -c "'$vornix' < keys.tmux > /dev/null")
+    best=""
+    for _ in $(seq 1 "$runs"); do
+      rm -f tmux.done
+      start=$(now)
+      tmux -L vornix-bench new-session -d -x 80 -y 25 "'$vornix' < keys.tmux; touch tmux.done"
+      while [ ! -e tmux.done ]; do sleep 0.01; done
+      end=$(now)
+      t=$(echo "$end - $start" | bc -l)
+      if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    done
+    awk -v k="$kind" -v p="$plain" -v t="$best" 'BEGIN { printf "tmux 80x25 %-4s %.3f s, to /dev/null %.3f s: %+.1f %%\n", k, t, p, (t / p - 1) * 100 }'
+    rm -f "$target"
+  done
+fi
+exit $status
