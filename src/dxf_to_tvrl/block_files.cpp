@@ -412,6 +412,8 @@ bool BlockFileReader::Open(std::string_view block_name) {
 }
 
 bool BlockFileReader::ReadKind(int& kind) {
+  // A file that could not be opened again reads as one that has ended.
+  if (!file_.IsOpen()) return false;
   while (!file_.AtEnd()) {
     const std::string line = file_.ReadLine();
     if (ParseInteger(line, kind)) return true;
