@@ -158,7 +158,10 @@ void ReadTextString(platform::TextReader& source, EntityRecord& rec) {
   keep(count, line);
   if (line.empty()) --count;  // an empty last line is dropped; "" gives no line at all
   rec.Count = std::min(count, kTextLines - 1);
-  source.Get();  // normally the comma after the closing delimiter
+  // Normally the comma after the closing delimiter. A delimiter that opens the last source
+  // line of the text may end that line too: its line break is left for the fields, which
+  // are then empty, so that the next statement is not read as this one's fields.
+  if (!source.AtLineEnd()) source.Get();
 }
 
 int ReadInteger(platform::TextReader& source) {

@@ -114,6 +114,9 @@ TEST_F(FieldsTest, DelimitedTexts) {
       {"\"AB\r\n\",2\r\n", {"AB"}, "2"},                       // the form the DXF reader writes
       {"\"AB\"\r\n\",2\r\n", {"AB\""}, "2"},                  // a delimiter that ends a line is text
       {"\"AB\r\n\r\nCD\",2\r\n", {"AB", "\r\nCD"}, "2"},        // an empty source line
+      // A closing delimiter alone on the last line: the fields after it are empty, and
+      // the next line is the next statement.
+      {"\"AB\r\n\"\r\nPOINT\r\n", {"AB"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -303,6 +303,12 @@ TEST_F(TranslationTest, StatementsRunningToTheEndOfTheSource) {
             std::vector<std::string>{"LINE"});
   EXPECT_EQ(Lines(Translate("POINT 1,1", PlainLines())).back(), "EOF");
 
+  // A text whose closing delimiter is alone on the last line of the statement: its fields
+  // take the defaults, and the next statement is read as one.
+  EXPECT_EQ(Entities("TEXT 0,0,\"AB\r\n\"\r\nPOINT 1,1\r\n", PlainLines(), "A"),
+            "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n40 1.000000\n41 1.333333\n1 AB\n"
+            "0 POINT\n8 L1\n62 11\n10 1.000000\n20 1.000000\n");
+
   // A TEXT of 13 lines writes its first ten; the statement's fields after the text are
   // still read (height 2), and the next statement is read as one.
   std::string text = "TEXT 0,0,\"";
