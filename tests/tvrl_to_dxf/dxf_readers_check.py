@@ -252,7 +252,7 @@ def check_ogr(fixture, path):
 
 
 def main():
-    vornix, fixture_dir = sys.argv[1], sys.argv[2]
+    vornix, fixture_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for fixture in FIXTURES:
         with tempfile.TemporaryDirectory(prefix="vornix_readers_") as scratch:
             path = translate(vornix, fixture_dir, fixture, scratch)
