@@ -104,6 +104,42 @@ FIXTURES = [
          ogr=[("POINT", "L1", dict(points=[(3, 4)])),
               ("LINESTRING", "L1", dict(curve=((5, 5), 2, 0, 360)))],
          layers={"L1": (11, "CONTINUOUS")}),
+    # Polygons from arrays: a triangle and a square as SOLIDs (the square's corners in the
+    # SOLID order, so that both readers see the square), a closed and an open polyline, a
+    # polygon whose array ends before its last point (its sequence still ended), and two
+    # hatch lines.
+    dict(name="POLYGONS", keys=B_2D,
+         ezdxf=[("SOLID", dict(layer="L1", vtx0=(0, 0, 0), vtx1=(4, 0, 0), vtx2=(4, 3, 0), vtx3=(4, 3, 0))),
+                ("SOLID", dict(layer="L1", vtx0=(10, 0, 0), vtx1=(14, 0, 0), vtx2=(10, 4, 0), vtx3=(14, 4, 0))),
+                ("POLYLINE", dict(layer="L1", closed=True, points=[(20, 0), (24, 0), (24, 4), (20, 4)])),
+                ("POLYLINE", dict(layer="L1", closed=False, points=[(0, 10), (5, 10), (5, 15)])),
+                ("POLYLINE", dict(layer="L1", closed=True, points=[(10, 10), (15, 10)])),
+                ("LINE", dict(layer="L1", start=(0, 20, 0), end=(4, 20, 0))),
+                ("LINE", dict(layer="L1", start=(0, 21, 0), end=(4, 21, 0)))],
+         ogr=[("POLYGON", "L1", dict(points=[(0, 0), (4, 0), (4, 3), (0, 0)])),
+              ("POLYGON", "L1", dict(points=[(10, 0), (14, 0), (14, 4), (10, 4), (10, 0)])),
+              ("LINESTRING", "L1", dict(points=[(20, 0), (24, 0), (24, 4), (20, 4), (20, 0)])),
+              ("LINESTRING", "L1", dict(points=[(0, 10), (5, 10), (5, 15)])),
+              ("LINESTRING", "L1", dict(points=[(10, 10), (15, 10), (10, 10)])),
+              ("LINESTRING", "L1", dict(points=[(0, 20), (4, 20)])),
+              ("LINESTRING", "L1", dict(points=[(0, 21), (4, 21)]))],
+         layers={"L1": (11, "CONTINUOUS")}),
+    # Splines as polylines with 2 segments per span (the key after the dialog answers the
+    # spline question): a node list round a corner and one cubic span x = 10 + t, y = t^2.
+    dict(name="SPLINES", keys=B_2D + "2",
+         ezdxf=[("POLYLINE", dict(layer="L1", closed=False, points=[(0, 0), (1, 0), (2, 0), (2, 1), (2, 2)])),
+                ("POLYLINE", dict(layer="L1", closed=False, points=[(10, 0), (10.5, 0.25), (11, 1)]))],
+         ogr=[("LINESTRING", "L1", dict(points=[(0, 0), (1, 0), (2, 0), (2, 1), (2, 2)])),
+              ("LINESTRING", "L1", dict(points=[(10, 0), (10.5, 0.25), (11, 1)]))],
+         layers={"L1": (11, "CONTINUOUS")}),
+    # Version A faces: a triangle in space (its fourth corner the third), and a VPOLYGON
+    # at depth 5 in a front view, whose y is the world's z.
+    dict(name="FACES", keys=A_DEFAULTS,
+         ezdxf=[("3DFACE", dict(layer="L1", vtx0=(0, 0, 1), vtx1=(4, 0, 1), vtx2=(4, 3, 2), vtx3=(4, 3, 2))),
+                ("3DFACE", dict(layer="L1", vtx0=(0, 5, 0), vtx1=(4, 5, 0), vtx2=(4, 5, 3), vtx3=(0, 5, 3)))],
+         ogr=[("POLYGON", "L1", dict(points=[(0, 0, 1), (4, 0, 1), (4, 3, 2), (0, 0, 1)])),
+              ("POLYGON", "L1", dict(points=[(0, 5, 0), (4, 5, 0), (4, 5, 3), (0, 5, 3), (0, 5, 0)]))],
+         layers={"L1": (11, "CONTINUOUS")}),
     dict(name="EMPTY", keys=B_2D, ezdxf=[], ogr=[], layers={}),
 ]
 
@@ -182,6 +218,13 @@ def check_ezdxf(fixture, path):
         for key, want in attributes.items():
             if key == "vertices":
                 got = len(entity.vertices)
+            elif key == "closed":
+                got = entity.is_closed
+            elif key == "points":
+                got = [tuple(v.dxf.location) for v in entity.vertices]
+                if len(got) != len(want) or not all(close(w, g) for w, g in zip(want, got)):
+                    fail(name, "ezdxf", f"{kind} vertices {got}, expected {want}")
+                continue
             elif key == "curve":
                 points = [tuple(v.dxf.location)[:2] for v in entity.vertices]
                 check_curve(name, f"ezdxf {kind}", points, want)
@@ -202,7 +245,8 @@ def check_ezdxf(fixture, path):
         fail(name, "ezdxf", f"layers {layers}, expected {fixture['layers']}")
 
 
-GEOMETRY = re.compile(r"^\s+(POINT|LINESTRING)( Z)? \((.*)\)$")
+# A POLYGON (a SOLID or 3DFACE) is read as its one ring.
+GEOMETRY = re.compile(r"^\s+(POINT|LINESTRING|POLYGON)( Z)? \(\(?(.*?)\)?\)$")
 
 
 def ogr_features(name, path):
