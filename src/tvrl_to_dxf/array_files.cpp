@@ -52,11 +52,6 @@ unsigned NameChecksum(std::string_view name) {
 bool ReadDimensions(platform::TextReader& source, char& current, double& total) {
   ReadingState& r = state.reading;
   int dims = 0;
-  bool reported = false;
-  const auto report_once = [&] {
-    if (!reported) Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
-    reported = true;
-  };
   total = 1.0;
   do {
     while (current != '[' && current != '=') {
@@ -71,10 +66,10 @@ bool ReadDimensions(platform::TextReader& source, char& current, double& total) 
       // values, so that the statement's values are read as written.
       if (dims <= kMaxArrayDimensions) {
         r.ArrayDims[dims] = size;
-      } else {
-        report_once();
+      } else if (dims == kMaxArrayDimensions + 1) {
+        Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
       }
-      if (size < 0) report_once();
+      if (size < 0) Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
       total *= size;
     }
     ReadArrayCharacter(source, current);
