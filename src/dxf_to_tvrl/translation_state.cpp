@@ -1,6 +1,7 @@
 // Translation state.
 #include "dxf_to_tvrl/translation_state.h"
 
+#include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
 
@@ -12,6 +13,8 @@ void InitDxfTranslation() {
   translation = TranslationState{};
   ResetLayers();
   ResetSource();
+  // A drawing without a BLOCKS section must not find the blocks of the one before.
+  ResetBlockFiles();
 }
 
 }  // namespace dxf_to_tvrl

@@ -212,6 +212,24 @@ TEST_F(InsertExpansionTest, AnUndefinedBlockIsReportedAndWritesOnlyItsGroupLine)
   EXPECT_EQ(Body(program), (std::vector<std::string>{"GROUP \"NOWHER_1\", 1, 1"}));
 }
 
+TEST_F(InsertExpansionTest, ADrawingWithoutBlocksDoesNotFindTheBlocksOfTheOneBefore) {
+  Dxf door;
+  Line(door, 0, 0, 1, 0);
+  Dxf entities;
+  Insert(entities, "DOOR", 0, 0);
+  Translate(DrawingWithBlocks({{"DOOR", door}}, entities, Walls()));
+  ASSERT_TRUE(Messages().empty());
+  // Between the two, the user puts a file of that name on the drive: it is no block.
+  MakeFile("DOOR.BLK", "not a block file\r\n");
+  Dxf later;
+  later.Section("ENTITIES").Raw(entities.Text()).EndSection().G(0, "EOF");
+  const auto program = Translate(later.Text());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "Unable to open block file (DOOR)");
+  EXPECT_TRUE(Statements(program, "LINE").empty());
+  EXPECT_EQ(ReadHostFile(HostFile("DOOR.BLK")), "not a block file\r\n");
+}
+
 TEST_F(InsertExpansionTest, ASolidInABlockIsPutInOrderAroundTheFace) {
   Dxf block;
   block.G(0, "SOLID").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0).G(12, 0.0).G(22, 1.0).G(13, 1.0).G(23, 1.0);
