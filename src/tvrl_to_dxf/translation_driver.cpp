@@ -22,29 +22,6 @@ namespace tvrl_to_dxf {
 
 namespace {
 
-// Statements that are recognised but not translated yet (arrays, polygons, hatches,
-// splines, dimensions and annotations).
-bool IsUntranslatedStatement(int code) {
-  switch (code) {
-    case stmt::kGendim: case stmt::kLeaderNote: case stmt::kArrow: case stmt::kPolygon:
-    case stmt::kPolyline: case stmt::kExtensionLine: case stmt::kVpolygon: case stmt::kXhatch:
-    case stmt::kSpline: case stmt::kArray:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Skips such a statement; an ARRAY's values run over further lines up to its "}", which
-// would otherwise each be read as a statement and reported.
-void SkipUntranslatedStatement(platform::TextReader& source, int code) {
-  if (code == stmt::kArray) {
-    while (!source.AtEnd() && source.Get() != '}') {
-    }
-  }
-  source.SkipLine();
-}
-
 void ShowPass(const char* text) {
   shell::SelectWindow(shell::kInputWindow);
   shell::WriteAt(text, shell::kLightGrey, 1, 1, shell::kWhite);
@@ -73,8 +50,6 @@ void RunPass1(platform::TextReader& source) {
       DefineView(source);
     } else if (IsSettingStatement(code, 1)) {
       ReadSettingStatement(source, code, 1);
-    } else if (IsUntranslatedStatement(code)) {
-      SkipUntranslatedStatement(source, code);
     } else {
       source.SkipLine();
     }
@@ -98,8 +73,6 @@ void RunPass2(platform::TextReader& source, GroupSink& target, int mode) {
       DefineView(source);
     } else if (IsSettingStatement(code, 2)) {
       ReadSettingStatement(source, code, 2);
-    } else if (IsUntranslatedStatement(code)) {
-      SkipUntranslatedStatement(source, code);
     } else {
       source.SkipLine();
     }
