@@ -1,0 +1,211 @@
+// Previews rendered by an SVG rasteriser (rsvg-convert): the picture is not blank, and
+// has ink of the right colour where the drawing has entities and none where it has not.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An 8-bit RGB or RGBA PNG, as the rasteriser writes it, decoded to RGBA.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  struct Pixel {
+    int r, g, b, a;
+  };
+  Pixel At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  }
+  // Ink: a pixel that is not the white background.
+  bool Ink(int x, int y) const {
+    const Pixel p = At(x, y);
+    return p.r + p.g + p.b < 3 * 230;
+  }
+  // Any pixel within d pixels of (x, y) that passes the test.
+  template <typename Test>
+  bool Near(int x, int y, int d, Test test) const {
+    for (int v = y - d; v <= y + d; ++v) {
+      for (int u = x - d; u <= x + d; ++u) {
+        if (u >= 0 && v >= 0 && u < width && v < height && test(At(u, v))) return true;
+      }
+    }
+    return false;
+  }
+};
+
+std::uint32_t Big32(const std::string& s, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
+}
+
+bool DecodePng(const std::string& png, Image& image) {
+  if (png.size() < 8 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+  std::string compressed;
+  std::size_t channels = 0;
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::uint32_t length = Big32(png, at);
+    const std::string type = png.substr(at + 4, 4);
+    if (at + 12 + length > png.size()) return false;
+    if (type == "IHDR") {
+      image.width = static_cast<int>(Big32(png, at + 8));
+      image.height = static_cast<int>(Big32(png, at + 12));
+      if (png[at + 16] != 8 || png[at + 20] != 0) return false;  // 8 bits, not interlaced
+      channels = png[at + 17] == 6 ? 4 : png[at + 17] == 2 ? 3 : 0;
+      if (channels == 0) return false;
+    } else if (type == "IDAT") {
+      compressed += png.substr(at + 8, length);
+    }
+    at += 12 + length;
+  }
+  if (channels == 0) return false;
+  const std::size_t stride = static_cast<std::size_t>(image.width) * channels;
+  std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(image.height));
+  uLongf raw_size = raw.size();
+  if (uncompress(raw.data(), &raw_size, reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()) != Z_OK) return false;
+  std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(image.height), 0);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t filter = raw[static_cast<std::size_t>(y) * (stride + 1)];
+    const std::uint8_t* line = &raw[static_cast<std::size_t>(y) * (stride + 1) + 1];
+    std::uint8_t* out = &pixels[static_cast<std::size_t>(y) * stride];
+    const std::uint8_t* up = y > 0 ? out - stride : nullptr;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= channels ? out[i - channels] : 0;
+      const int b = up != nullptr ? up[i] : 0;
+      const int c = i >= channels && up != nullptr ? up[i - channels] : 0;
+      int predictor = 0;
+      switch (filter) {
+        case 0: predictor = 0; break;
+        case 1: predictor = a; break;
+        case 2: predictor = b; break;
+        case 3: predictor = (a + b) / 2; break;
+        case 4: {
+          const int p = a + b - c;
+          const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: return false;
+      }
+      out[i] = static_cast<std::uint8_t>(line[i] + predictor);
+    }
+  }
+  for (std::size_t i = 0; i < pixels.size(); i += channels) {
+    image.rgba.insert(image.rgba.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i), pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    image.rgba.push_back(channels == 4 ? pixels[i + 3] : 255);
+  }
+  return true;
+}
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  PreviewTest() {
+    char pattern[] = "/tmp/vornix_preview_XXXXXX";
+    root_ = mkdtemp(pattern);
+  }
+  ~PreviewTest() override { fs::remove_all(root_); }
+
+  static bool HaveRasteriser() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
+
+  int Vornix(const std::string& arguments) {
+    const int status = std::system((std::string(VORNIX_EXE) + " " + arguments + " >" + (root_ / "report").string() + " 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Image Render(const fs::path& svg) {
+    const fs::path png = root_ / (svg.filename().string() + ".png");
+    EXPECT_EQ(std::system(("rsvg-convert -o " + png.string() + " " + svg.string()).c_str()), 0) << svg;
+    Image image;
+    if (!DecodePng(ReadFile(png), image)) {
+      ADD_FAILURE() << png << " cannot be decoded";
+      return Image{};
+    }
+    return image;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(PreviewTest, InkIsWhereTheDrawingHasEntitiesInTheirColours) {
+  if (!HaveRasteriser()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + VORNIX_TEST_SOURCE "/preview/KNOWN.DXF"), 0) << ReadFile(root_ / "report");
+  const Image image = Render(root_ / "KNOWN.DXF.svg");
+  ASSERT_GT(image.width, 0);
+  // The drawing spans 0..100 both ways: 10 pixels a unit inside a margin of 20.
+  const auto px = [](double x) { return static_cast<int>(20 + 10 * x); };
+  const auto py = [](double y) { return static_cast<int>(20 + 10 * (100 - y)); };
+  // Thin strokes are smoothed over two pixels: half-tones count.
+  const auto dark = [](const Image::Pixel& p) { return p.r + p.g + p.b < 560 && std::abs(p.r - p.g) < 40 && std::abs(p.g - p.b) < 40; };
+  const auto red = [](const Image::Pixel& p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+  const auto green = [](const Image::Pixel& p) { return p.g > p.r + 40 && p.g > p.b + 40; };
+  const auto blue = [](const Image::Pixel& p) { return p.b > 200 && p.r < 60 && p.g < 60; };
+  EXPECT_TRUE(image.Near(px(50), py(0), 1, dark)) << "the frame's bottom line, colour 7 drawn black";
+  EXPECT_TRUE(image.Near(px(0), py(50), 1, dark)) << "the frame's left line";
+  EXPECT_TRUE(red(image.At(px(50), py(50)))) << "the solid, filled in its layer's red";
+  EXPECT_TRUE(image.Near(px(35), py(75), 1, green)) << "the circle's rim in colour 3";
+  EXPECT_FALSE(image.Ink(px(25), py(75))) << "nothing inside the circle";
+  EXPECT_TRUE(blue(image.At(px(82.5), py(22.5)))) << "the inserted block, scaled 5, in the insert's colour";
+  EXPECT_FALSE(image.Ink(px(87), py(22.5))) << "nothing beyond the scaled block";
+  // The bulge of 1 is a half circle below the chord from (10,10) to (30,10).
+  EXPECT_TRUE(image.Near(px(20 - 7.071), py(10 - 7.071), 2, dark));
+  EXPECT_FALSE(image.Ink(px(20), py(15)));
+  EXPECT_TRUE(image.Near(px(63), py(83), 6, dark)) << "the text of height 8 at (60, 80)";
+  EXPECT_FALSE(image.Ink(px(75), py(50))) << "white where there is nothing";
+  bool caption = false;
+  for (int x = 20; x < 200 && !caption; ++x) caption = image.Near(x, image.height - 15, 5, dark);
+  EXPECT_TRUE(caption) << "the caption";
+  const std::string svg = ReadFile(root_ / "KNOWN.DXF.svg");
+  EXPECT_NE(svg.find(">KNOWN.DXF \xe2\x80\x94 12 entities</text>"), std::string::npos);
+}
+
+TEST_F(PreviewTest, TvrlProgramsAreShownThroughTheirTranslation) {
+  if (!HaveRasteriser()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  const std::string data = VORNIX_TEST_SOURCE "/data/";
+  ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + data + "MIXED.TVR " + data + "DIMS.TVR " + data + "DOORS.DXF"), 0)
+      << ReadFile(root_ / "report");
+  for (const char* name : {"MIXED.TVR.svg", "DIMS.TVR.svg", "DOORS.DXF.svg"}) {
+    SCOPED_TRACE(name);
+    const Image image = Render(root_ / name);
+    ASSERT_GT(image.width, 0);
+    long ink = 0;
+    for (int y = 0; y < image.height - 40; ++y) {
+      for (int x = 0; x < image.width; ++x) ink += image.Ink(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(ink, 500) << "a blank picture";
+  }
+  // Nothing but the pictures is left in the output folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0) continue;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) continue;
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"report"});
+}
+
+TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
+  EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
+  EXPECT_EQ(ReadFile(root_ / "report"), "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
+}
+
+}  // namespace
