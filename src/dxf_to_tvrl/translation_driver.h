@@ -17,7 +17,8 @@ void TranslateDxfToTvrl();
 
 // With the options set: HEADER, TABLES (and the VIEW line), the current layer's settings,
 // BLOCKS, ENTITIES, then the closing LEVELS, AUTO and REDRAW lines; closes both files and
-// erases the block files.
+// erases the block files. Sections of later releases (CLASSES, OBJECTS, ...) are skipped
+// whole; one of the four that is missing is reported and counts as empty.
 void TranslateDxfSections();
 
 // One whole translation without the menu, for tests, fuzzers and batch runs: resets the
