@@ -397,6 +397,18 @@ TEST_F(TranslationTest, TableFileThatCannotBeCreated) {
   EXPECT_TRUE(fs::is_directory(scratch_ / DrivePath("TABLE.TMP")));
 }
 
+// Version A without room for the dimension file: no blocks and no report, and the file
+// is whole.
+TEST_F(TranslationTest, DimensionFileThatCannotBeCreated) {
+  fs::create_directory(scratch_ / DrivePath("DIM_BLK.TMP"));
+  const std::vector<std::string> lines = Lines(Translate("POINT 1,1\r\n"));
+  EXPECT_FALSE(state.files.DimensionFileOpen);
+  EXPECT_TRUE(reported_.empty());
+  EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"POINT"});
+  EXPECT_EQ(lines.back(), "EOF");
+  EXPECT_TRUE(fs::is_directory(scratch_ / DrivePath("DIM_BLK.TMP")));
+}
+
 // Whole files, where the order of everything shows best.
 TEST_F(TranslationTest, WholeFiles) {
   struct Case {
