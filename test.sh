@@ -19,3 +19,7 @@ for kind in release sanitize clang; do
   echo "== $kind tests"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 done
+# Both fuzz targets for a minute each over their seeds, repeatably: a regression in what no
+# input may do (crash, hang, unframed target, a file left behind) shows here.
+echo "== fuzz"
+FUZZ_SEED=1 "$here/scripts/fuzz.sh" 60

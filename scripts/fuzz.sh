@@ -2,6 +2,7 @@
 # Runs both fuzz targets (TVRL to DXF, DXF to TVRL) for the given seconds each, with
 # clang's libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 #   scripts/fuzz.sh [SECONDS] [JOBS]      (default 60 seconds, 1 job per target)
+# FUZZ_SEED=N makes a run repeatable (CI uses it); otherwise each run explores anew.
 # The corpus grows in build-fuzz/corpus/<target> across runs; it is seeded from every
 # .TVR and .DXF fixture under tests/data, each under every dialog answer set (the first
 # byte of an input chooses the answers). An input that breaks a promise is written to
@@ -32,6 +33,7 @@ for target in tvrltodxf dxftotvrl; do
   log="$build/fuzz_$target.log"
   parallel=()
   [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
+  [ -n "${FUZZ_SEED:-}" ] && parallel+=(-seed="$FUZZ_SEED")
   if ! (cd "$build" && "./tests/robustness/fuzz_$target" "$corpus" \
           -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
           "${parallel[@]}" -artifact_prefix="$findings/" -print_final_stats=1 > "$log" 2>&1); then
