@@ -79,5 +79,58 @@ TEST_F(AnnotationRunTest, WithoutBlocksADimensionTextIsText) {
   EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"TEXT"});
 }
 
+
+// GENDIM 52 with the text 12.5 at (10, 5): one dimension line and two arrowheads.
+constexpr std::string_view kDiameter =
+    "ARRAY D1[10]={6,5,14,5,6,5,0,14,5,180 }\r\n"
+    "GENDIM 52,1,0,2,D1,0,10,5,\"12.5\",0,0.2,1\r\n";
+
+TEST_F(AnnotationRunTest, DimensionBlockAndTheDimensionThatNamesIt) {
+  const auto lines = Lines(Translate(std::string(kView1) + std::string(kDiameter)));
+  EXPECT_TRUE(reported_.empty());
+  const std::string blocks = BlockGroups(lines);
+  EXPECT_EQ(blocks.find("0 BLOCK\n8 L1\n2 *D0\n70 1\n10 0.000000\n20 0.000000\n0 TEXT\n"), 0U) << blocks;
+  std::vector<std::string> kinds;
+  for (std::size_t at = blocks.find("0 "); at != std::string::npos; at = blocks.find("\n0 ", at + 1)) {
+    const std::size_t from = blocks[at] == '0' ? at + 2 : at + 3;
+    kinds.push_back(blocks.substr(from, blocks.find('\n', from) - from));
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"BLOCK", "TEXT", "LINE", "SOLID", "SOLID", "ENDBLK"}));
+  EXPECT_EQ(EntityGroups(lines),
+            "0 DIMENSION\n8 L1\n2 *D0\n10 6.000000\n20 5.000000\n11 10.400000\n21 5.000000\n"
+            "70 3\n15 14.000000\n25 5.000000\n");
+}
+
+// The first pass and every run of the second number the blocks alike.
+TEST_F(AnnotationRunTest, EveryRunNamesTheBlocksAlike) {
+  const std::string tvrl = std::string(kView1) + "LINE 0,0,0,1,1,0\r\n" + std::string(kDiameter) +
+                           "GENDIM 52,0,0,0,NONE,0,0,0,\"A\",0,0.2,1,2\r\n"  // a view not translated
+                           "ARRAY D2[4]={0,0,1,1 }\r\n"
+                           "GENDIM 51,1,0,0,D2,0,1,1,\"R1\",0,0.2,1\r\n";
+  for (const char* blend : {"A", "B", "C"}) {
+    SCOPED_TRACE(blend);
+    const auto lines = Lines(Translate(tvrl, {}, blend));
+    const std::string blocks = BlockGroups(lines);
+    EXPECT_NE(blocks.find("2 *D0\n70 1\n10 0.000000\n20 0.000000\n0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n"
+                          "10 10.000000\n20 5.000000\n"), std::string::npos) << blocks;
+    EXPECT_NE(blocks.find("2 *D1\n70 1\n10 0.000000\n20 0.000000\n0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n"
+                          "10 1.000000\n20 1.000000\n"), std::string::npos) << blocks;
+    EXPECT_EQ(blocks.find("*D2"), std::string::npos);
+    const std::string entities = EntityGroups(lines);
+    EXPECT_NE(entities.find("2 *D0\n10 6.000000\n"), std::string::npos) << entities;
+    EXPECT_NE(entities.find("2 *D1\n10 0.000000\n"), std::string::npos) << entities;
+  }
+}
+
+// Version B has no dimension blocks: the graphics and the text are plain entities.
+TEST_F(AnnotationRunTest, WithoutDimensionBlocksTheGraphicsArePlain) {
+  Answers answers;
+  answers.version = 'B';
+  answers.polylines = 'L';
+  const auto lines = Lines(Translate(std::string(kView1) + std::string(kDiameter), answers));
+  EXPECT_EQ(BlockGroups(lines), "");
+  EXPECT_EQ(EntityKinds(lines), (std::vector<std::string>{"TEXT", "LINE", "SOLID", "SOLID"}));
+}
+
 }  // namespace
 }  // namespace tvrl_to_dxf_test
