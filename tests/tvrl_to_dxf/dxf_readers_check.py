@@ -140,6 +140,72 @@ FIXTURES = [
          ogr=[("POLYGON", "L1", dict(points=[(0, 0, 1), (4, 0, 1), (4, 3, 2), (0, 0, 1)])),
               ("POLYGON", "L1", dict(points=[(0, 5, 0), (4, 5, 0), (4, 5, 3), (0, 5, 3), (0, 5, 0)]))],
          layers={"L1": (11, "CONTINUOUS")}),
+    # Dimensions in block form (version A): linear, radius, diameter and angular, a
+    # three-line text of value and tolerances, and a kind without a block (plain text and
+    # line); then a leader note, an arrow and an extension line. The readers must find
+    # the block that each DIMENSION names: GDAL draws a DIMENSION from its block, and
+    # from its definition points with a measured text only when the block is missing.
+    dict(name="DIMS", keys=A_DEFAULTS,
+         ezdxf=[("DIMENSION", dict(layer="L1", geometry="*D0", dimtype=0, defpoint=(10, 2.5, 0),
+                                   text_midpoint=(4.75, 2.7, 0),
+                                   block=["TEXT", "LINE", "LINE", "LINE", "SOLID", "SOLID"])),
+                ("DIMENSION", dict(layer="L2", geometry="*D1", dimtype=4, defpoint=(5, 5, 0),
+                                   text_midpoint=(8.25, 8, 0), defpoint4=(8, 8, 0),
+                                   block=["TEXT", "LINE", "LINE", "SOLID"])),
+                ("DIMENSION", dict(layer="L1", geometry="*D2", dimtype=3, defpoint=(0, 10, 0),
+                                   text_midpoint=(1.625, 10.2, 0), defpoint4=(4, 10, 0),
+                                   block=["TEXT", "LINE", "SOLID", "SOLID"])),
+                ("DIMENSION", dict(layer="L1", geometry="*D3", dimtype=2, defpoint=(20, 3.25, 0),
+                                   text_midpoint=(22.25, 2, 0), defpoint5=(23, 0, 0),
+                                   block=["TEXT", "ARC", "SOLID", "SOLID"])),
+                ("DIMENSION", dict(layer="L1", geometry="*D4", dimtype=0, defpoint=(10, 7.5, 0),
+                                   block=["TEXT", "TEXT", "TEXT", "LINE", "LINE", "LINE", "SOLID", "SOLID"])),
+                ("TEXT", dict(layer="L1", insert=(29.8, 2, 0), text="5", rotation=90)),
+                ("LINE", dict(layer="L1", start=(30, 0, 0), end=(30, 5, 0))),
+                ("TEXT", dict(layer="L1", insert=(10, 12.2, 0), text="NOTE")),
+                ("LINE", dict(layer="L1", start=(12, 12, 0), end=(15, 12, 0))),
+                ("LINE", dict(layer="L1", start=(15, 9, 0), end=(15, 12, 0))),
+                ("SOLID", dict(layer="L1", vtx0=(15, 9, 0), vtx1=(14.958333, 9.25, 0), vtx2=(15.041667, 9.25, 0))),
+                ("LINE", dict(layer="L1", start=(12, 5, 0), end=(16, 5, 0))),
+                ("SOLID", dict(layer="L1", vtx0=(16, 5, 0), vtx1=(15.75, 4.958333, 0), vtx2=(15.75, 5.041667, 0))),
+                ("LINE", dict(layer="L1", start=(12, 0, 0), end=(12, 4, 0)))],
+         ogr=[("POINT", "L1", dict(points=[(4.5, 2.7)], text="10")),
+              ("LINESTRING", "L1", dict(points=[(0, 0), (0, 3)])),
+              ("LINESTRING", "L1", dict(points=[(10, 0), (10, 3)])),
+              ("LINESTRING", "L1", dict(points=[(0, 2.5), (10, 2.5)])),
+              ("POLYGON", "L1", dict(points=[(0.25, 2.541667), (0.25, 2.458333), (0, 2.5), (0.25, 2.541667)])),
+              ("POLYGON", "L1", dict(points=[(9.75, 2.458333), (9.75, 2.541667), (10, 2.5), (9.75, 2.458333)])),
+              ("POINT", "L2", dict(points=[(8, 8)], text="R2")),
+              ("LINESTRING", "L2", dict(points=[(5, 5), (6.4, 6.4)])),
+              ("LINESTRING", "L2", dict(points=[(6.4, 6.4), (8, 8)])),
+              ("POLYGON", "L2", dict(points=[(6.252686, 6.193761), (6.193761, 6.252686), (6.4, 6.4),
+                                             (6.252686, 6.193761)])),
+              ("POINT", "L1", dict(points=[(1.5, 10.2)], text="4")),
+              ("LINESTRING", "L1", dict(points=[(0, 10), (4, 10)])),
+              ("POLYGON", "L1", dict(points=[(0.25, 10.041667), (0.25, 9.958333), (0, 10), (0.25, 10.041667)])),
+              ("POLYGON", "L1", dict(points=[(3.75, 9.958333), (3.75, 10.041667), (4, 10), (3.75, 9.958333)])),
+              ("POINT", "L1", dict(points=[(22, 2)], text="90")),
+              ("LINESTRING", "L1", dict(curve=((20, 0), 3, 0, 90))),
+              ("POLYGON", "L1", dict(points=[(22.958333, 0.25), (23.041667, 0.25), (23, 0), (22.958333, 0.25)])),
+              ("POLYGON", "L1", dict(points=[(20.25, 3.041667), (20.25, 2.958333), (20, 3), (20.25, 3.041667)])),
+              ("POINT", "L1", dict(points=[(4.5, 7.7)], text="25")),
+              ("POINT", "L1", dict(points=[(5, 7.9)], text="+0.1")),
+              ("POINT", "L1", dict(points=[(5, 7.5)], text="-0.1")),
+              ("LINESTRING", "L1", dict(points=[(0, 5), (0, 8)])),
+              ("LINESTRING", "L1", dict(points=[(10, 5), (10, 8)])),
+              ("LINESTRING", "L1", dict(points=[(0, 7.5), (10, 7.5)])),
+              ("POLYGON", "L1", dict(points=[(0.25, 7.541667), (0.25, 7.458333), (0, 7.5), (0.25, 7.541667)])),
+              ("POLYGON", "L1", dict(points=[(9.75, 7.458333), (9.75, 7.541667), (10, 7.5), (9.75, 7.458333)])),
+              ("POINT", "L1", dict(points=[(29.8, 2)], text="5")),
+              ("LINESTRING", "L1", dict(points=[(30, 0), (30, 5)])),
+              ("POINT", "L1", dict(points=[(10, 12.2)], text="NOTE")),
+              ("LINESTRING", "L1", dict(points=[(12, 12), (15, 12)])),
+              ("LINESTRING", "L1", dict(points=[(15, 9), (15, 12)])),
+              ("POLYGON", "L1", dict(points=[(15, 9), (14.958333, 9.25), (15.041667, 9.25), (15, 9)])),
+              ("LINESTRING", "L1", dict(points=[(12, 5), (16, 5)])),
+              ("POLYGON", "L1", dict(points=[(16, 5), (15.75, 4.958333), (15.75, 5.041667), (16, 5)])),
+              ("LINESTRING", "L1", dict(points=[(12, 0), (12, 4)]))],
+         layers={"L1": (11, "CONTINUOUS"), "L2": (10, "CONTINUOUS")}),
     dict(name="EMPTY", keys=B_2D, ezdxf=[], ogr=[], layers={}),
 ]
 
@@ -228,6 +294,13 @@ def check_ezdxf(fixture, path):
             elif key == "curve":
                 points = [tuple(v.dxf.location)[:2] for v in entity.vertices]
                 check_curve(name, f"ezdxf {kind}", points, want)
+                continue
+            elif key == "block":
+                # The block a DIMENSION names, with the kinds of its entities.
+                block = doc.blocks.get(entity.dxf.get("geometry", ""))
+                got = None if block is None else [e.dxftype() for e in block]
+                if got != want:
+                    fail(name, "ezdxf", f"{kind} {entity.dxf.get('geometry')} block {got}, expected {want}")
                 continue
             else:
                 got = entity.dxf.get(key)
