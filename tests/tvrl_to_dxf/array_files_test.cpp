@@ -58,6 +58,8 @@ TEST_F(ArrayFilesTest, ValuesAndWhereTheBraceStands) {
       {"brace after a value", "ARRAY PTS[4]={1.5, 2, 3, 4}\r\nLOST\r\nNEXT\r\n", {1.5, 2, 3, 0}, {3}, "NEXT"},
       {"brace after a blank", "ARRAY PTS[4]={1.5, 2, 3, 4 }\r\nNEXT\r\n", {1.5, 2, 3, 4}, {}, "NEXT"},
       {"brace on its own line", "ARRAY PTS[2][3]={\r\n1,2,\r\n3,4,\r\n5,6,\r\n}\r\nNEXT\r\n", {1, 2, 3, 4, 5, 6}, {}, "NEXT"},
+      // A name ends at its line end; the header goes on on the next line.
+      {"name at the line end", "ARRAY PTS\r\n[2]={7,8 }\r\nNEXT\r\n", {7, 8}, {}, "NEXT"},
       {"blank before the bracket", "ARRAY PTS [2]={7,8 }\r\nNEXT\r\n", {7, 8}, {}, "NEXT"},
       {"values beyond the count", "ARRAY PTS[2]={1,2,3,4 }\r\nNEXT\r\n", {1, 2}, {}, "NEXT"},
       {"invalid value in a line", "ARRAY PTS[3]={1,X,2,3 }\r\nNEXT\r\n", {1, 2, 3}, {3}, "NEXT"},
