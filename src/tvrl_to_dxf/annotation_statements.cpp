@@ -20,7 +20,7 @@ namespace tvrl_to_dxf {
 
 namespace {
 
-constexpr int kLinearAlias = 54;  // an older code of the linear dimension
+constexpr int kLinearAlias = 54;  // read as the linear kind
 constexpr int kFirstBlockKind = 50;
 constexpr int kLastBlockKind = 53;
 constexpr int kAnonymousBlock = 1;  // BLOCK flags
@@ -52,8 +52,8 @@ void ReadStatementText(platform::TextReader& source, EntityRecord& t) {
 
 double FirstLineLength(const EntityRecord& t) { return static_cast<double>(t.Text[0].size()); }
 
-// The attributes of an arrow or extension line: view, colour, level, line type, the two
-// spares and the pen, resolved; then the rest of the line is skipped.
+// The attributes of an arrow or extension line, in their order (view, colour, level, line
+// type, the two spares, the pen), resolved.
 void ReadAttributeFields(platform::TextReader& source, EntityRecord& g) {
   g.View = ReadInteger(source);
   g.Colour = ReadInteger(source);
@@ -101,6 +101,9 @@ void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, Entity
   TransformByView(t.X[1], t.Y[1], t.Z[2], t.View);
 
   if (mode == 0) {
+    // The estimate maps the point through the view once more, on a copy: the extents of
+    // a dimension text in a view other than the identity are those of the point mapped
+    // twice, while its block and DIMENSION carry it mapped once.
     EstimateTextExtents(t);
     if (g.Flag) {
       WriteGroupString(out, group::kStart, "BLOCK");

@@ -76,7 +76,7 @@ TEST_F(AnnotationStatementsTest, KindsAndTheBlockForm) {
       {"50,1,0,2,D,0,0,0,\"1\"\r\n", true, 50, true},
       {"51,1,0,2,D,0,0,0,\"1\"\r\n", true, 51, true},
       {"53,1,0,2,D,0,0,0,\"1\"\r\n", true, 53, true},
-      {"54,1,0,2,D,0,0,0,\"1\"\r\n", true, 50, true},  // an older code of the linear kind
+      {"54,1,0,2,D,0,0,0,\"1\"\r\n", true, 50, true},  // read as the linear kind
       {"55,1,0,2,D,0,0,0,\"1\"\r\n", true, 55, false},
       {"49,1,0,2,D,0,0,0,\"1\"\r\n", true, 49, false},
       {"52,1,0,2,D,0,0,0,\"1\"\r\n", false, 52, false},  // versions B and C have no blocks
