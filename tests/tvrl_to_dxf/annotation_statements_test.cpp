@@ -120,6 +120,26 @@ TEST_F(AnnotationStatementsTest, UntranslatedViewMakesNothing) {
   EXPECT_TRUE(reported_.empty());  // the dimension's array is not even looked for
 }
 
+// The first pass takes a dimension text's extents from its point mapped twice (by the
+// statement and again by the estimate), a leader note's from the point mapped once.
+TEST_F(AnnotationStatementsTest, FirstPassMapsADimensionTextPointTwice) {
+  state.options.TranslateViewDependentText = true;
+  tvrl_to_dxf::ViewDefinition& view = state.tables.ViewTable[++state.tables.ViewCount];
+  view.Number = 2;
+  view.Matrix.items = {2, 0, 0, 0, 2, 0, 0, 0, 2};
+  const auto& e = state.tables.Extents;
+  Gendim("55,0,0,0,D,0,1,1,\"\",0,1,1,2\r\n", 0);  // no text line: the point alone
+  EXPECT_DOUBLE_EQ(e[1].X, 4.0);
+  EXPECT_DOUBLE_EQ(e[2].Y, 4.0);
+  reader_.Close();
+  state.tables.Extents[1] = {"$EXTMIN", 1.0, 1.0};
+  state.tables.Extents[2] = {"$EXTMAX", 0.0, 0.0};
+  rec_.Command = tvrl_to_dxf::stmt::kLeaderNote;
+  tvrl_to_dxf::ConvertLeaderNote(Source("0,0,0,0,0,0,0,1,1,\"\",0,1,1,2\r\n"), out_, rec_, 0);
+  EXPECT_DOUBLE_EQ(e[1].X, 2.0);
+  EXPECT_DOUBLE_EQ(e[2].Y, 2.0);
+}
+
 TEST_F(AnnotationStatementsTest, ThreeLineTextSplitsIntoValueAndTolerances) {
   struct Case {
     double angle;
