@@ -237,7 +237,7 @@ void DefineArray(platform::TextReader& source) {
       for (long i = count; i <= values; ++i) file.Write(0.0);
     }
   } else {
-    if (values == 0 && open) file.Write(total);
+    if (values == 0 && open) file.Write(0.0);  // the product, 0 (never -0)
     // Values beyond the last position are ignored, up to the closing brace. Without any
     // position to fill (a size of 0 or below) the values are passed over as well, so that
     // lines of values are never read as statements.
