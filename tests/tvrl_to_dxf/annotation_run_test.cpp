@@ -72,6 +72,22 @@ TEST_F(AnnotationRunTest, MissingArrayLeavesAClosedBlock) {
   EXPECT_EQ(reported_, Errors({{2, "NONE", "gendim"}}));
 }
 
+// An array defined after its GENDIM is missing in the first pass but found in the second,
+// left over from the first: the block, closed without graphics, still holds the text that
+// the DIMENSION names.
+TEST_F(AnnotationRunTest, ArrayDefinedLateStillGivesAWholeBlock) {
+  const auto lines = Lines(Translate(std::string(kView1) +
+                                     "GENDIM 52,1,0,2,LATE,0,10,5,\"12.5\",0,0.2,1\r\n"
+                                     "ARRAY LATE[10]={6,5,14,5,6,5,0,14,5,180 }\r\n"));
+  EXPECT_TRUE(reported_.empty());
+  EXPECT_EQ(BlockGroups(lines),
+            "0 BLOCK\n8 L1\n2 *D0\n70 1\n10 0.000000\n20 0.000000\n"
+            "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 10.000000\n20 5.000000\n40 0.200000\n41 1.333333\n1 12.5\n"
+            "0 ENDBLK\n8 L1\n");
+  EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"DIMENSION"});
+  EXPECT_NE(EntityGroups(lines).find("2 *D0\n"), std::string::npos);
+}
+
 TEST_F(AnnotationRunTest, WithoutBlocksADimensionTextIsText) {
   const std::string tvrl = std::string(kView1) + "GENDIM 55,0,0,0,NONE,0,10,5,\"12.5\",0,0.2,1\r\n";
   const auto lines = Lines(Translate(tvrl));
