@@ -153,15 +153,18 @@ struct BatchTest::AnswerSet {
   const char* name;
   std::vector<std::string> options;
   // Keys of the dialog at the start; then the key of each question asked only for some
-  // files (the blend for TVRL, the font for DXF).
+  // files: the spline segments at the first spline, then the blend (TVRL), or the font
+  // at the first text (DXF).
   std::string start_keys;
   std::string later_key;
+  std::string spline_key = "";
 };
 
 struct BatchTest::FixtureCase {
   const char* source;
   const char* target;
   bool later_question;  // both text and graphics (TVRL), or a text (DXF)
+  bool spline = false;
 };
 
 void BatchTest::CompareWithInteractive(const std::string& command, char menu, const std::vector<AnswerSet>& sets,
@@ -176,7 +179,7 @@ void BatchTest::CompareWithInteractive(const std::string& command, char menu, co
     ASSERT_EQ(run.code, 0) << run.errors;
     for (const FixtureCase& fixture : fixtures) {
       SCOPED_TRACE(fixture.source);
-      const std::string keys = set.start_keys + (fixture.later_question ? set.later_key : "");
+      const std::string keys = set.start_keys + (fixture.spline ? set.spline_key : "") + (fixture.later_question ? set.later_key : "");
       const InteractiveRun expected = Interactive(menu, fixture.source, fixture.target, keys);
       ASSERT_FALSE(expected.target.empty());
       EXPECT_TRUE(ReadFile(out / fixture.target) == expected.target) << "the batch target differs";
@@ -187,16 +190,17 @@ void BatchTest::CompareWithInteractive(const std::string& command, char menu, co
 
 TEST_F(BatchTest, TvrlToDxfTargetsAreThoseOfTheInteractiveTranslation) {
   const std::vector<AnswerSet> sets = {
-      {"defaults", {}, "\r\r\r\r\r\r\r", "\r"},
-      {"release9_3d", {"--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B"}, "A3PYYN", "B"},
-      {"version_b", {"--dxf-version", "b", "--lines", "--drawing", "--blend", "C"}, "B\r\rL\rNY", "C"},
-      {"version_c", {"--dxf-version", "C", "--no-elevation", "--arcs-as-segments"}, "C\rNYNN", "A"},
+      {"defaults", {}, "\r\r\r\r\r\r\r", "\r", "\r"},
+      {"release9_3d", {"--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B", "--spline-segments", "5"}, "A3PYYN", "B", "5"},
+      {"version_b", {"--dxf-version", "b", "--lines", "--drawing", "--blend", "C", "--spline-segments=2"}, "B\r\rL\rNY", "C", "2"},
+      {"version_c", {"--dxf-version", "C", "--no-elevation", "--arcs-as-segments"}, "C\rNYNN", "A", "1"},
   };
   const std::vector<FixtureCase> fixtures = {
       {"MIXED.TVR", "MIXED.DXF", true},
       {"SHAPES.TVR", "SHAPES.DXF", false},
       {"DIMS.TVR", "DIMS.DXF", true},
       {"NOTE.TVR", "NOTE.DXF", false},
+      {"CURVE.TVR", "CURVE.DXF", true, true},
   };
   CompareWithInteractive("to-dxf", 'A', sets, fixtures);
 }
@@ -267,6 +271,15 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
                             Q::kViewDrawing}));
   EXPECT_TRUE(tvrl_to_dxf::state.options.UsePolylines);
   EXPECT_EQ(tvrl_to_dxf::state.options.OutputDimensions, 3);
+
+  // The spline question comes in the first pass, the blend after it.
+  options.dxf = app::DxfAnswers{};
+  options.dxf.spline_segments = 4;
+  const std::vector<Q> asked = Translate('A', "CURVE.TVR", options);
+  ASSERT_EQ(asked.size(), 9U);
+  EXPECT_EQ(asked[7], Q::kSplineSegments);
+  EXPECT_EQ(asked[8], Q::kTextBlend);
+  EXPECT_EQ(tvrl_to_dxf::state.options.SplineSegments, 4);
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
