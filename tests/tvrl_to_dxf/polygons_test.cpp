@@ -172,9 +172,11 @@ TEST_F(PolygonsTest, SequenceIsAlwaysEnded) {
     kinds.push_back("SEQEND");
     EXPECT_EQ(Kinds(Run(c.statements)), kinds);
   }
-  // Without polylines a single point gives only its closing line, onto itself.
+  // Without polylines a single point gives only its closing line, onto itself; an array
+  // without points gives no closing line at all (not one at the origin).
   Options('B', false);
   EXPECT_EQ(Kinds(Run(kTriangle + "POLYGON 1,0,1,Q\r\n")), std::vector<std::string>{"LINE"});
+  EXPECT_EQ(Run("ARRAY Q[-1]={}\r\nPOLYGON 1,0,3,Q\r\n"), "");
 }
 
 // VPOLYGON points lie in its view at its depth; POLYGON points are world points.

@@ -177,8 +177,9 @@ TEST_F(SplinesTest, ShortAndMissingArrays) {
   // A single node as a polyline ends on that node; no node at all draws nothing.
   EXPECT_EQ(Vertices(Run(ArrayText("S", {3, 4, 0}) + "SPLINE P3,S,1\r\n", 2, true)),
             (std::vector<std::pair<double, double>>{{3, 4}}));
-  EXPECT_EQ(Run("ARRAY S[-1]={}\r\nSPLINE P3,S,3\r\nSPLINE C3,S,3\r\n", 2, true), "");
-  EXPECT_EQ(reported_, Errors({{1, "S", " "}, {2, "S", "spline"}}));
+  // An empty array: no POLYLINE head, and so no lone vertex and SEQEND either.
+  EXPECT_EQ(Run("ARRAY S[-1]={}\r\nSPLINE P3,S,3\r\nARRAY S[-1]={}\r\nSPLINE C3,S,3\r\nSPLINE C3,S,3\r\n", 2, true), "");
+  EXPECT_EQ(reported_, Errors({{1, "S", " "}, {1, "S", " "}, {2, "S", "spline"}}));
   reported_.clear();
   EXPECT_EQ(Run("SPLINE C3,NONE,3\r\n", 2, true), "");
   EXPECT_EQ(reported_, Errors({{2, "NONE", "spline"}}));
