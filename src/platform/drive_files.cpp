@@ -67,7 +67,13 @@ std::string MatchComponent(const std::string& directory, std::string_view compon
   const std::string exact = Join(directory, typed);
   const bool exact_exists = ::lstat(exact.c_str(), &info) == 0;
   if (!exact_exists && errno != ENOENT) return typed;
-  if (exact_exists && IsKind(exact, kind)) return typed;
+  if (exact_exists) {
+    // Only a symbolic link needs a second look, at what it points to.
+    const bool of_kind = S_ISLNK(info.st_mode) ? IsKind(exact, kind)
+                         : kind == NameKind::kFile ? S_ISREG(info.st_mode)
+                                                   : S_ISDIR(info.st_mode);
+    if (of_kind) return typed;
+  }
   // Best candidates by rank: 0 case match of the kind, 1 alias of the kind, 2 case match
   // of another kind, 3 alias of another kind.
   std::string best[4];
@@ -128,16 +134,13 @@ bool MatchesPart(std::string_view part, std::string_view pattern) {
 // its other end before the type check rejects it.
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-// The descriptor when it denotes a regular file (made blocking again), else -1 and closed.
+// The descriptor when it denotes a regular file, else -1 and closed. O_NONBLOCK may stay
+// set: it has no effect on regular files, whose reads and writes always complete, and
+// clearing it would cost two more system calls on every open.
 int KeepRegular(int fd) {
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
@@ -150,7 +153,21 @@ int OpenExisting(std::string_view dos_name, int access) {
   return KeepRegular(::open(path->c_str(), access | kOpenFlags));
 }
 
-FileSystem host_file_system;
+// The host's file system: the base class's calls, and a create for both ways in one
+// open (the base class composes it of Create and OpenReadWrite, so that a test's seam
+// that overrides either of those sees it).
+class HostFileSystem final : public FileSystem {
+ public:
+  int CreateReadWrite(std::string_view dos_name) override {
+    const std::optional<std::string> path = HostPath(dos_name);
+    if (!path) return -1;
+    struct stat info {};
+    if (::stat(path->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+    return KeepRegular(::open(path->c_str(), O_RDWR | O_CREAT | O_TRUNC | kOpenFlags, 0666));
+  }
+};
+
+HostFileSystem host_file_system;
 FileSystem* file_system_in_use = nullptr;
 
 std::string drive_root;
@@ -256,6 +273,13 @@ int FileSystem::Create(std::string_view dos_name) {
   return KeepRegular(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0666));
 }
 
+int FileSystem::CreateReadWrite(std::string_view dos_name) {
+  const int created = Create(dos_name);
+  if (created < 0) return -1;
+  ::close(created);
+  return OpenReadWrite(dos_name);
+}
+
 int FileSystem::CreateNew(std::string_view dos_name) {
   const std::optional<std::string> path = HostPath(dos_name);
   if (!path) return -1;
@@ -324,9 +348,34 @@ void SetFileSystem(FileSystem* file_system) { file_system_in_use = file_system; 
 
 // ---- text files ----------------------------------------------------------------------
 
-TextReader::TextReader() : buffer_(std::make_unique<unsigned char[]>(kTextBufferSize)) {}
+namespace {
 
-TextReader::~TextReader() { Close(); }
+// Buffers of closed readers kept for the next ones: the insert expansion opens and closes
+// a reader for every block it reads, and a fresh 64 KiB block each time costs an
+// allocation and the page faults of touching it.
+// Plain pointers, so that nothing is destroyed at exit before a reader in a static
+// object gives its buffer back.
+constexpr std::size_t kSpareBuffers = 48;
+unsigned char* spare_buffers[kSpareBuffers];
+std::size_t spare_count = 0;
+
+std::unique_ptr<unsigned char[]> TakeBuffer() {
+  if (spare_count == 0) return std::make_unique_for_overwrite<unsigned char[]>(kTextBufferSize);
+  return std::unique_ptr<unsigned char[]>(spare_buffers[--spare_count]);
+}
+
+void GiveBackBuffer(std::unique_ptr<unsigned char[]> buffer) {
+  if (buffer && spare_count < kSpareBuffers) spare_buffers[spare_count++] = buffer.release();
+}
+
+}  // namespace
+
+TextReader::TextReader() = default;
+
+TextReader::~TextReader() {
+  Close();
+  GiveBackBuffer(std::move(buffer_));
+}
 
 bool TextReader::Open(std::string_view dos_name) {
   Close();
@@ -356,6 +405,7 @@ void TextReader::Reset() {
 
 bool TextReader::Fill() {
   if (file_ended_) return false;
+  if (!buffer_) buffer_ = TakeBuffer();
   ssize_t got = 0;
   do {
     got = ::read(fd_, buffer_.get(), kTextBufferSize);
@@ -430,7 +480,7 @@ std::string TextReader::ReadLine(std::size_t max_length) {
   return line;
 }
 
-TextWriter::TextWriter() : buffer_(std::make_unique<char[]>(kTextBufferSize)) {}
+TextWriter::TextWriter() : buffer_(std::make_unique_for_overwrite<char[]>(kTextBufferSize)) {}
 
 TextWriter::~TextWriter() {
   if (fd_ < 0) return;
@@ -504,11 +554,12 @@ RealFile::~RealFile() {
 
 bool RealFile::Create(std::string_view dos_name) {
   Close();
-  // The seam creates for writing only; the emptied file is then opened for both ways.
-  const int created = Files().Create(dos_name);
-  if (created < 0) return false;
-  ::close(created);
-  return Open(dos_name);
+  fd_ = Files().CreateReadWrite(dos_name);
+  position_ = 0;
+  write_buffer_.clear();
+  read_buffer_.clear();
+  on_disk_ = 0;
+  return fd_ >= 0;
 }
 
 bool RealFile::Open(std::string_view dos_name) {
@@ -517,6 +568,7 @@ bool RealFile::Open(std::string_view dos_name) {
   position_ = 0;
   write_buffer_.clear();
   read_buffer_.clear();
+  on_disk_ = -1;
   return fd_ >= 0;
 }
 
@@ -527,6 +579,7 @@ void RealFile::Close() {
   fd_ = -1;
   write_buffer_.clear();
   read_buffer_.clear();
+  on_disk_ = -1;
   if (!written || !closed) RaiseRunTimeError(kDiskWriteError, "cannot write file of reals");
 }
 
@@ -534,11 +587,16 @@ void RealFile::CheckOpen() const {
   if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "file of reals not open");
 }
 
-std::int64_t RealFile::Size() {
-  CheckOpen();
+std::int64_t RealFile::RecordsOnDisk() {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) RaiseRunTimeError(kDiskReadError, "cannot read size of file of reals");
-  const std::int64_t on_disk = info.st_size / static_cast<std::int64_t>(kRealRecordSize);
+  return info.st_size / static_cast<std::int64_t>(kRealRecordSize);
+}
+
+std::int64_t RealFile::Size() {
+  CheckOpen();
+  const std::int64_t on_disk = RecordsOnDisk();
+  on_disk_ = std::max(on_disk_, on_disk);
   if (write_buffer_.empty()) return on_disk;
   return std::max(on_disk, write_start_ + static_cast<std::int64_t>(write_buffer_.size()));
 }
@@ -550,7 +608,16 @@ void RealFile::Seek(std::int64_t record) {
   position_ = record;
 }
 
-bool RealFile::AtEnd() { return position_ >= Size(); }
+bool RealFile::AtEnd() {
+  CheckOpen();
+  // A file of reals only grows while it is open, so a position below a size once seen is
+  // not at the end: the common test, once per record, costs no system call.
+  if (position_ < on_disk_) return false;
+  if (!write_buffer_.empty() && position_ < write_start_ + static_cast<std::int64_t>(write_buffer_.size())) {
+    return false;
+  }
+  return position_ >= Size();
+}
 
 double RealFile::Read() {
   CheckOpen();
@@ -604,6 +671,7 @@ bool RealFile::WriteGathered() {
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  on_disk_ = std::max(on_disk_, write_start_ + static_cast<std::int64_t>(write_buffer_.size()));
   write_buffer_.clear();
   return true;
 }

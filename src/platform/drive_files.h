@@ -84,6 +84,9 @@ class FileSystem {
   virtual int OpenReadWrite(std::string_view dos_name);
   // Creates or empties; -1 on failure.
   virtual int Create(std::string_view dos_name);
+  // Creates or empties, for reading and writing; -1 on failure. Here Create, then
+  // OpenReadWrite; the host's does both in one open.
+  virtual int CreateReadWrite(std::string_view dos_name);
   // Creates a file for writing only when no entry of that name exists: an existing entry
   // (a dangling symbolic link too) is neither followed nor changed. -1 on failure.
   virtual int CreateNew(std::string_view dos_name);
@@ -233,6 +236,7 @@ class RealFile {
 
  private:
   void CheckOpen() const;
+  std::int64_t RecordsOnDisk();  // from the file's size
   bool WriteGathered();  // false when the host refuses the bytes
   void FlushWrites();    // WriteGathered, a refusal being a run-time error
   int fd_ = -1;
@@ -243,6 +247,9 @@ class RealFile {
   std::int64_t write_start_ = 0;
   std::vector<double> read_buffer_;
   std::int64_t read_start_ = 0;
+  // Records known to be in the file (-1: not looked at yet); the file only grows while
+  // it is open, so a read below it needs no look at the size.
+  std::int64_t on_disk_ = -1;
 };
 
 }  // namespace platform
