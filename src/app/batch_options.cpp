@@ -1,6 +1,7 @@
 // Command-line parsing of the batch commands.
 #include "app/batch_options.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -268,6 +269,11 @@ class Parser {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) { return Parser(args).Run(); }
 
 int DefaultJobs() {
+  // The cores this process may run on (a container or taskset may allow fewer than the
+  // machine has).
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
   return cores > 0 ? static_cast<int>(cores) : 1;
 }

@@ -448,8 +448,11 @@ class Batch {
       messages_ += job.outcome.message_count;
     }
     while (printed_ < jobs_.size() && jobs_[printed_].done) Print(jobs_[printed_++]);
-    if (streams_.progress) {
-      const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+    // Redrawn at most ten times a second, and for the last file.
+    const Clock::time_point now = Clock::now();
+    if (streams_.progress && (done_ == jobs_.size() || now - last_progress_ >= std::chrono::milliseconds(100))) {
+      last_progress_ = now;
+      const double elapsed = std::chrono::duration<double>(now - start_).count();
       char line[160];
       std::snprintf(line, sizeof line, "\r\033[K%zu of %zu files, %.1f MB/s, %ld messages", done_, jobs_.size(),
                     elapsed > 0 ? static_cast<double>(bytes_done_) / 1e6 / elapsed : 0.0, messages_);
@@ -487,6 +490,7 @@ class Batch {
   std::vector<Job> jobs_;
   std::ofstream* csv_ = nullptr;
   Clock::time_point start_;
+  Clock::time_point last_progress_;
   std::size_t printed_ = 0;
   std::size_t done_ = 0;
   std::uintmax_t bytes_done_ = 0;
