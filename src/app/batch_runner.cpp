@@ -463,6 +463,8 @@ class Batch {
   void Print(const Job& job) {
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
     const FileOutcome& o = job.outcome;
+    // Files that an interrupt stopped are not failures of their own.
+    if (!o.ok && interrupted) return;
     if (!o.ok) {
       ++failures_;
       streams_.errors << "vornix: " << job.source.string() << ": " << o.reason << "\n";

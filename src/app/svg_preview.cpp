@@ -23,9 +23,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Inserts nest at most this deep, as in the translator; and a drawing whose inserts
-// would multiply beyond this many pieces is drawn up to there.
+// would multiply beyond these many points drawn or entities visited (a block inserting
+// itself twice doubles at every level) is drawn up to there.
 constexpr int kMaxInsertDepth = 40;
-constexpr std::size_t kMaxPieces = 4'000'000;
+constexpr std::size_t kMaxPoints = 1'000'000;
+constexpr std::size_t kMaxVisits = 10'000'000;
 // The picture: the drawing fitted into a square of this many pixels, a margin around it
 // and the caption below.
 constexpr double kDrawingSize = 1000;
@@ -254,10 +256,12 @@ class Renderer {
     return e.colour;
   }
 
-  bool Full() const { return pieces_.size() >= kMaxPieces; }
+  bool Full() const { return points_ >= kMaxPoints || visits_ >= kMaxVisits; }
 
   void Add(Piece piece) {
-    if (!Full()) pieces_.push_back(std::move(piece));
+    if (Full()) return;
+    points_ += piece.points.size();
+    pieces_.push_back(std::move(piece));
   }
 
   // An arc of the circle (centre, radius) from a0 to a1 degrees counter-clockwise.
@@ -314,6 +318,7 @@ class Renderer {
 
   void Draw(const Entity& e, const Affine& m, int inherited, const std::string& inherited_layer, int depth) {
     if (Full()) return;
+    ++visits_;
     std::string layer;
     const int colour = Resolve(e, inherited, inherited_layer, layer);
     const std::string& k = e.kind;
@@ -374,6 +379,8 @@ class Renderer {
 
   const Drawing& drawing_;
   std::vector<Piece> pieces_;
+  std::size_t points_ = 0;
+  std::size_t visits_ = 0;
 };
 
 const char* StandardColour(int n) {
