@@ -113,17 +113,15 @@ void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
   }
 }
 
-// Record kind 11 read at level d: the nested block is expanded with the block file of
-// level d closed, and the place in it found again by counting the inserts passed.
-void ExpandNestedInsert(BlockFileReader& reader, int depth, int& nested) {
+// Record kind 11 read at level d: the nested block is expanded while the block file of
+// level d stays open at its place (at most one file per level, 41 in all), so that an
+// insert costs no reopening and rereading of every block above it.
+void ExpandNestedInsert(BlockFileReader& reader, int depth) {
   TranslationState& t = translation;
   DxfEntity nested_insert;
   nested_insert.Kind = EntityKind::kInsert;
   ClearDxfEntity(nested_insert);
   reader.ReadRecord(block_record::kInsertRecord, nested_insert);
-  // Every insert record of this level counts, expanded or not, so that the count finds
-  // the place after this one.
-  ++nested;
   const bool recursive = expansion.depth_limit_met && BlockIsOpen(nested_insert.BlockName, depth);
   if (depth >= kMaxInsertDepth || recursive) {
     expansion.depth_limit_met = true;
@@ -132,16 +130,8 @@ void ExpandNestedInsert(BlockFileReader& reader, int depth, int& nested) {
   }
   t.InsertDepth = depth + 1;
   Level(depth + 1) = nested_insert;
-  reader.Close();
   ExpandInsert();
   t.InsertDepth = depth;
-  reader.Open(Level(depth).BlockName);
-  int passed = 0;
-  int kind = 0;
-  while (passed < nested && reader.ReadKind(kind)) {
-    reader.SkipRecord(kind);
-    if (kind == block_record::kInsertRecord) ++passed;
-  }
 }
 
 }  // namespace
@@ -258,7 +248,6 @@ void ExpandInsert() {
   }
   PutDepthRemark("REM    Begin Block ", depth);
   PutLine(" of Insert.");
-  int nested = 0;
   int kind = 0;
   while (reader.ReadKind(kind)) {
     DxfEntity e;
@@ -268,7 +257,7 @@ void ExpandInsert() {
     } else if (kind == block_record::kBaseY) {
       Level(depth).Y[3] = reader.ReadRealLine();
     } else if (kind == block_record::kInsertRecord) {
-      ExpandNestedInsert(reader, depth, nested);
+      ExpandNestedInsert(reader, depth);
     } else {
       WriteRecord(reader, kind, e);
     }
