@@ -168,7 +168,7 @@ class Parser {
       const std::optional<int> jobs = Number(value, 1, 4096);
       if (!jobs) return "option -j takes a number of translations from 1 to 4096, not '" + std::string(value) + "'";
       o.jobs = *jobs;
-      return Applicable(o, "-j", Applies::kTranslate);
+      return Applicable(o, "-j", Applies::kBoth);
     }
 
     struct Valued {
@@ -185,7 +185,7 @@ class Parser {
         {"--font", Applies::kTvrl, "a number from 1 to 6"},
         {"--report", Applies::kTranslate, "a file name"},
         {"--output", Applies::kBoth, "a folder"},
-        {"--jobs", Applies::kTranslate, "a number from 1 to 4096"},
+        {"--jobs", Applies::kBoth, "a number from 1 to 4096"},
     };
     std::string_view name;
     const std::size_t equals = arg.find('=');
@@ -285,13 +285,15 @@ Usage:
   vornix                              the interactive translator (menu, dialogs)
   vornix to-dxf  [options] FILE...    translate TVRL programs (.TVR) into DXF files
   vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
-  vornix preview [-o DIR] FILE...     write FILE.svg, a picture of each DXF or TVRL file
+  vornix preview [-o DIR] [-j N] FILE...
+                                      write FILE.svg, a picture of each DXF or TVRL file
   vornix --help | --version
 
 A FILE that is a folder stands for the files in it with the command's extension (.TVR for
 to-dxf, .DXF for to-tvrl, both for preview), letter case ignored. Each target is named
 like its source with the target extension (PART.TVR gives PART.DXF) and is written
-beside its source unless -o is given.
+beside its source unless -o is given. A preview shows a TVRL program through its DXF
+translation with the dialogs' defaults; an existing FILE.svg is replaced.
 
 Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs):
   --dxf-version A|B|C      A Version 2.6/Release 9, B Version 2.5, C prior to 2.5 [A]
@@ -313,7 +315,7 @@ Options of to-tvrl (the questions of the DXF-to-TVRL dialogs):
   --font N                 font of all text: 1 Box, 2 Slant, 3 Bold, 4 S Bold,
                            5 Bold2, 6 S Bold2 [1]
 
-Options of both:
+Options of to-dxf and to-tvrl (-o and -j also of preview):
   -o DIR, --output DIR     write the targets into DIR (made when missing) [beside source]
   --force                  write over targets that exist (never over a source)
   -j N, --jobs N           translate N files at once [the number of cores]
