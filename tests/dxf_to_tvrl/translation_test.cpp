@@ -225,6 +225,11 @@ TEST_F(DxfTranslationTest, SequencesOutOfOrderAreReported) {
   EXPECT_EQ(body.back(), "REM    End   Polyline definition");
 }
 
+TEST_F(DxfTranslationTest, AClosedPolylineWithoutVerticesHasNothingToClose) {
+  EXPECT_EQ(Entities(Polyline(1, {}), "AN"),
+            (std::vector<std::string>{"REM    Begin Polyline definition", "REM    End   Polyline definition"}));
+}
+
 TEST_F(DxfTranslationTest, SplineFramePointsAreNotVertices) {
   Dxf d;
   d.G(0, "POLYLINE").G(8, "WALLS").G(70, 4);
