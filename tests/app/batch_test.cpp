@@ -439,6 +439,22 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   EXPECT_NE(done.out.find("MIXED.TVR -> "), std::string::npos);
 }
 
+// On a terminal, standard error carries the progress line, redrawn in place; the report
+// on standard output is the same as without it.
+TEST_F(BatchTest, AProgressLineOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
+  const fs::path typescript = root_ / "typescript";
+  const std::string command = std::string(VORNIX_EXE) + " to-dxf -o " + (root_ / "out").string() + " " + (root_ / "src").string() +
+                              " >" + (root_ / "report").string();
+  ASSERT_EQ(std::system(("script -qec '" + command + "' " + typescript.string() + " >/dev/null").c_str()), 0);
+  const std::string shown = ReadFile(typescript);
+  EXPECT_NE(shown.find("\r\033[K5 of 5 files, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" MB/s, 2 messages"), std::string::npos) << shown;
+  const std::string report = ReadFile(root_ / "report");
+  EXPECT_EQ(report.find('\033'), std::string::npos);
+  EXPECT_NE(report.find("MIXED.TVR -> "), std::string::npos);
+}
+
 // Two batches in one folder at once, and a third over the same sources into a subfolder:
 // every target is the one a batch alone makes, and no temporary file remains.
 TEST_F(BatchTest, ConcurrentBatchesInOneFolderShareNoTemporaryFile) {
