@@ -26,9 +26,8 @@ class ReadBackTest : public DxfTest {
   }
 };
 
-// A drawing with every kind of entity that becomes a statement; dimensions apart, as their
-// GENDAT arrays are the subject of the reader's array handling.
-std::string Drawing(bool with_dimension) {
+// A drawing with every kind of entity that becomes a statement.
+std::string Drawing() {
   Dxf header;
   header.G(9, "$CLAYER").G(8, "WALLS");
   Dxf tables;
@@ -52,7 +51,7 @@ std::string Drawing(bool with_dimension) {
   e.G(0, "SOLID").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0).G(12, 0.0).G(22, 1.0).G(13, 1.0).G(23, 1.0);
   e.G(0, "3DFACE").G(10, 0.0).G(20, 0.0).G(30, 1.0).G(11, 1.0).G(21, 0.0).G(12, 1.0).G(22, 1.0)
       .G(13, 0.0).G(23, 1.0);
-  if (with_dimension) e.G(0, "DIMENSION").G(2, "*D1").G(10, 4.0).G(20, 0.0).G(11, 2.0).G(21, 1.0).G(70, 0).G(13, 0.0).G(23, 0.0)
+  e.G(0, "DIMENSION").G(2, "*D1").G(10, 4.0).G(20, 0.0).G(11, 2.0).G(21, 1.0).G(70, 0).G(13, 0.0).G(23, 0.0)
       .G(14, 4.0).G(24, 0.0);
   e.G(0, "ATTRIB").G(1, "value").G(0, "SEQEND");
   e.G(0, "SHAPE").G(0, "ATTDEF").G(0, "MTEXT").G(1, "dropped");
@@ -76,25 +75,21 @@ std::string Drawing(bool with_dimension) {
 }
 
 TEST_F(ReadBackTest, EveryVersionsProgramReadsBackWithoutAnUnknownStatement) {
-  for (const bool with_dimension : {false, true}) {
-    for (const std::string keys : {"AY1", "BN2", "CY6", "D3"}) {
-      SCOPED_TRACE(keys + (with_dimension ? " with a dimension" : ""));
-      dxf_to_tvrl::InitDxfTranslation();
-      const std::vector<std::string> program = Translate(Drawing(with_dimension), keys);
-      ASSERT_GT(program.size(), 15u);
-      const std::vector<tvrl_to_dxf::ReportedError> reports = ReadBack();
-      for (const tvrl_to_dxf::ReportedError& report : reports) {
-        EXPECT_NE(report.code, shell::msg::kInvalidCommand) << report.first;
-      }
-      if (!with_dimension) {
-        EXPECT_TRUE(reports.empty()) << reports.size() << " reports, the first " << reports.front().code << " ("
-                                     << reports.front().first << ")";
-      }
-      // The way back found the drawing: its entities are in the DXF file.
-      const std::string dxf = ReadHostFile(HostFile("BACK.DXF"));
-      for (const std::string_view kind : {"POINT", "CIRCLE", "ARC", "TEXT"}) {
-        EXPECT_NE(dxf.find("\r\n" + std::string(kind) + "\r\n"), std::string::npos) << kind;
-      }
+  for (const std::string keys : {"AY1", "BN2", "CY6", "D3"}) {
+    SCOPED_TRACE(keys);
+    dxf_to_tvrl::InitDxfTranslation();
+    const std::vector<std::string> program = Translate(Drawing(), keys);
+    ASSERT_GT(program.size(), 15u);
+    const std::vector<tvrl_to_dxf::ReportedError> reports = ReadBack();
+    for (const tvrl_to_dxf::ReportedError& report : reports) {
+      EXPECT_NE(report.code, shell::msg::kInvalidCommand) << report.first;
+    }
+    EXPECT_TRUE(reports.empty()) << reports.size() << " reports, the first " << reports.front().code << " ("
+                                 << reports.front().first << ")";
+    // The way back found the drawing: its entities are in the DXF file.
+    const std::string dxf = ReadHostFile(HostFile("BACK.DXF"));
+    for (const std::string_view kind : {"POINT", "CIRCLE", "ARC", "TEXT"}) {
+      EXPECT_NE(dxf.find("\r\n" + std::string(kind) + "\r\n"), std::string::npos) << kind;
     }
   }
 }
