@@ -459,25 +459,73 @@ unsigned char TextReader::GetSlow() {
   return c;
 }
 
-void TextReader::SkipLine() {
-  while (!AtLineEnd()) Get();
-  if (Peek() == kCarriageReturn) {
-    Get();
-    Get();
+namespace {
+
+// The bytes that end a run of plain text in a line: the line-break bytes and the end mark.
+bool EndsRun(unsigned char c) { return c <= kEndOfFileMark && (c == kCarriageReturn || c == kLineFeed || c == kEndOfFileMark); }
+
+}  // namespace
+
+void TextReader::ConsumeLineBreak() {
+  const unsigned char byte = buffer_[begin_++];
+  if (byte == kCarriageReturn) {
+    // As in GetSlow: the LF of a CR LF may be the first byte of the next block.
+    if (begin_ == end_) Fill();
+    if (begin_ < end_ && buffer_[begin_] == kLineFeed) ++begin_;
   }
 }
 
+std::size_t TextReader::ReadLineInto(char* out, std::size_t keep) {
+  std::size_t kept = 0;
+  if (fd_ < 0 || pending_ >= 0 || text_ended_) {
+    // A line break half read, the end, or a closed file: the character path says what.
+    while (!AtLineEnd()) {
+      const unsigned char c = Get();
+      if (kept < keep) out[kept++] = static_cast<char>(c);
+    }
+    if (Peek() == kCarriageReturn) {
+      Get();
+      Get();
+    }
+    return kept;
+  }
+  for (;;) {
+    if (begin_ == end_ && !Fill()) {
+      EndText();
+      return kept;
+    }
+    const unsigned char* const data = buffer_.get();
+    std::size_t at = begin_;
+    while (at < end_ && !EndsRun(data[at])) ++at;
+    const std::size_t run = at - begin_;
+    if (kept < keep) {
+      const std::size_t take = std::min(run, keep - kept);
+      std::memcpy(out + kept, data + begin_, take);
+      kept += take;
+    }
+    begin_ = at;
+    if (at == end_) continue;  // the line goes on in the next block
+    if (data[at] == kEndOfFileMark) {
+      EndText();
+      return kept;
+    }
+    ConsumeLineBreak();
+    return kept;
+  }
+}
+
+void TextReader::SkipLine() { ReadLineInto(nullptr, 0); }
+
 std::string TextReader::ReadLine(std::size_t max_length) {
-  std::string line;
+  char line[4096];
+  if (max_length <= sizeof line) return std::string(line, ReadLineInto(line, max_length));
+  std::string long_line;
   while (!AtLineEnd()) {
     const unsigned char c = Get();
-    if (line.size() < max_length) line += static_cast<char>(c);
+    if (long_line.size() < max_length) long_line += static_cast<char>(c);
   }
-  if (Peek() == kCarriageReturn) {
-    Get();
-    Get();
-  }
-  return line;
+  SkipLine();
+  return long_line;
 }
 
 TextWriter::TextWriter() : buffer_(std::make_unique_for_overwrite<char[]>(kTextBufferSize)) {}

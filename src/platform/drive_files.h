@@ -159,6 +159,9 @@ class TextReader {
   // The characters up to the next line break (the first max_length of them are kept),
   // consuming the line break; at the end of the text, what is left (possibly nothing).
   std::string ReadLine(std::size_t max_length = 255);
+  // ReadLine into out (room for keep characters); returns the number kept. The same as
+  // Get up to the line end, then SkipLine, but a block of the buffer at a time.
+  std::size_t ReadLineInto(char* out, std::size_t keep);
 
  private:
   // A byte that reads as itself: not a line-break byte and not the end mark.
@@ -167,6 +170,8 @@ class TextReader {
   }
   unsigned char PeekSlow();
   unsigned char GetSlow();
+  // Consumes the line break at the position (CR LF, CR or LF); the buffer holds it.
+  void ConsumeLineBreak();
   bool Fill();  // false at the end of the file
   void EndText();
   void Reset();

@@ -489,6 +489,57 @@ TEST_F(DriveFilesTest, TextReaderLines) {
   EXPECT_EQ(reader.ReadLine(), "FIRST LINE");
 }
 
+// The block-wise line reader against the character path it stands for: lines of every
+// break form, lines cut short, breaks and end marks on both sides of a block boundary.
+TEST_F(DriveFilesTest, ReadLineIntoMatchesTheCharacterPath) {
+  std::string bytes;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  const char* const breaks[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+  while (bytes.size() < 3 * kTextBufferSize) {
+    bytes.append(next() % 40 == 0 ? 300 : next() % 20, static_cast<char>('a' + next() % 26));
+    bytes += breaks[next() % 5];
+  }
+  const std::string with_mark = bytes.substr(0, kTextBufferSize + 7) + "\x1a" + "tail";
+  for (const std::string& contents : {bytes, with_mark, std::string(kTextBufferSize - 1, 'x') + "\r\nY",
+                                      std::string(kTextBufferSize - 1, 'x') + "\r", std::string("no break")}) {
+    Put("B/IN.TXT", contents);
+    TextReader fast;
+    TextReader slow;
+    ASSERT_TRUE(fast.Open("B:IN.TXT"));
+    ASSERT_TRUE(slow.Open("B:IN.TXT"));
+    int lines = 0;
+    while (!slow.AtEnd() && lines < 100000) {
+      SCOPED_TRACE(lines);
+      std::string expected;
+      while (!slow.AtLineEnd()) {
+        const unsigned char c = slow.Get();
+        if (expected.size() < 12) expected += static_cast<char>(c);
+      }
+      if (slow.Peek() == kCarriageReturn) {
+        slow.Get();
+        slow.Get();
+      }
+      char line[12];
+      const std::size_t kept = fast.ReadLineInto(line, sizeof line);
+      ASSERT_EQ(std::string(line, kept), expected);
+      ASSERT_EQ(fast.Peek(), slow.Peek());
+      ++lines;
+    }
+    EXPECT_TRUE(fast.AtEnd());
+    EXPECT_EQ(fast.ReadLineInto(nullptr, 0), 0u);
+  }
+  // A line break half read (its LF still to come) goes the character path.
+  Put("B/IN.TXT", "AB\r\nCD\r\n");
+  TextReader reader;
+  ASSERT_TRUE(reader.Open("B:IN.TXT"));
+  reader.Get();
+  reader.Get();
+  EXPECT_EQ(reader.Get(), kCarriageReturn);
+  char line[8];
+  EXPECT_EQ(std::string(line, reader.ReadLineInto(line, sizeof line)), "\nCD");
+}
+
 TEST_F(DriveFilesTest, TextReaderRewindAfterEndMark) {
   Put("B/IN.TXT", "AB\x1a" "CD");
   TextReader reader;
