@@ -41,11 +41,7 @@ bool ReadLineInto(LineText& line, std::size_t keep) {
     source.ended = true;
     return false;
   }
-  while (!in.AtLineEnd()) {
-    const char c = static_cast<char>(in.Get());
-    if (line.size < keep) line.data[line.size++] = c;
-  }
-  in.SkipLine();
+  line.size = in.ReadLineInto(line.data, keep);
   return true;
 }
 
