@@ -60,6 +60,7 @@ struct Entity {
   double angle = 0;    // 50
   double end_angle = 360;  // 51
   int flags = 0;       // 70
+  int align = 0;       // 72: text justification
   std::string text;    // 1
   std::string name;    // 2: block of an insert or a dimension
   std::vector<Vertex> vertices;
@@ -117,6 +118,7 @@ void SetGroup(Entity& e, int code, const std::string& value) {
       case 51: e.end_angle = Real(value); break;
       case 62: e.colour = Integer(value); break;
       case 70: e.flags = Integer(value); break;
+      case 72: e.align = Integer(value); break;
       default: break;
     }
   }
@@ -230,8 +232,14 @@ struct Piece {
   std::vector<Point> points;
   double height = 0;  // text
   double angle = 0;   // text, degrees
+  int anchor = 0;     // text: 0 starts, 1 is centred on, 2 ends at its point
   std::string text;
 };
+
+// A text's capital letters are this part of the font size; each letter of the monospace
+// font advances 0.6 of it.
+constexpr double kCapHeight = 0.72;
+constexpr double kAdvance = 0.6 / kCapHeight;
 
 class Renderer {
  public:
@@ -350,6 +358,16 @@ class Renderer {
       piece.kind = Piece::kText;
       piece.colour = colour;
       piece.points = {m(e.p[0])};
+      // A justified text stands at its alignment point: centred (1, 4), right (2), or
+      // between both points when aligned or fitted (3, 5).
+      if (e.has_p[1] && e.align >= 1 && e.align <= 5) {
+        if (e.align == 3 || e.align == 5) {
+          piece.points = {m({(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2})};
+        } else {
+          piece.points = {m(e.p[1])};
+        }
+        piece.anchor = e.align == 2 ? 2 : 1;
+      }
       piece.height = (e.size > 0 ? e.size : 1) * m.Scale();
       piece.angle = e.angle + m.Rotation();
       piece.text = e.text;
@@ -478,8 +496,10 @@ long WriteSvgPreview(const fs::path& dxf, const std::string& caption, std::ostre
     for (const Point& p : piece.points) widen(p);
     if (piece.kind == Piece::kText && !piece.points.empty()) {
       const double t = piece.angle * kPi / 180;
-      const double run = piece.height * 0.6 * static_cast<double>(piece.text.size());
-      const Point at = piece.points[0];
+      const double run = piece.height * kAdvance * static_cast<double>(piece.text.size());
+      const double before = piece.anchor == 0 ? 0 : piece.anchor == 1 ? run / 2 : run;
+      const Point at{piece.points[0].x - before * std::cos(t), piece.points[0].y - before * std::sin(t)};
+      widen(at);
       widen({at.x + run * std::cos(t), at.y + run * std::sin(t)});
       widen({at.x - piece.height * std::sin(t), at.y + piece.height * std::cos(t)});
     }
@@ -514,7 +534,8 @@ long WriteSvgPreview(const fs::path& dxf, const std::string& caption, std::ostre
       const double x = X(piece.points[0].x);
       const double y = Y(piece.points[0].y);
       svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(y) << "\" font-family=\"monospace\" font-size=\""
-          << Number(std::max(piece.height * scale, 0.5)) << "\" fill=\"" << colour << "\"";
+          << Number(std::max(piece.height / kCapHeight * scale, 0.5)) << "\" fill=\"" << colour << "\"";
+      if (piece.anchor != 0) svg << " text-anchor=\"" << (piece.anchor == 1 ? "middle" : "end") << "\"";
       if (piece.angle != 0) svg << " transform=\"rotate(" << Number(-piece.angle) << ' ' << Number(x) << ' ' << Number(y) << ")\"";
       svg << ">" << XmlText(piece.text, false) << "</text>\n";
     } else {
