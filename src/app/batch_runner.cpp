@@ -575,7 +575,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     if (to_dxf) {
       tvrl_to_dxf::TranslateTvrlToDxf();
     } else {
-      dxf_to_tvrl::TranslateDxfToTvrl();
+      dxf_to_tvrl::TranslateDxfEntry();
     }
   } catch (const platform::RunTimeError& error) {
     outcome.reason = platform::RunTimeErrorText(error);

@@ -41,7 +41,7 @@ int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
   platform::Console console(keys, presenter);
   shell::AttachConsole(console);
   const shell::Translators translators{&tvrl_to_dxf::TranslateTvrlToDxf,
-                                       &dxf_to_tvrl::TranslateDxfToTvrl};
+                                       &dxf_to_tvrl::TranslateDxfEntry};
   try {
     const int code = shell::RunVornix(translators);
     // A record that could not be written (a full disk, a closed pipe) is a failed console

@@ -136,12 +136,10 @@ void WriteClosingLines() {
 void TranslateDxfEntry() {
   InitDxfTranslation();
   AskTvrlOptions();
-  TranslateDxfSections();
+  TranslateDxfToTvrl();
 }
 
-void TranslateDxfToTvrl() { TranslateDxfEntry(); }
-
-void TranslateDxfSections() {
+void TranslateDxfToTvrl() {
   SectionHead head;
   if (OpenSection(head, Section::kHeader)) ReadHeader(layers.CurrentLayerName);
   if (OpenSection(head, Section::kTables)) {

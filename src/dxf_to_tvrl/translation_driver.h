@@ -6,20 +6,15 @@
 
 namespace dxf_to_tvrl {
 
-// Menu choice B, with both files open: InitDxfTranslation, AskTvrlOptions, then
-// TranslateDxfSections.
+// Menu choice B, the entry the menu calls with both files open: InitDxfTranslation,
+// AskTvrlOptions, then TranslateDxfToTvrl.
 void TranslateDxfEntry();
-
-// The entry the menu calls; the same as TranslateDxfEntry. Translates the open source (a
-// DXF file) into the open target (a TVRL program), closes both and erases the
-// translation's block files.
-void TranslateDxfToTvrl();
 
 // With the options set: HEADER, TABLES (and the VIEW line), the current layer's settings,
 // BLOCKS, ENTITIES, then the closing LEVELS, AUTO and REDRAW lines; closes both files and
 // erases the block files. Sections of later releases (CLASSES, OBJECTS, ...) are skipped
 // whole; one of the four that is missing is reported and counts as empty.
-void TranslateDxfSections();
+void TranslateDxfToTvrl();
 
 // One whole translation without the menu, for tests, fuzzers and batch runs: resets the
 // error window, opens the source and creates the target by their drive names, and runs

@@ -108,7 +108,7 @@ class BatchTest : public ::testing::Test {
     InteractiveRun run;
     shell::SetShownMessages(&run.messages);
     try {
-      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfToTvrl});
+      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry});
     } catch (const platform::RunTimeError& error) {
       ADD_FAILURE() << source << ": the keys ran out (" << error.what << ")";
     }
@@ -238,7 +238,7 @@ class AnswerTest : public BatchTest {
     if (menu == 'A') {
       tvrl_to_dxf::TranslateTvrlToDxf();
     } else {
-      dxf_to_tvrl::TranslateDxfToTvrl();
+      dxf_to_tvrl::TranslateDxfEntry();
     }
     fs::current_path(old_cwd_);
     return keys.Asked();
