@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
@@ -166,7 +167,7 @@ void AddVertex(DxfEntity& e) {
 void EndSequence(DxfEntity& e) {
   TranslationState& t = translation;
   if (t.EntityState != 'A' && t.EntityState != 'P') {
-    shell::ReportError(shell::msg::kSeqendWithoutBeginning, " ", " ");
+    Report(shell::msg::kSeqendWithoutBeginning, " ", " ");
   }
   if (t.EntityState == 'P') {
     // Without a vertex there is nothing to close.
@@ -374,7 +375,7 @@ void OpenBlockFile() {
     block_file.open = true;
     return;
   }
-  shell::ReportError(shell::msg::kWriteBlockFile, block_file.BlockName, " ");
+  Report(shell::msg::kWriteBlockFile, block_file.BlockName, " ");
 }
 
 void CloseBlockFile() {
@@ -389,7 +390,7 @@ std::string WriteBlockEntity() {
   ReadEntityGroups(e);
   if (!block_file.open) return word;
   if (e.Kind == EntityKind::kNotRecognised) {
-    shell::ReportError(shell::msg::kInvalidEntityInBlock, word, block_file.BlockName);
+    Report(shell::msg::kInvalidEntityInBlock, word, block_file.BlockName);
     return word;
   }
   AppendRecord(e);

@@ -8,6 +8,7 @@
 
 #include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/insert_expansion.h"
 #include "dxf_to_tvrl/statement_writers.h"
@@ -381,7 +382,7 @@ void WriteGendim(BlockFileReader& reader, const DxfEntity& d, const Counts& coun
 void WriteDimension(const DxfEntity& d, int group) {
   BlockFileReader reader;
   if (!reader.Open(d.BlockName)) {
-    shell::ReportError(shell::msg::kOpenDimensionFile, d.BlockName, " ");
+    Report(shell::msg::kOpenDimensionFile, d.BlockName, " ");
     return;
   }
   if (OldVersion() && group == 0) JoinDimensionGroup(group);

@@ -7,6 +7,7 @@
 
 #include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dimensions.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/statement_writers.h"
@@ -125,7 +126,7 @@ void ExpandNestedInsert(BlockFileReader& reader, int depth) {
   const bool recursive = expansion.depth_limit_met && BlockIsOpen(nested_insert.BlockName, depth);
   if (depth >= kMaxInsertDepth || recursive) {
     expansion.depth_limit_met = true;
-    shell::ReportError(shell::msg::kBlockNesting, " ", " ");
+    Report(shell::msg::kBlockNesting, " ", " ");
     return;
   }
   t.InsertDepth = depth + 1;
@@ -243,7 +244,7 @@ void ExpandInsert() {
   ShowInsertDepth(depth);
   BlockFileReader reader;
   if (!reader.Open(Level(depth).BlockName)) {
-    shell::ReportError(shell::msg::kOpenBlockFile, Level(depth).BlockName, " ");
+    Report(shell::msg::kOpenBlockFile, Level(depth).BlockName, " ");
     return;
   }
   PutDepthRemark("REM    Begin Block ", depth);

@@ -153,11 +153,12 @@ class LibrecadFilesTest : public ::testing::Test {
 };
 
 // A reader that keeps in step meets only what it does not know: entities of later releases
-// (reported by their name, an upper-case word) and group codes of later releases in the
+// (reported by their name, an upper-case word, in the drawing or in a block) and group codes of later releases in the
 // HEADER and the tables. A name made of anything else is a value line taken for a name.
 bool InStep(const dxf_to_tvrl::ReportedError& report) {
   if (report.code == shell::msg::kInvalidCode) return true;
-  if (report.code != shell::msg::kInvalidEntity || report.first.empty()) return false;
+  const bool entity = report.code == shell::msg::kInvalidEntity || report.code == shell::msg::kInvalidEntityInBlock;
+  if (!entity || report.first.empty()) return false;
   return std::all_of(report.first.begin(), report.first.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
