@@ -661,34 +661,43 @@ bool RealFile::AtEnd() {
   // A file of reals only grows while it is open, so a position below a size once seen is
   // not at the end: the common test, once per record, costs no system call.
   if (position_ < on_disk_) return false;
-  if (!write_buffer_.empty() && position_ < write_start_ + static_cast<std::int64_t>(write_buffer_.size())) {
-    return false;
+  if (!write_buffer_.empty()) {
+    if (position_ < write_start_ + static_cast<std::int64_t>(write_buffer_.size())) return false;
+    return position_ >= Size();
   }
-  return position_ >= Size();
+  // Else the block that the next Read needs anyway answers the question.
+  return !FillReadBuffer();
+}
+
+bool RealFile::FillReadBuffer() {
+  const std::int64_t buffered = static_cast<std::int64_t>(read_buffer_.size());
+  if (position_ >= read_start_ && position_ < read_start_ + buffered) return true;
+  read_buffer_.resize(kRealBlockRecords);
+  char* bytes = reinterpret_cast<char*>(read_buffer_.data());
+  const std::size_t wanted = kRealBlockRecords * kRealRecordSize;
+  std::size_t got = 0;
+  while (got < wanted) {
+    const std::size_t asked = wanted - got;
+    const ssize_t n = ::pread(fd_, bytes + got, asked,
+                              static_cast<off_t>(position_ * static_cast<std::int64_t>(kRealRecordSize) +
+                                                 static_cast<std::int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseRunTimeError(kDiskReadError, std::string("read error: ") + std::strerror(errno));
+    got += static_cast<std::size_t>(n);
+    // A short read of a regular file stops at its end; were there more, the buffer holds
+    // only what came, and the read past it asks again.
+    if (static_cast<std::size_t>(n) < asked) break;
+  }
+  read_buffer_.resize(got / kRealRecordSize);  // a partial record at the end is no record
+  read_start_ = position_;
+  on_disk_ = std::max(on_disk_, read_start_ + static_cast<std::int64_t>(read_buffer_.size()));
+  return !read_buffer_.empty();
 }
 
 double RealFile::Read() {
   CheckOpen();
   FlushWrites();
-  const std::int64_t buffered = static_cast<std::int64_t>(read_buffer_.size());
-  if (position_ < read_start_ || position_ >= read_start_ + buffered) {
-    read_buffer_.resize(kRealBlockRecords);
-    char* bytes = reinterpret_cast<char*>(read_buffer_.data());
-    const std::size_t wanted = kRealBlockRecords * kRealRecordSize;
-    std::size_t got = 0;
-    while (got < wanted) {
-      const ssize_t n = ::pread(fd_, bytes + got, wanted - got,
-                                static_cast<off_t>(position_ * static_cast<std::int64_t>(kRealRecordSize) +
-                                                   static_cast<std::int64_t>(got)));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseRunTimeError(kDiskReadError, std::string("read error: ") + std::strerror(errno));
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    read_buffer_.resize(got / kRealRecordSize);  // a partial record at the end is no record
-    read_start_ = position_;
-    if (read_buffer_.empty()) RaiseRunTimeError(kDiskReadError, "read beyond end of file");
-  }
+  if (!FillReadBuffer()) RaiseRunTimeError(kDiskReadError, "read beyond end of file");
   return read_buffer_[static_cast<std::size_t>(position_++ - read_start_)];
 }
 

@@ -242,6 +242,7 @@ class RealFile {
  private:
   void CheckOpen() const;
   std::int64_t RecordsOnDisk();  // from the file's size
+  bool FillReadBuffer();  // the block from the position; false when it holds no record
   bool WriteGathered();  // false when the host refuses the bytes
   void FlushWrites();    // WriteGathered, a refusal being a run-time error
   int fd_ = -1;
