@@ -157,6 +157,8 @@ class LibrecadFilesTest : public ::testing::Test {
 // HEADER and the tables. A name made of anything else is a value line taken for a name.
 bool InStep(const dxf_to_tvrl::ReportedError& report) {
   if (report.code == shell::msg::kInvalidCode) return true;
+  // Later kinds that the letters take for an INSERT (IMAGE) name no block that was defined.
+  if (report.code == shell::msg::kOpenBlockFile) return true;
   const bool entity = report.code == shell::msg::kInvalidEntity || report.code == shell::msg::kInvalidEntityInBlock;
   if (!entity || report.first.empty()) return false;
   return std::all_of(report.first.begin(), report.first.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
