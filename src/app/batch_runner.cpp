@@ -2,6 +2,7 @@
 #include "app/batch_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -41,10 +42,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The scratch drive's own files: where the worker leaves its outcome, and the source as
-// the translator opens it.
-constexpr const char* kOutcomeFile = ".outcome";
-
 std::string Lower(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -60,8 +57,9 @@ struct Job {
   fs::path target;
   std::uintmax_t bytes = 0;
   std::string refused;  // why it is not even tried
-  fs::path scratch;
   pid_t pid = -1;
+  int report_fd = -1;   // the read end of the worker's report
+  std::string report;   // what the worker reported so far
   bool done = false;
   FileOutcome outcome;
 };
@@ -214,65 +212,106 @@ std::string PlaceTarget(const fs::path& made, const fs::path& target, bool force
   return "target " + target.string() + " cannot be written: " + ErrnoText(error);
 }
 
-void WriteOutcome(const fs::path& file, const FileOutcome& outcome) {
-  std::ofstream out(file, std::ios::binary);
-  const auto one_line = [](std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
-  };
-  out << (outcome.ok ? 1 : 0) << '\n'
-      << one_line(outcome.reason) << '\n'
+// The worker's report to the parent, a line each: "S" and the scratch drive as soon as it
+// exists (so that the parent can remove it after a crash), then the outcome.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+std::string OutcomeText(const FileOutcome& outcome) {
+  std::ostringstream out;
+  out << "O\n" << (outcome.ok ? 1 : 0) << '\n'
+      << OneLine(outcome.reason) << '\n'
       << outcome.entities << '\n'
       << outcome.message_count << '\n'
       << outcome.seconds << '\n'
       << outcome.messages.size() << '\n';
-  for (const std::string& message : outcome.messages) out << one_line(message) << '\n';
+  for (const std::string& message : outcome.messages) out << OneLine(message) << '\n';
+  return out.str();
 }
 
-std::optional<FileOutcome> ReadOutcome(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  FileOutcome outcome;
+// The scratch drive named by the report, and its outcome when the report got that far.
+std::optional<FileOutcome> ParseReport(const std::string& report, fs::path& scratch) {
+  std::istringstream in(report);
   std::string line;
-  int ok = 0;
-  std::size_t listed = 0;
-  if (!(in >> ok)) return std::nullopt;
-  in.ignore(1);
-  std::getline(in, outcome.reason);
-  if (!(in >> outcome.entities >> outcome.message_count >> outcome.seconds >> listed)) return std::nullopt;
-  in.ignore(1);
-  outcome.ok = ok == 1;
-  for (std::size_t i = 0; i < listed && std::getline(in, line); ++i) outcome.messages.push_back(line);
-  return outcome;
+  while (std::getline(in, line)) {
+    if (line.size() > 2 && line.compare(0, 2, "S ") == 0) {
+      scratch = line.substr(2);
+    } else if (line == "O") {
+      FileOutcome outcome;
+      int ok = 0;
+      std::size_t listed = 0;
+      if (!(in >> ok)) return std::nullopt;
+      in.ignore(1);
+      std::getline(in, outcome.reason);
+      if (!(in >> outcome.entities >> outcome.message_count >> outcome.seconds >> listed)) return std::nullopt;
+      in.ignore(1);
+      outcome.ok = ok == 1;
+      for (std::size_t i = 0; i < listed; ++i) {
+        if (!std::getline(in, line)) return std::nullopt;
+        outcome.messages.push_back(line);
+      }
+      return outcome;
+    }
+  }
+  return std::nullopt;
 }
 
-void RunWorker(const Job& job, const BatchOptions& options) {
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The work of one file in its worker process: a scratch drive of its own beside the
+// target (so that the finished target is renamed into place), the translation or the
+// preview on it, the target put in place, the scratch drive removed, the outcome sent.
+void RunWorker(const Job& job, const BatchOptions& options, int report_fd) {
   const auto start = Clock::now();
   FileOutcome outcome;
   const fs::path source = fs::absolute(job.source);
   const fs::path target = fs::absolute(job.target);
+  std::string pattern = (target.parent_path() / ".vornix-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    outcome.reason = "no scratch drive can be made in " + target.parent_path().string() + ": " + ErrnoText(errno);
+    WriteAll(report_fd, OutcomeText(outcome));
+    return;
+  }
+  const fs::path scratch = pattern;
+  if (!WriteAll(report_fd, "S " + scratch.string() + "\n")) {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return;
+  }
   if (options.command == Command::kPreview) {
-    outcome = MakePreviewInScratch(source, job.source.filename().string(), job.scratch);
+    outcome = MakePreviewInScratch(source, job.source.filename().string(), scratch);
     if (outcome.ok) {
-      const std::string placed = PlaceTarget(job.scratch / kPreviewScratchName, target, true);
+      const std::string placed = PlaceTarget(scratch / kPreviewScratchName, target, true);
       if (!placed.empty()) {
         outcome.ok = false;
         outcome.reason = placed;
       }
     }
   } else {
-    outcome = TranslateInScratch(options.command, options, source, job.scratch);
+    outcome = TranslateInScratch(options.command, options, source, scratch);
     if (outcome.ok) {
-      const std::string placed = PlaceTarget(job.scratch / ScratchTargetName(options.command), target, options.force);
+      const std::string placed = PlaceTarget(scratch / ScratchTargetName(options.command), target, options.force);
       if (!placed.empty()) {
         outcome.ok = false;
         outcome.reason = placed;
       }
     }
   }
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  WriteOutcome(job.scratch / kOutcomeFile, outcome);
+  WriteAll(report_fd, OutcomeText(outcome));
 }
 
 // ---- the parent ------------------------------------------------------------------------
@@ -350,29 +389,38 @@ class Batch {
         }
       }
       if (running == 0) break;
-      int status = 0;
-      const pid_t pid = ::waitpid(-1, &status, 0);
-      if (pid < 0) {
-        if (errno == EINTR) {
-          if (interrupted) KillWorkers(SIGTERM);
-          continue;
-        }
-        break;  // no child left that is ours
-      }
+      // A worker is finished when its report ends; the reports are read as they come so
+      // that no worker waits on a full pipe.
+      std::vector<pollfd> waiting;
+      std::vector<Job*> owners;
       for (Job& job : jobs_) {
-        if (job.pid != pid) continue;
-        Collect(job, status);
-        --running;
-        break;
+        if (job.report_fd < 0) continue;
+        waiting.push_back(pollfd{job.report_fd, POLLIN, 0});
+        owners.push_back(&job);
+      }
+      if (::poll(waiting.data(), waiting.size(), -1) < 0) {
+        if (errno == EINTR && interrupted) KillWorkers(SIGTERM);
+        continue;
+      }
+      for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (waiting[i].revents == 0) continue;
+        Job& job = *owners[i];
+        char buffer[65536];
+        const ssize_t got = ::read(job.report_fd, buffer, sizeof buffer);
+        if (got > 0) {
+          job.report.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+          ::close(job.report_fd);
+          job.report_fd = -1;
+          Collect(job);
+          --running;
+        }
       }
     }
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGTERM, &old_term, nullptr);
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
     if (interrupted) {
-      for (Job& job : jobs_) {
-        if (!job.scratch.empty()) RemoveScratch(job);
-      }
       streams_.errors << "vornix: interrupted; " << done_ << " of " << jobs_.size() << " files done\n";
       return 130;
     }
@@ -381,56 +429,62 @@ class Batch {
 
  private:
   bool Launch(Job& job) {
-    const fs::path folder = job.target.parent_path().empty() ? fs::path(".") : job.target.parent_path();
-    std::string pattern = (folder / ".vornix-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      job.outcome.reason = "no scratch drive can be made in " + folder.string() + ": " + ErrnoText(errno);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+      job.outcome.reason = "no worker process: " + ErrnoText(errno);
       return false;
     }
-    // Absolute: the worker makes the scratch drive its current directory.
-    job.scratch = fs::absolute(pattern);
     streams_.report.flush();
     streams_.errors.flush();
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
       job.outcome.reason = "no worker process: " + ErrnoText(errno);
-      RemoveScratch(job);
+      ::close(report[0]);
+      ::close(report[1]);
       return false;
     }
     if (pid == 0) {
       ::signal(SIGINT, SIG_DFL);
       ::signal(SIGTERM, SIG_DFL);
+      ::close(report[0]);
       int code = 0;
       try {
-        RunWorker(job, options_);
+        RunWorker(job, options_, report[1]);
       } catch (...) {
         code = 3;
       }
       ::_exit(code);
     }
+    ::close(report[1]);
     job.pid = pid;
+    job.report_fd = report[0];
     return true;
   }
 
-  void Collect(Job& job, int status) {
-    const std::optional<FileOutcome> outcome = ReadOutcome(job.scratch / kOutcomeFile);
+  void Collect(Job& job) {
+    int status = 0;
+    while (::waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    fs::path scratch;
+    const std::optional<FileOutcome> outcome = ParseReport(job.report, scratch);
+    job.report.clear();
     if (outcome) {
       job.outcome = *outcome;
-    } else if (WIFSIGNALED(status)) {
-      job.outcome.reason = "the translation ended with signal " + std::to_string(WTERMSIG(status));
     } else {
-      job.outcome.reason = "the translation ended without an outcome (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
+      // The worker died before its end: its scratch drive goes now.
+      if (!scratch.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+      }
+      if (WIFSIGNALED(status)) {
+        job.outcome.reason = "the translation ended with signal " + std::to_string(WTERMSIG(status));
+      } else {
+        job.outcome.reason = "the translation ended without an outcome (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
+      }
     }
-    RemoveScratch(job);
     job.pid = -1;
     Finish(job);
-  }
-
-  void RemoveScratch(Job& job) {
-    std::error_code ec;
-    fs::remove_all(job.scratch, ec);
-    job.scratch.clear();
   }
 
   void KillWorkers(int signal) {
