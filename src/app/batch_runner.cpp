@@ -279,7 +279,9 @@ void RunWorker(const Job& job, const BatchOptions& options, int report_fd) {
   const fs::path target = fs::absolute(job.target);
   std::string pattern = (target.parent_path() / ".vornix-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    outcome.reason = "no scratch drive can be made in " + target.parent_path().string() + ": " + ErrnoText(errno);
+    // The scratch drive lives beside the target: a folder that takes no scratch drive
+    // takes no target either.
+    outcome.reason = "target " + job.target.string() + " cannot be written: " + ErrnoText(errno);
     WriteAll(report_fd, OutcomeText(outcome));
     return;
   }
