@@ -2,6 +2,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -65,6 +66,25 @@ void ReportNotANumber(std::string_view text) {
   Report(shell::msg::kExpectedRead, "Number", TrimBlanks(text));
 }
 
+// Decimal numbers of at most this many digits and no exponent are read exactly without
+// from_chars: the digits make an integer below 2^53 and the power of ten is exact too, so
+// the one division rounds correctly, as from_chars does (the common value line, such as
+// "-101.386000", takes this path).
+constexpr std::size_t kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A checked number without exponent: sign, digits, point, `fraction` digits after it.
+double ExactDecimal(std::string_view text, std::size_t fraction) {
+  const bool negative = text.front() == '-';
+  std::uint64_t digits = 0;
+  for (const char c : text) {
+    if (IsDigit(c)) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+  return negative ? -magnitude : magnitude;
+}
+
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
   std::size_t n = 0;
   while (at + n < text.size() && IsDigit(text[at + n])) ++n;
@@ -104,14 +124,20 @@ bool ParseReal(std::string_view text, double& value) {
   }
   if (whole + fraction == 0) return false;
   bool negative_exponent = false;
+  bool has_exponent = false;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     std::size_t e = at + 1;
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) negative_exponent = text[e++] == '-';
     const std::size_t exponent = DigitsAt(text, e);
     if (exponent == 0) return false;
     at = e + exponent;
+    has_exponent = true;
   }
   if (at != text.size()) return false;
+  if (!has_exponent && whole + fraction <= kExactDigits) {
+    value = ExactDecimal(text, fraction);
+    return true;
+  }
   // from_chars takes no plus sign; the syntax is already checked, so it sees only numbers.
   std::string_view number = text;
   if (number.front() == '+') number.remove_prefix(1);

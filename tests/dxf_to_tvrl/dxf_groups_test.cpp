@@ -2,6 +2,12 @@
 // that demand a group, and a source that ends early.
 #include "dxf_to_tvrl/dxf_groups.h"
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "dxf_fixture.h"
 
 namespace dxf_test {
@@ -35,6 +41,34 @@ TEST_F(DxfGroupsTest, NamesAndTextsKeepTheirFirstCharactersAsTheyStand) {
   EXPECT_EQ(ReadText(), std::string(79, 'x'));
   EXPECT_EQ(ReadText(), std::string(79, 'y'));
   EXPECT_EQ(ReadName(), "next");  // the rest of each line was skipped
+}
+
+// Short decimals are read without from_chars; every one must still be the correctly
+// rounded value, bit for bit, and a negative zero keeps its sign.
+TEST_F(DxfGroupsTest, DecimalsReadAsFromCharsReadsThem) {
+  std::uint64_t seed = 7;
+  const auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL, seed >> 11; };
+  std::vector<std::string> texts = {"-0.000000", "0.1", "999999999999999", "0.000000000000001",
+                                    "9007199254740993", "123456789.1234567", "-1234567890.12345"};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 17);
+    std::string number = next() % 2 == 0 ? "-" : "";
+    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) number += '.';
+      number += static_cast<char>('0' + next() % 10);
+    }
+    texts.push_back(number);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    double expected = 0;
+    const char* first = text.data();
+    std::from_chars(first, first + text.size(), expected);
+    double value = 99;
+    ASSERT_TRUE(ParseReal(text, value));
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
+  }
 }
 
 TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
