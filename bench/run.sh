@@ -8,6 +8,7 @@
 #   bench/run.sh --smoke         1 MB, one run: a quick check that every translation
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
+#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr dxf dxf-lines dxf-inserts)
 #   bench/run.sh --tmux          also times the 10 MB translations on an 80x25 tmux
 #                                screen against standard output sent to /dev/null
 #
@@ -19,6 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNIX_BENCH_BUILD:-$root/build-bench}
 work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
 sizes="1 10 100"
+kinds="tvr dxf dxf-lines dxf-inserts"
 runs=3
 smoke=0
 tmux_check=0
@@ -27,8 +29,9 @@ while [ $# -gt 0 ]; do
     --smoke) smoke=1; sizes=1; runs=1 ;;
     --sizes) sizes=$2; shift ;;
     --runs) runs=$2; shift ;;
+    --kinds) kinds=$2; shift ;;
     --tmux) tmux_check=1 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -78,7 +81,7 @@ cd "$work"
 status=0
 printf '%-12s %8s %9s %13s %9s %9s %9s\n' "input" "MB" "MB/s" "entities/s" "peak MB" "time s" "x wc -l"
 for size in $sizes; do
-  for kind in tvr dxf dxf-lines dxf-inserts; do
+  for kind in $kinds; do
     case $kind in
       tvr) direction=a; name=T${size}.TVR; target=T${size}O.DXF ;;
       dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
