@@ -122,7 +122,8 @@ void Console::Flush() {
 }
 
 void Console::Changed() {
-  if (presenter_ == nullptr) return;
+  if (presenter_ == nullptr || ++changes_unchecked_ < kChangesPerClockCheck) return;
+  changes_unchecked_ = 0;
   if (std::chrono::steady_clock::now() - last_present_ >= kFlushInterval) Flush();
 }
 

@@ -31,7 +31,13 @@ class Console {
   VirtualScreen& Screen() { return screen_; }
   const VirtualScreen& Screen() const { return screen_; }
 
-  // Screen operations; each may present the screen when kFlushInterval has passed.
+  // The clock is read once per this many screen operations: a running count is a handful
+  // of operations per entity, and reading the clock for each would cost more than the
+  // operation itself.
+  static constexpr int kChangesPerClockCheck = 16;
+
+  // Screen operations; every kChangesPerClockCheck-th may present the screen when
+  // kFlushInterval has passed.
   void SetRegion(const Region& region);
   void SetColour(int colour);
   void GotoXY(int column, int row);
@@ -63,6 +69,7 @@ class Console {
   KeySource& keys_;
   ScreenPresenter* presenter_;
   bool second_half_pending_ = false;  // the last key read was the zero of a two-key key
+  int changes_unchecked_ = 0;          // screen operations since the clock was read
   std::chrono::steady_clock::time_point last_present_{};
 };
 

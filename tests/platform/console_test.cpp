@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/run_time_error.h"
 
@@ -227,6 +228,21 @@ TEST(ConsoleFlushTest, AMillionWritesArePresentedOnlyAFewTimes) {
   EXPECT_LE(presenter.presents, elapsed / Console::kFlushInterval + 2);
   console.Flush();
   EXPECT_EQ(presenter.generation, console.Screen().Generation());
+}
+
+// The clock is read only now and then, yet a busy program's screen still comes within a
+// few operations once the interval has passed.
+TEST(ConsoleFlushTest, ABusyScreenIsPresentedSoonAfterTheInterval) {
+  FakePresenter presenter;
+  ScriptedKeys keys;
+  Console console(keys, &presenter);
+  console.Flush();
+  const int before = presenter.presents;
+  std::this_thread::sleep_for(Console::kFlushInterval + std::chrono::milliseconds(5));
+  for (int i = 0; i < Console::kChangesPerClockCheck; ++i) console.Write("x");
+  EXPECT_EQ(presenter.presents, before + 1);
+  for (int i = 0; i < Console::kChangesPerClockCheck; ++i) console.Write("y");
+  EXPECT_EQ(presenter.presents, before + 1);  // the interval has not passed again
 }
 
 TEST(ConsoleFlushTest, EveryWaitForAKeyComesAfterTheScreenWasPresented) {
