@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "shell/file_selection.h"
@@ -22,9 +23,41 @@ NumberText RightAligned(const char* digits, std::size_t length, int width) {
 
 }  // namespace
 
+// Six decimals of a value below this magnitude are formed from one integer: the scaled
+// value stays far below 2^53.
+constexpr double kSixDecimalsLimit = 1e9;
+
+// The six-decimal text of a value below kSixDecimalsLimit, as to_chars writes it (sign
+// of a negative zero included), or 0 when the scaled value lies too near a half to round
+// it from the product: those few go to to_chars.
+std::size_t SixDecimals(double value, char* out) {
+  const double magnitude = std::fabs(value);
+  // The product is off the exact one by at most an ulp, which decides the rounding only
+  // when the exact product lies that close to a half.
+  const double scaled = magnitude * 1e6;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= std::nextafter(scaled, HUGE_VAL) - scaled) return 0;
+  const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
+  char* at = out;
+  if (std::signbit(value)) *at++ = '-';
+  at = std::to_chars(at, at + 24, units / 1000000U).ptr;
+  *at++ = '.';
+  std::uint64_t decimals = units % 1000000U;
+  for (int i = 5; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + decimals % 10U);
+    decimals /= 10U;
+  }
+  return static_cast<std::size_t>(at + 6 - out);
+}
+
 NumberText FormatFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) value = 0.0;
   char digits[sizeof(NumberText::data)];
+  if (decimals == 6 && std::fabs(value) < kSixDecimalsLimit) {
+    const std::size_t length = SixDecimals(value, digits);
+    if (length > 0) return RightAligned(digits, length, width);
+  }
   const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
   return RightAligned(digits, static_cast<std::size_t>(result.ptr - digits), width);
 }

@@ -1,8 +1,12 @@
 // The TVRL statement writers, line by line, and the conversion of text control codes.
 #include "dxf_to_tvrl/statement_writers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "dxf_fixture.h"
 #include "dxf_to_tvrl/layer_table.h"
@@ -151,6 +155,29 @@ TEST_F(StatementWritersTest, NumberForms) {
   EXPECT_EQ(FormatFixed(1, 8, 1).View(), "     1.0");
   EXPECT_EQ(FormatInteger(42, 5).View(), "   42");
   EXPECT_EQ(FormatInteger(123456, 5).View(), "123456");
+}
+
+// Six decimals are formed without to_chars below 1e9; each text must be to_chars's own:
+// halves that are exact in binary rounded to even, negative values and zeros signed.
+TEST_F(StatementWritersTest, SixDecimalsAsToCharsWritesThem) {
+  std::vector<double> values = {0.0078125, -0.0078125, 2.5e-7, 0.0000015, -0.0, 0.0, -1e-12, 999999999.9999995,
+                                 999999999.999999, 123456.0000005, 0.1, 1e9 - 1e-7};
+  std::uint64_t seed = 3;
+  const auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL, seed >> 11; };
+  for (int i = 0; i < 50000; ++i) {
+    const double magnitude = std::pow(10.0, static_cast<double>(next() % 16) - 7.0);
+    const double value = magnitude * static_cast<double>(next() % 1000000007) / 1e9;
+    values.push_back(next() % 2 == 0 ? value : -value);
+    // Halves at the sixth decimal that are exact in binary: odd multiples of 2^-7, which is
+    // 15625 / 2 millionths.
+    values.push_back(static_cast<double>(2 * (next() % 100000) + 1) * 0.0078125);
+  }
+  for (const double value : values) {
+    SCOPED_TRACE(value);
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    ASSERT_EQ(FormatFixed(value, 0, 6).View(), std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+  }
 }
 
 TEST_F(StatementWritersTest, ConvertTextTurnsControlCodesIntoCharacters) {
