@@ -6,19 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/error_window.h"
+
 namespace dxf_to_tvrl {
 
-struct ReportedError {
-  int code = 0;
-  std::string first;
-  std::string second;
-  bool operator==(const ReportedError&) const = default;
-};
+using ReportedError = shell::ReportedError;
 
 // Reports that the error window showed are appended here while it is set (nullptr: none).
-void SetErrorListener(std::vector<ReportedError>* listener);
+inline void SetErrorListener(std::vector<ReportedError>* listener) { shell::SetReportListener(listener); }
 
-// ReportError of the shell, and the listener's copy.
-void Report(int code, std::string_view first, std::string_view second = " ");
+// ReportError of the shell; a report made while reporting is suspended is not collected.
+inline void Report(int code, std::string_view first, std::string_view second = " ") {
+  shell::ReportError(code, first, second);
+}
 
 }  // namespace dxf_to_tvrl

@@ -14,6 +14,7 @@ ErrorWindowState errors;
 namespace {
 
 std::vector<std::string>* shown_messages = nullptr;
+std::vector<ReportedError>* report_listener = nullptr;
 
 constexpr int kWindowRows = 11;
 // The window is 40 columns wide, but a character in its last column would move the
@@ -65,6 +66,8 @@ void ResetErrors() { errors = ErrorWindowState{}; }
 
 void SetShownMessages(std::vector<std::string>* messages) { shown_messages = messages; }
 
+void SetReportListener(std::vector<ReportedError>* listener) { report_listener = listener; }
+
 std::string ErrorMessage(int code, std::string_view first, std::string_view second) {
   const auto form = std::find_if(kMessages.begin(), kMessages.end(),
                                  [code](const MessageForm& m) { return m.code == code; });
@@ -86,6 +89,9 @@ std::string ErrorMessage(int code, std::string_view first, std::string_view seco
 }
 
 void ReportError(int code, std::string_view first, std::string_view second) {
+  if (errors.ErrorCount >= 0 && report_listener != nullptr) {
+    report_listener->push_back({code, std::string(first), std::string(second)});
+  }
   ShowErrorText(ErrorMessage(code, first, second));
 }
 

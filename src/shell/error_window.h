@@ -63,4 +63,16 @@ void ShowErrorText(std::string_view message);
 // batch run lists them in its report); nullptr: none.
 void SetShownMessages(std::vector<std::string>* messages);
 
+// A report as made, before it became a message: code and arguments.
+struct ReportedError {
+  int code = 0;
+  std::string first;
+  std::string second;
+  bool operator==(const ReportedError&) const = default;
+};
+
+// While set, every report that the window shows is also appended here (a test looks at
+// what a translation reported); a report made while reporting is suspended is not.
+void SetReportListener(std::vector<ReportedError>* listener);
+
 }  // namespace shell

@@ -6,20 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/error_window.h"
+
 namespace tvrl_to_dxf {
 
-struct ReportedError {
-  int code = 0;
-  std::string first;
-  std::string second;
-  bool operator==(const ReportedError&) const = default;
-};
+using ReportedError = shell::ReportedError;
 
 // Reports that the error window showed are appended here while it is set (nullptr: none).
-void SetErrorListener(std::vector<ReportedError>* listener);
+inline void SetErrorListener(std::vector<ReportedError>* listener) { shell::SetReportListener(listener); }
 
 // ReportError of the shell; a report made while reporting is suspended is not collected.
-void Report(int code, std::string_view first, std::string_view second = " ");
+inline void Report(int code, std::string_view first, std::string_view second = " ") {
+  shell::ReportError(code, first, second);
+}
 
 // Decimal text of n cut to its first `length` characters, as several messages show numbers.
 std::string NumberText(long long n, std::size_t length = 255);
