@@ -17,6 +17,7 @@
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
+#include "support/recording_keys.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -25,26 +26,7 @@
 
 namespace dxf_test {
 
-// Keys from a script; the screen is kept each time the program waits for one.
-class ScreenKeys : public platform::KeySource {
- public:
-  void Attach(const platform::Console* console) { console_ = console; }
-  void Append(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
-  unsigned char ReadKey() override {
-    if (console_ != nullptr) waits.push_back(console_->Screen());
-    if (keys_.empty()) platform::RaiseRunTimeError(platform::kConsoleFailure, "console input ended");
-    const auto key = static_cast<unsigned char>(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
-  std::size_t Remaining() const { return keys_.size(); }
-  void Clear() { keys_.clear(); }
-  std::vector<platform::VirtualScreen> waits;
-
- private:
-  const platform::Console* console_ = nullptr;
-  std::deque<char> keys_;
-};
+using ScreenKeys = test_support::RecordingKeys;
 
 // DXF text: each group as its code right-aligned in three columns and its value, CR LF.
 class Dxf {

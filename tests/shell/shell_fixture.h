@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/recording_keys.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -21,25 +22,7 @@
 
 namespace shell_test {
 
-// Keys from a script; before handing out each key it keeps a copy of the screen, so that
-// a test can look at every page the program showed while it waited.
-class RecordingKeys : public platform::KeySource {
- public:
-  void Attach(const platform::Console* console) { console_ = console; }
-  void Append(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
-  unsigned char ReadKey() override {
-    if (console_ != nullptr) waits.push_back(console_->Screen());
-    if (keys_.empty()) platform::RaiseRunTimeError(platform::kConsoleFailure, "console input ended");
-    const unsigned char key = static_cast<unsigned char>(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
-  std::vector<platform::VirtualScreen> waits;
-
- private:
-  const platform::Console* console_ = nullptr;
-  std::deque<char> keys_;
-};
+using test_support::RecordingKeys;
 
 class ShellTest : public ::testing::Test {
  protected:

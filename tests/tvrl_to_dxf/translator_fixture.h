@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/recording_keys.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -38,26 +39,7 @@ namespace tvrl_to_dxf_test {
 
 namespace fs = std::filesystem;
 
-// Keys from a script; before each key it keeps the screen, so that a test can look at
-// every question the program asked.
-class RecordingKeys : public platform::KeySource {
- public:
-  void Attach(const platform::Console* console) { console_ = console; }
-  void Append(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
-  unsigned char ReadKey() override {
-    if (console_ != nullptr) waits.push_back(console_->Screen());
-    if (keys_.empty()) platform::RaiseRunTimeError(platform::kConsoleFailure, "console input ended");
-    const auto key = static_cast<unsigned char>(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
-  std::size_t Remaining() const { return keys_.size(); }
-  std::vector<platform::VirtualScreen> waits;
-
- private:
-  const platform::Console* console_ = nullptr;
-  std::deque<char> keys_;
-};
+using test_support::RecordingKeys;
 
 // Answers of the option dialog that a test may choose; Enter everywhere is the default.
 struct Answers {
