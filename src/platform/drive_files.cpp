@@ -346,6 +346,30 @@ FileSystem& Files() { return file_system_in_use != nullptr ? *file_system_in_use
 
 void SetFileSystem(FileSystem* file_system) { file_system_in_use = file_system; }
 
+bool ReadFileBytes(std::string_view dos_name, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  const int fd = Files().OpenRead(dos_name);
+  if (fd < 0) return false;
+  char block[16 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      RaiseRunTimeError(kDiskReadError, std::string("read error: ") + std::strerror(errno));
+    }
+    if (got == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
 // ---- text files ----------------------------------------------------------------------
 
 namespace {
@@ -383,22 +407,36 @@ bool TextReader::Open(std::string_view dos_name) {
   return fd_ >= 0;
 }
 
+void TextReader::OpenBytes(std::string_view bytes) {
+  Close();
+  memory_ = bytes;
+  in_memory_ = true;
+  Reset();
+}
+
 void TextReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  in_memory_ = false;
+  memory_ = {};
   Reset();
 }
 
 void TextReader::Rewind() {
-  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
-  if (::lseek(fd_, 0, SEEK_SET) != 0) RaiseRunTimeError(kDiskReadError, "cannot rewind text file");
+  if (!IsOpen()) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  if (!in_memory_ && ::lseek(fd_, 0, SEEK_SET) != 0) RaiseRunTimeError(kDiskReadError, "cannot rewind text file");
   Reset();
 }
 
 void TextReader::Reset() {
   begin_ = 0;
   end_ = 0;
-  file_ended_ = false;
+  if (in_memory_) {
+    // The bytes are the whole file, and there is nothing to fill in after them.
+    data_ = reinterpret_cast<const unsigned char*>(memory_.data());
+    end_ = memory_.size();
+  }
+  file_ended_ = in_memory_;
   text_ended_ = false;
   pending_ = -1;
 }
@@ -406,6 +444,7 @@ void TextReader::Reset() {
 bool TextReader::Fill() {
   if (file_ended_) return false;
   if (!buffer_) buffer_ = TakeBuffer();
+  data_ = buffer_.get();
   ssize_t got = 0;
   do {
     got = ::read(fd_, buffer_.get(), kTextBufferSize);
@@ -426,14 +465,14 @@ void TextReader::EndText() {
 }
 
 unsigned char TextReader::PeekSlow() {
-  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  if (!IsOpen()) RaiseRunTimeError(kFileNotOpen, "text file not open");
   if (pending_ >= 0) return static_cast<unsigned char>(pending_);
   if (text_ended_) return kEndOfFileMark;
   if (begin_ == end_ && !Fill()) {
     EndText();
     return kEndOfFileMark;
   }
-  const unsigned char c = buffer_[begin_];
+  const unsigned char c = data_[begin_];
   if (c == kEndOfFileMark) {
     EndText();
     return kEndOfFileMark;
@@ -448,13 +487,13 @@ unsigned char TextReader::GetSlow() {
     return c;
   }
   if (text_ended_) return c;
-  const unsigned char byte = buffer_[begin_++];
+  const unsigned char byte = data_[begin_++];
   if (byte == kCarriageReturn || byte == kLineFeed) pending_ = kLineFeed;
   if (byte == kCarriageReturn) {
     // The LF of a CR LF belongs to this line break; it may be the first byte of the next
     // block, so the buffer is refilled here rather than left for the next call.
     if (begin_ == end_) Fill();
-    if (begin_ < end_ && buffer_[begin_] == kLineFeed) ++begin_;
+    if (begin_ < end_ && data_[begin_] == kLineFeed) ++begin_;
   }
   return c;
 }
@@ -467,17 +506,17 @@ bool EndsRun(unsigned char c) { return c <= kEndOfFileMark && (c == kCarriageRet
 }  // namespace
 
 void TextReader::ConsumeLineBreak() {
-  const unsigned char byte = buffer_[begin_++];
+  const unsigned char byte = data_[begin_++];
   if (byte == kCarriageReturn) {
     // As in GetSlow: the LF of a CR LF may be the first byte of the next block.
     if (begin_ == end_) Fill();
-    if (begin_ < end_ && buffer_[begin_] == kLineFeed) ++begin_;
+    if (begin_ < end_ && data_[begin_] == kLineFeed) ++begin_;
   }
 }
 
 std::size_t TextReader::ReadLineInto(char* out, std::size_t keep) {
   std::size_t kept = 0;
-  if (fd_ < 0 || pending_ >= 0 || text_ended_) {
+  if (!IsOpen() || pending_ >= 0 || text_ended_) {
     // A line break half read, the end, or a closed file: the character path says what.
     while (!AtLineEnd()) {
       const unsigned char c = Get();
@@ -494,7 +533,7 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t keep) {
       EndText();
       return kept;
     }
-    const unsigned char* const data = buffer_.get();
+    const unsigned char* const data = data_;
     std::size_t at = begin_;
     while (at < end_ && !EndsRun(data[at])) ++at;
     const std::size_t run = at - begin_;

@@ -118,6 +118,10 @@ inline std::vector<std::string> FindFiles(std::string_view dos_pattern) {
   return Files().Find(dos_pattern);
 }
 
+// The whole contents of a file, when it opens and holds at most limit bytes; false (and
+// bytes empty) otherwise. A failed read is a run-time error.
+bool ReadFileBytes(std::string_view dos_name, std::string& bytes, std::size_t limit);
+
 // ---- text files ----------------------------------------------------------------------
 
 inline constexpr unsigned char kEndOfFileMark = 26;
@@ -138,18 +142,21 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
 
   bool Open(std::string_view dos_name);  // false when the file cannot be opened
+  // Reads bytes held in memory as the text of a file (a copy of a small file read again
+  // and again); they must stay in place until the reader is closed or opened again.
+  void OpenBytes(std::string_view bytes);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || in_memory_; }
   void Rewind();  // back to the first character
 
   // Called once per character of large files: the common character is served inline,
   // line breaks, the end and refills out of line.
   unsigned char Peek() {  // the next character, not consumed
-    if (pending_ < 0 && begin_ < end_ && IsPlain(buffer_[begin_])) return buffer_[begin_];
+    if (pending_ < 0 && begin_ < end_ && IsPlain(data_[begin_])) return data_[begin_];
     return PeekSlow();
   }
   unsigned char Get() {  // the next character, consumed
-    if (pending_ < 0 && begin_ < end_ && IsPlain(buffer_[begin_])) return buffer_[begin_++];
+    if (pending_ < 0 && begin_ < end_ && IsPlain(data_[begin_])) return data_[begin_++];
     return GetSlow();
   }
   bool AtLineEnd() { const unsigned char c = Peek(); return c == kCarriageReturn || c == kEndOfFileMark; }
@@ -177,6 +184,9 @@ class TextReader {
   void Reset();
   int fd_ = -1;
   std::unique_ptr<unsigned char[]> buffer_;
+  const unsigned char* data_ = nullptr;  // the bytes being read: the buffer, or memory_
+  bool in_memory_ = false;               // opened on bytes in memory, not on a file
+  std::string_view memory_;
   std::size_t begin_ = 0;    // next unread byte of the buffer
   std::size_t end_ = 0;      // end of the bytes in the buffer
   bool file_ended_ = false;  // a read returned nothing

@@ -457,7 +457,23 @@ TEST_F(DriveFilesTest, TextReaderNormalisesLineBreaks) {
     EXPECT_EQ(reader.Get(), kEndOfFileMark);
     EXPECT_EQ(reader.Peek(), kEndOfFileMark);
     EXPECT_TRUE(reader.AtEnd());
+    // The same bytes held in memory read the same, before and after a rewind.
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes("B:IN.TXT", bytes, c.bytes.size()));
+    EXPECT_EQ(bytes, c.bytes);
+    reader.OpenBytes(bytes);
+    EXPECT_TRUE(reader.IsOpen());
+    EXPECT_EQ(ReadAll(reader), c.text);
+    EXPECT_TRUE(reader.AtEnd());
+    reader.Rewind();
+    EXPECT_EQ(ReadAll(reader), c.text);
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
   }
+  std::string bytes = "left over";
+  EXPECT_FALSE(ReadFileBytes("B:IN.TXT", bytes, cases[0].bytes.size()));  // the last case is larger
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(ReadFileBytes("B:NONE.TXT", bytes, 100));
 }
 
 TEST_F(DriveFilesTest, TextReaderLines) {
