@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,6 +28,40 @@ struct BlockFileNames {
   std::unordered_set<std::string> bases_taken;
 };
 BlockFileNames names;
+
+// Block files read again and again (every insert reads its block and every block nested in
+// it) are read from the disk once and then from a copy in memory: an insert then costs no
+// system call. Small files only, and a bounded total, so that memory stays the same
+// whatever the drawing; a file written again loses its copy.
+constexpr std::size_t kCopiedFileLength = 64 * 1024;
+constexpr std::size_t kCopiedBytes = 4 * 1024 * 1024;
+struct BlockCopies {
+  // By file name; an empty pointer for a file that is read from the disk each time.
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> of_file;
+  std::size_t bytes = 0;
+};
+BlockCopies copies;
+
+std::shared_ptr<const std::string> CopyOfBlockFile(const std::string& file_name) {
+  const auto known = copies.of_file.find(file_name);
+  if (known != copies.of_file.end()) return known->second;
+  std::shared_ptr<const std::string> copy;
+  std::string bytes;
+  if (copies.bytes < kCopiedBytes && platform::ReadFileBytes(file_name, bytes, kCopiedFileLength) &&
+      copies.bytes + bytes.size() <= kCopiedBytes) {
+    copies.bytes += bytes.size();
+    copy = std::make_shared<const std::string>(std::move(bytes));
+  }
+  copies.of_file.emplace(file_name, copy);
+  return copy;
+}
+
+void ForgetCopy(const std::string& file_name) {
+  const auto known = copies.of_file.find(file_name);
+  if (known == copies.of_file.end()) return;
+  if (known->second) copies.bytes -= known->second->size();
+  copies.of_file.erase(known);
+}
 
 constexpr std::size_t kBaseLength = 8;
 constexpr std::string_view kExtension = ".BLK";
@@ -333,6 +368,7 @@ EntityKind FaceKindOfRecord(int record_kind) {
 
 void ResetBlockFiles() {
   names = BlockFileNames{};
+  copies = BlockCopies{};
   block_file.file.Close();
   block_file.open = false;
 }
@@ -370,6 +406,7 @@ void OpenBlockFile() {
       names.file_of_block.emplace(block_name, file_name);
     }
   }
+  if (!file_name.empty()) ForgetCopy(file_name);
   if (!file_name.empty() && block_file.file.Create(file_name)) {
     shell::RegisterTemporaryFile(file_name);
     block_file.open = true;
@@ -408,8 +445,13 @@ void WriteBlockSegment(const DxfEntity& e) {
 
 bool BlockFileReader::Open(std::string_view block_name) {
   file_.Close();
+  copy_.reset();
   const std::string file_name = BlockFileName(block_name);
-  return !file_name.empty() && file_.Open(file_name);
+  if (file_name.empty()) return false;
+  copy_ = CopyOfBlockFile(file_name);
+  if (!copy_) return file_.Open(file_name);
+  file_.OpenBytes(*copy_);
+  return true;
 }
 
 bool BlockFileReader::ReadKind(int& kind) {

@@ -4,6 +4,7 @@
 // writing of the records and their reading.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,7 @@ class BlockFileReader {
 
  private:
   platform::TextReader file_;
+  std::shared_ptr<const std::string> copy_;  // the file's bytes, when read from memory
 };
 
 }  // namespace dxf_to_tvrl
