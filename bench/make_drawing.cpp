@@ -7,6 +7,8 @@
 // kinds:
 //   tvr          lines, circles, arcs in a second view, texts, arrays with polygons, faces
 //                and splines, and linear dimensions
+//   tvr-lines    the same without arrays (no polygons, splines or dimensions): what the
+//                reader and writers manage without an array file per statement
 //   dxf          lines, circles, arcs, texts, bulged polylines, 3D faces and solids,
 //                dimensions, and inserts of nested blocks
 //   dxf-lines    lines and arcs only (the plain reading speed)
@@ -344,7 +346,7 @@ void TvrlReals(Output& out, Sequence& s, int count) {
   }
 }
 
-Counts WriteTvrl(Output& out, std::uint64_t target) {
+Counts WriteTvrl(Output& out, std::uint64_t target, bool with_arrays) {
   Sequence s;
   Counts counts;
   out.Text("VIEW 1,1,0,0,0,1,0,0,0,1");
@@ -396,6 +398,7 @@ Counts WriteTvrl(Output& out, std::uint64_t target) {
       out.EndLine();
     }
     counts.entities += 20;
+    if (!with_arrays) continue;
     // A face of four corners.
     const double x = s.Coordinate();
     const double y = s.Coordinate();
@@ -441,12 +444,12 @@ Counts WriteTvrl(Output& out, std::uint64_t target) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make_drawing tvr|dxf|dxf-lines|dxf-inserts <megabytes> <file>\n");
+    std::fprintf(stderr, "usage: make_drawing tvr|tvr-lines|dxf|dxf-lines|dxf-inserts <megabytes> <file>\n");
     return 2;
   }
   const std::string_view kind = argv[1];
   const double megabytes = std::strtod(argv[2], nullptr);
-  if (kind != "tvr" && kind != "dxf" && kind != "dxf-lines" && kind != "dxf-inserts") {
+  if (kind != "tvr" && kind != "tvr-lines" && kind != "dxf" && kind != "dxf-lines" && kind != "dxf-inserts") {
     std::fprintf(stderr, "make_drawing: unknown kind %s\n", argv[1]);
     return 2;
   }
@@ -463,7 +466,7 @@ int main(int argc, char** argv) {
   Counts counts;
   {
     Output out(file);
-    counts = kind == "tvr" ? WriteTvrl(out, target) : WriteDxf(out, kind, target);
+    counts = kind.substr(0, 3) == "tvr" ? WriteTvrl(out, target, kind == "tvr") : WriteDxf(out, kind, target);
   }
   if (std::fclose(file) != 0) {
     std::perror(argv[3]);

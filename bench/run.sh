@@ -8,7 +8,7 @@
 #   bench/run.sh --smoke         1 MB, one run: a quick check that every translation
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
-#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr dxf dxf-lines dxf-inserts)
+#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines dxf-inserts)
 #   bench/run.sh --tmux          also times the 10 MB translations on an 80x25 tmux
 #                                screen against standard output sent to /dev/null
 #
@@ -20,7 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNIX_BENCH_BUILD:-$root/build-bench}
 work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
 sizes="1 10 100"
-kinds="tvr dxf dxf-lines dxf-inserts"
+kinds="tvr tvr-lines dxf dxf-lines dxf-inserts"
 runs=3
 smoke=0
 tmux_check=0
@@ -84,6 +84,7 @@ for size in $sizes; do
   for kind in $kinds; do
     case $kind in
       tvr) direction=a; name=T${size}.TVR; target=T${size}O.DXF ;;
+      tvr-lines) direction=a; name=P${size}.TVR; target=P${size}O.DXF ;;
       dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
       dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
       dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
