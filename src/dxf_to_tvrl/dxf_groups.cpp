@@ -111,6 +111,20 @@ bool ParseInteger(std::string_view text, int& value) {
   return true;
 }
 
+bool ParseShortDecimal(std::string_view text, double& value) {
+  std::size_t at = text.empty() || text.front() != '-' ? 0 : 1;
+  const std::size_t whole = DigitsAt(text, at);
+  at += whole;
+  std::size_t fraction = 0;
+  if (at < text.size() && text[at] == '.') {
+    fraction = DigitsAt(text, at + 1);
+    at += 1 + fraction;
+  }
+  if (at != text.size() || whole + fraction == 0 || whole + fraction > kExactDigits) return false;
+  value = ExactDecimal(text, fraction);
+  return true;
+}
+
 bool ParseReal(std::string_view text, double& value) {
   text = NumberToken(text);
   std::size_t at = 0;

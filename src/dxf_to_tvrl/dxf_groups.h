@@ -60,6 +60,11 @@ void ResetSource();
 // numbers with optional sign, fraction and exponent.
 bool ParseInteger(std::string_view text, int& value);
 bool ParseReal(std::string_view text, double& value);
+// True, with the correctly rounded value, when the whole text is a plain decimal of at
+// most 15 digits: an optional minus sign, digits and an optional point with digits after
+// it (one digit at least, no blanks, no exponent). The quick form of the numbers this
+// program writes itself; anything else is left to the callers' own parsing.
+bool ParseShortDecimal(std::string_view text, double& value);
 
 // Reads a group code line; blanks, tabs and empty lines before it are skipped. A line
 // that holds no number is reported (error 34, "Number" expected) and reads as 0; at the
