@@ -325,7 +325,10 @@ Numbers ParseNumbers(std::string_view line) {
     while (end < line.size() && !IsBlank(line[end])) ++end;
     if (end > at) {
       double value = 0;
-      std::from_chars(line.data() + at, line.data() + end, value);
+      // The records hold this program's own numbers, nearly all of the short form.
+      if (!ParseShortDecimal(line.substr(at, end - at), value)) {
+        std::from_chars(line.data() + at, line.data() + end, value);
+      }
       numbers.value[stored++] = value;
     }
     at = end;
