@@ -32,12 +32,13 @@ constexpr double kSixDecimalsLimit = 1e9;
 // it from the product: those few go to to_chars.
 std::size_t SixDecimals(double value, char* out) {
   const double magnitude = std::fabs(value);
-  // The product is off the exact one by at most an ulp, which decides the rounding only
-  // when the exact product lies that close to a half.
+  // The product is off the exact one by at most an ulp (below scaled * 2^-52, so the bound
+  // here is a little more), which decides the rounding only when the exact product lies
+  // that close to a half.
   const double scaled = magnitude * 1e6;
   const double whole = std::floor(scaled);
   const double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5) <= std::nextafter(scaled, HUGE_VAL) - scaled) return 0;
+  if (std::fabs(fraction - 0.5) <= scaled * 2.3e-16 + 1e-300) return 0;
   const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
   char* at = out;
   if (std::signbit(value)) *at++ = '-';
