@@ -20,6 +20,30 @@ constexpr unsigned char kEnd = platform::kEndOfFileMark;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
+// Plain decimals of at most this many digits are read without from_chars: the digits
+// make an integer below 2^53 and the power of ten is exact too, so one division rounds
+// correctly, as from_chars does.
+constexpr std::size_t kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A checked decimal without exponent: sign, digits, at most one point.
+double ExactDecimal(std::string_view text) {
+  std::uint64_t digits = 0;
+  std::size_t fraction = 0;
+  bool after_point = false;
+  for (const char c : text) {
+    if (IsDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (after_point) ++fraction;
+    } else if (c == '.') {
+      after_point = true;
+    }
+  }
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+  return text.front() == '-' ? -magnitude : magnitude;
+}
+
 // Keeps a text line at 79 characters.
 void AppendToLine(std::string& line, unsigned char c) {
   if (line.size() < kTextLineLength) line += static_cast<char>(c);
@@ -58,6 +82,7 @@ int ParseReal(std::string_view text, double& value) {
     while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
   }
   if (digits == 0) return bad();
+  const std::size_t mantissa_end = at;
   if (at < text.size() && text[at] == 'E') {
     ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
@@ -66,6 +91,10 @@ int ParseReal(std::string_view text, double& value) {
     if (exponent_digits == 0) return bad();
   }
   if (at != text.size()) return bad();
+  if (mantissa_end == text.size() && digits <= kExactDigits) {
+    value = ExactDecimal(text);
+    return 0;
+  }
 
   const char* first = text.data();
   if (*first == '+') ++first;

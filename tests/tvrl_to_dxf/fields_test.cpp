@@ -2,6 +2,12 @@
 // texts over several lines, up to the end of the source.
 #include "tvrl_to_dxf/fields.h"
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "translator_fixture.h"
 
 namespace tvrl_to_dxf_test {
@@ -97,6 +103,33 @@ TEST_F(FieldsTest, RealFields) {
       EXPECT_DOUBLE_EQ(got[i].value, c.values[i].value);
       EXPECT_EQ(got[i].status, c.values[i].status);
     }
+  }
+}
+
+// Plain decimals are converted without from_chars; each must still be its correctly
+// rounded value, bit for bit, signs and negative zero included.
+TEST(FieldConversions, DecimalsConvertAsFromCharsConvertsThem) {
+  std::uint64_t seed = 11;
+  const auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL, seed >> 11; };
+  std::vector<std::string> texts = {"-0", "+0.5", "0.1", "999999999999999", "9007199254740993", "-.000000000000001"};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 17);
+    std::string number = next() % 3 == 0 ? "-" : next() % 2 == 0 ? "+" : "";
+    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) number += '.';
+      number += static_cast<char>('0' + next() % 10);
+    }
+    texts.push_back(number);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::size_t skip = text.front() == '+' ? 1 : 0;
+    double expected = 0;
+    std::from_chars(text.data() + skip, text.data() + text.size(), expected);
+    double value = 99;
+    ASSERT_EQ(tvrl_to_dxf::ParseReal(text, value), 0);
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
   }
 }
 
