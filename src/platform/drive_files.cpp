@@ -535,12 +535,12 @@ std::size_t TextReader::ReadLineInto(char* out, std::size_t keep) {
     }
     const unsigned char* const data = data_;
     std::size_t at = begin_;
-    while (at < end_ && !EndsRun(data[at])) ++at;
-    const std::size_t run = at - begin_;
-    if (kept < keep) {
-      const std::size_t take = std::min(run, keep - kept);
-      std::memcpy(out + kept, data + begin_, take);
-      kept += take;
+    // Lines are short (a group code, a number): copying while scanning beats a scan and
+    // a call of memcpy. Past `keep` characters the rest is only scanned.
+    const std::size_t copy_end = std::min(end_, at + (keep - kept));
+    while (at < copy_end && !EndsRun(data[at])) out[kept++] = static_cast<char>(data[at++]);
+    if (kept == keep) {
+      while (at < end_ && !EndsRun(data[at])) ++at;
     }
     begin_ = at;
     if (at == end_) continue;  // the line goes on in the next block
