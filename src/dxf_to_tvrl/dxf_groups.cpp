@@ -74,17 +74,6 @@ constexpr std::size_t kExactDigits = 15;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A checked number without exponent: sign, digits, point, `fraction` digits after it.
-double ExactDecimal(std::string_view text, std::size_t fraction) {
-  const bool negative = text.front() == '-';
-  std::uint64_t digits = 0;
-  for (const char c : text) {
-    if (IsDigit(c)) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
-  return negative ? -magnitude : magnitude;
-}
-
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
   std::size_t n = 0;
   while (at + n < text.size() && IsDigit(text[at + n])) ++n;
@@ -112,21 +101,35 @@ bool ParseInteger(std::string_view text, int& value) {
 }
 
 bool ParseShortDecimal(std::string_view text, double& value) {
-  std::size_t at = text.empty() || text.front() != '-' ? 0 : 1;
-  const std::size_t whole = DigitsAt(text, at);
-  at += whole;
+  // One pass over the text: the digits gathered as they are checked.
+  const bool negative = !text.empty() && text.front() == '-';
+  std::size_t at = negative ? 1 : 0;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
   std::size_t fraction = 0;
-  if (at < text.size() && text[at] == '.') {
-    fraction = DigitsAt(text, at + 1);
-    at += 1 + fraction;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (IsDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+    if (count > kExactDigits) return false;
   }
-  if (at != text.size() || whole + fraction == 0 || whole + fraction > kExactDigits) return false;
-  value = ExactDecimal(text, fraction);
+  if (count == 0) return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
   return true;
 }
 
 bool ParseReal(std::string_view text, double& value) {
   text = NumberToken(text);
+  if (ParseShortDecimal(text, value)) return true;
   std::size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
   const std::size_t whole = DigitsAt(text, at);
@@ -138,20 +141,14 @@ bool ParseReal(std::string_view text, double& value) {
   }
   if (whole + fraction == 0) return false;
   bool negative_exponent = false;
-  bool has_exponent = false;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     std::size_t e = at + 1;
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) negative_exponent = text[e++] == '-';
     const std::size_t exponent = DigitsAt(text, e);
     if (exponent == 0) return false;
     at = e + exponent;
-    has_exponent = true;
   }
   if (at != text.size()) return false;
-  if (!has_exponent && whole + fraction <= kExactDigits) {
-    value = ExactDecimal(text, fraction);
-    return true;
-  }
   // from_chars takes no plus sign; the syntax is already checked, so it sees only numbers.
   std::string_view number = text;
   if (number.front() == '+') number.remove_prefix(1);
