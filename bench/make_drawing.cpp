@@ -16,7 +16,9 @@
 //
 // The file grows until it holds at least the given size (fractions allowed: 0.5). The
 // number of entities or statements written goes to standard output as "entities N"
-// ("inserts N" too for the insert kinds), for the benchmark's per-second figures.
+// (for drawings with inserts also "inserts N", the inserts of the ENTITIES section, and
+// "expanded N", the block expansions they make: each insert of UNIT expands UNIT, two
+// PARTs and four LEAFs), for the benchmark's per-second figures.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -232,7 +234,8 @@ void DimensionBlock(DxfWriter& d, int number) {
 }
 
 // LEAF holds plain entities, PART inserts LEAF twice, UNIT inserts PART twice: an insert of
-// UNIT expands into four LEAF pictures.
+// UNIT expands into four LEAF pictures, seven block expansions in all.
+constexpr std::uint64_t kExpansionsPerInsert = 7;
 void NestedBlocks(DxfWriter& d) {
   d.G(0, "BLOCK").G(8, "0").G(2, "LEAF").I(70, 0).G(10, 0.0).G(20, 0.0);
   d.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(11, 4.0).G(21, 0.0).G(31, 0.0);
@@ -473,6 +476,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("entities %llu\n", static_cast<unsigned long long>(counts.entities));
-  if (counts.inserts > 0) std::printf("inserts %llu\n", static_cast<unsigned long long>(counts.inserts));
+  if (counts.inserts > 0) {
+    std::printf("inserts %llu\n", static_cast<unsigned long long>(counts.inserts));
+    std::printf("expanded %llu\n", static_cast<unsigned long long>(counts.inserts * kExpansionsPerInsert));
+  }
   return 0;
 }

@@ -89,11 +89,12 @@ for size in $sizes; do
       dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
       dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
     esac
-    if [ ! -s "$name" ] || [ ! -s "$name.count" ]; then
+    if [ ! -s "$name" ] || [ ! -s "$name.count" ] || [ "$make_drawing" -nt "$name.count" ]; then
       "$make_drawing" "$kind" "$size" "$name" > "$name.count"
     fi
     entities=$(awk '$1 == "entities" { print $2 }' "$name.count")
     inserts=$(awk '$1 == "inserts" { print $2 }' "$name.count")
+    expanded=$(awk '$1 == "expanded" { print $2 }' "$name.count")
     keys "$direction" "$name" "$target" > "keys.$kind"
     bytes=$(stat -c %s "$name")
     read -r wc_time _ < <(best_of "$runs" sh -c "wc -l < '$name' > /dev/null")
@@ -108,10 +109,12 @@ for size in $sizes; do
       status=1
       continue
     fi
-    awk -v k="$kind" -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" -v i="$inserts" 'BEGIN {
+    awk -v k="$kind" -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" -v i="$inserts" \
+        -v x="$expanded" 'BEGIN {
       mb = b / 1048576
       printf "%-12s %8.1f %9.1f %13.0f %9.1f %9.3f %9.1f", k, mb, mb / t, e / t, p / 1024, t, t / w
       if (i != "") printf "   inserts/s %.0f", i / t
+      if (x != "") printf "   expanded/s %.0f", x / t
       printf "\n"
     }'
     rm -f "$target"
