@@ -44,10 +44,15 @@ std::size_t SixDecimals(double value, char* out) {
   if (std::signbit(value)) *at++ = '-';
   at = std::to_chars(at, at + 24, units / 1000000U).ptr;
   *at++ = '.';
-  std::uint64_t decimals = units % 1000000U;
-  for (int i = 5; i >= 0; --i) {
-    at[i] = static_cast<char>('0' + decimals % 10U);
-    decimals /= 10U;
+  // The six decimals two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto decimals = static_cast<std::uint32_t>(units % 1000000U);
+  for (int i = 4; i >= 0; i -= 2) {
+    std::memcpy(at + i, kPairs + 2 * (decimals % 100U), 2);
+    decimals /= 100U;
   }
   return static_cast<std::size_t>(at + 6 - out);
 }
