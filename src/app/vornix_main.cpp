@@ -103,7 +103,12 @@ int main(int argc, char** argv) {
       // Keys typed on a terminal still count one by one, without Enter, when the screen
       // goes to a file: raw mode belongs to the terminal the keys come from.
       std::optional<platform::TerminalSession> keyboard_mode;
-      if (keyboard) keyboard_mode.emplace(STDIN_FILENO);
+      std::optional<platform::EndSignalHandlers> end_signals;
+      if (keyboard) {
+        keyboard_mode.emplace(STDIN_FILENO);
+      } else {
+        end_signals.emplace();
+      }
       return Run(*keys, nullptr);
     }
     // With a piped key script the terminal on standard output still shows the screen.

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/terminal.h"
+
 namespace platform {
 namespace {
 
@@ -122,7 +124,12 @@ void Console::Flush() {
 }
 
 void Console::Changed() {
-  if (presenter_ == nullptr || ++changes_unchecked_ < kChangesPerClockCheck) return;
+  if (presenter_ == nullptr) {
+    // Without a screen to present, a busy translation still notices an end signal here.
+    CheckInterrupt();
+    return;
+  }
+  if (++changes_unchecked_ < kChangesPerClockCheck) return;
   changes_unchecked_ = 0;
   if (std::chrono::steady_clock::now() - last_present_ >= kFlushInterval) Flush();
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/run_time_error.h"
+#include "platform/terminal.h"
 #include "platform/virtual_screen.h"
 
 namespace platform {
@@ -105,7 +106,10 @@ StreamKeys::StreamKeys(int fd) : fd_(fd) {}
 std::optional<unsigned char> StreamKeys::NextByte() {
   while (begin_ == end_) {
     const ssize_t got = read(fd_, buffer_, sizeof buffer_);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      CheckInterrupt();  // an end signal ends a wait for piped keys too
+      continue;
+    }
     if (got <= 0) return std::nullopt;
     begin_ = 0;
     end_ = static_cast<std::size_t>(got);

@@ -161,10 +161,6 @@ void EndSession() {
   resume_requested = false;
 }
 
-void CheckInterrupt() {
-  if (const int signal_number = interrupted.load(); signal_number != 0) throw ProgramInterrupted{128 + signal_number};
-}
-
 [[noreturn]] void InputEnded() { RaiseRunTimeError(kConsoleFailure, "console input ended"); }
 
 // SGR foreground colour: 30-37 for the eight normal colours and 90-97 for their bright
@@ -224,6 +220,30 @@ const std::array<Glyph, 256>& Glyphs() {
 }
 
 }  // namespace
+
+void CheckInterrupt() {
+  if (const int signal_number = interrupted.load(std::memory_order_relaxed); signal_number != 0) {
+    throw ProgramInterrupted{128 + signal_number};
+  }
+}
+
+// ---- EndSignalHandlers -----------------------------------------------------------------
+
+EndSignalHandlers::EndSignalHandlers() {
+  static_assert(std::size(decltype(saved_){}) == kEndSignals.size());
+  interrupted = 0;
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnEndRequest;
+    sigemptyset(&action.sa_mask);
+    sigaction(kEndSignals[i], &action, &saved_[i]);
+  }
+}
+
+EndSignalHandlers::~EndSignalHandlers() {
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &saved_[i], nullptr);
+  interrupted = 0;
+}
 
 std::string_view ScreenGlyph(unsigned char ch) {
   const Glyph& glyph = Glyphs()[ch];

@@ -2,6 +2,7 @@
 // screen mirrored with only changed cells sent, and keys decoded from escape sequences.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -31,6 +32,26 @@ class TerminalSession {
  private:
   int in_fd_;
   int out_fd_;
+};
+
+// Ends the program by unwinding (ProgramInterrupted, exit code 128 + the signal's number)
+// once an end signal (Ctrl-C, SIGTERM, SIGHUP) has arrived, so that the translation under
+// way erases its temporary files. The key readers, the backend and a console without a
+// screen call it; it costs one atomic load.
+void CheckInterrupt();
+
+// With no terminal at all (keys piped in, the screen sent to a file) the end signals are
+// caught all the same for its lifetime, and end the program by unwinding as in a session;
+// a second one while the first is pending ends it at once.
+class EndSignalHandlers {
+ public:
+  EndSignalHandlers();
+  ~EndSignalHandlers();
+  EndSignalHandlers(const EndSignalHandlers&) = delete;
+  EndSignalHandlers& operator=(const EndSignalHandlers&) = delete;
+
+ private:
+  struct sigaction saved_[3];
 };
 
 // Mirrors a VirtualScreen at the top-left of the terminal: keeps the frame last sent and

@@ -305,6 +305,32 @@ end_signals_clean_up() {
   done
 }
 
+# Keys piped in and the screen sent to a file, no terminal anywhere: a kill at the blend
+# question still ends by unwinding, and the translation's temporary files go.
+end_signal_without_a_terminal() {
+  local dir="$scratch/signal_piped"; mkdir -p "$dir"
+  printf 'LINE 0, 0, 0, 10, 10, 0\r\nTEXT 1, 1, "A", 0, 2, 1\r\n' > "$dir/PART.TVR"
+  : > "$dir/MINE.TMP"
+  mkfifo "$dir/keys"
+  (cd "$dir" && exec "$vornix" < keys > screen.txt 2> errors.txt) &
+  local pid=$!
+  exec 7> "$dir/keys"
+  printf 'a PART\nOUT\n\r\r\r\r\r\r\r' >&7   # up to the blend question, unanswered
+  local i
+  for i in $(seq 1 100); do [ -f "$dir/TABLE.TMP" ] && break; sleep 0.05; done
+  sleep 0.3
+  [ -f "$dir/TABLE.TMP" ] || { echo "  no temporary file to clean up"; exec 7>&-; return 1; }
+  kill -TERM "$pid"
+  wait "$pid"
+  local code=$?
+  exec 7>&-
+  [ "$code" -eq 143 ] || { echo "  exit $code: $(cat "$dir/errors.txt")"; return 1; }
+  local left
+  left=$(cd "$dir" && ls | grep -E '\.(TMP|ARR|BLK)$' | grep -v '^MINE.TMP$')
+  [ -z "$left" ] || { echo "  left behind: $left"; return 1; }
+  [ -f "$dir/MINE.TMP" ] || { echo "  the user's own MINE.TMP was erased"; return 1; }
+}
+
 run_test menu_as_drawn
 run_test missing_source_lists_the_drive
 run_test drive_error_asks_for_a_drive
@@ -315,5 +341,6 @@ run_test keys_without_enter_when_output_is_redirected
 run_test piped_keys_edit_names
 run_test failed_output_is_a_run_time_error
 run_test end_signals_clean_up
+run_test end_signal_without_a_terminal
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
