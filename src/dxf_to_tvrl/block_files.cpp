@@ -199,6 +199,13 @@ void AddVertex(DxfEntity& e) {
   e.W[4] = e.ScaleY;
 }
 
+void BeginPolyline(DxfEntity& e) {
+  // Right-aligned in two columns, which is the same text.
+  PutKind(static_cast<int>(EntityKind::kPolyline));
+  e.PolylineFlags = e.Flags;
+  translation.EntityState = 'P';
+}
+
 void EndSequence(DxfEntity& e) {
   TranslationState& t = translation;
   if (t.EntityState != 'A' && t.EntityState != 'P') {
@@ -215,6 +222,18 @@ void EndSequence(DxfEntity& e) {
     PutKind(static_cast<int>(EntityKind::kSeqend));
   }
   t.EntityState = 'X';
+}
+
+// A light polyline is recorded exactly as the POLYLINE with VERTEXes that it stands for.
+const PolylineSteps kRecordedPolyline = {BeginPolyline, AddVertex, EndSequence};
+// In a block whose file could not be made, nothing is recorded.
+void RecordNothing(DxfEntity&) {}
+const PolylineSteps kUnrecordedPolyline = {RecordNothing, RecordNothing, RecordNothing};
+
+// Each line of a LEADER as a LINE record of its own.
+void AppendLeaderLine(DxfEntity& e) {
+  Lift(e, 1, 2);
+  PutLineRecord(e);
 }
 
 void AppendRecord(DxfEntity& e) {
@@ -284,13 +303,12 @@ void AppendRecord(DxfEntity& e) {
       translation.EntityState = 'A';
       break;
     case EntityKind::kPolyline:
-      // Right-aligned in two columns, which is the same text.
-      PutKind(static_cast<int>(EntityKind::kPolyline));
-      e.PolylineFlags = e.Flags;
-      translation.EntityState = 'P';
+      BeginPolyline(e);
       break;
     case EntityKind::kVertex:
-      AddVertex(e);
+      // Outside a polyline the name is one of a later release that begins with V (such
+      // as VIEWPORT), which has no vertex to give.
+      if (translation.EntityState == 'P') AddVertex(e);
       break;
     case EntityKind::kSeqend:
       EndSequence(e);
@@ -427,6 +445,14 @@ std::string WriteBlockEntity() {
   DxfEntity& e = translation.entity;
   std::string word = ReadName();
   ClassifyEntity(word, e.Kind);
+  if (IsLightPolyline(word, e.Kind)) {
+    ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
+    return word;
+  }
+  if (IsLeader(word, e.Kind)) {
+    ReadLeader(e, block_file.open ? AppendLeaderLine : RecordNothing);
+    return word;
+  }
   ReadEntityGroups(e);
   if (!block_file.open) return word;
   if (e.Kind == EntityKind::kNotRecognised) {

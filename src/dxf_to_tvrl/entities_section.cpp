@@ -130,6 +130,19 @@ void BeginInsert(TranslationState& t, DxfEntity& e) {
   t.InsertDepth = 0;
 }
 
+// A light polyline is drawn exactly as the POLYLINE with VERTEXes that it stands for.
+const PolylineSteps kDrawnPolyline = {
+    [](DxfEntity& e) { BeginPolyline(translation, e); },
+    [](DxfEntity& e) { AddVertex(translation, e); },
+    [](DxfEntity& e) { EndSequence(translation, e); },
+};
+
+// Each line of a LEADER as a LINE of its own.
+void DrawLeaderLine(DxfEntity& e) {
+  Elevate(e, 1, 2);
+  WriteTvrlLine(e, 0);
+}
+
 void ActOnEntity(TranslationState& t, DxfEntity& e) {
   switch (e.Kind) {
     case EntityKind::kLine:
@@ -174,7 +187,9 @@ void ActOnEntity(TranslationState& t, DxfEntity& e) {
       BeginPolyline(t, e);
       break;
     case EntityKind::kVertex:
-      AddVertex(t, e);
+      // Outside a polyline the name is one of a later release that begins with V (such
+      // as VIEWPORT), which has no vertex to give.
+      if (t.EntityState == 'P') AddVertex(t, e);
       break;
     case EntityKind::kSeqend:
       EndSequence(t, e);
@@ -217,8 +232,14 @@ void ReadEntities() {
     } else {
       ++t.EntityCount;
       ShowEntityCount(t.EntityCount);
-      ReadEntityGroups(e);
-      ActOnEntity(t, e);
+      if (IsLightPolyline(word, e.Kind)) {
+        ReadLightPolyline(e, kDrawnPolyline);
+      } else if (IsLeader(word, e.Kind)) {
+        ReadLeader(e, DrawLeaderLine);
+      } else {
+        ReadEntityGroups(e);
+        ActOnEntity(t, e);
+      }
     }
     word = ReadName();
   }

@@ -1,8 +1,10 @@
-// Polyline segments and bulge arcs.
+// Polyline segments and bulge arcs; light polylines and leaders.
 #include "dxf_to_tvrl/polyline_segments.h"
 
 #include <cmath>
 
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/layer_table.h"
 #include "shell/geometry.h"
 
 namespace dxf_to_tvrl {
@@ -12,7 +14,139 @@ namespace {
 // These rounded values, not full-precision ones, because the written angles carry them.
 constexpr double kPi = 3.141592654;
 
+// The only bit of a light polyline's flags that its drawing depends on; the others (such
+// as 128, the line-type pattern run along the whole polyline) would keep a POLYLINE with
+// them from being closed.
+constexpr int kClosedPolyline = 1;
+
+// The groups that every entity has, as ReadEntityGroups takes them; false for another code.
+bool ReadCommonGroup(DxfEntity& e, int code) {
+  switch (code) {
+    case group::kLayer: e.Layer = ReadName(); return true;
+    case group::kLineTypeName: e.LineTypeName = ReadName(); return true;
+    case group::kColour: e.Colour = ReadInteger(); return true;
+    case group::kElevation: e.Elevation = ReadReal(); return true;
+    default: return false;
+  }
+}
+
+// Layer, colour and line type, as ReadEntityGroups resolves them at the end of an entity.
+void ResolveAttributes(DxfEntity& e) {
+  CheckEntityLayer(e);
+  ApplyLayerDefaults(e.Layer, e);
+  LineTypeNumber(e.LineTypeName, e.LineType);
+}
+
+// The vertex whose groups are being read; it is handed on when the next one begins or the
+// entity ends, once all of its groups (its bulge follows its point) are known.
+struct PendingVertex {
+  bool present = false;
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  double bulge = 0;
+};
+
 }  // namespace
+
+bool IsLightPolyline(std::string_view name, EntityKind kind) {
+  return kind == EntityKind::kLine && name == "LWPOLYLINE";
+}
+
+bool IsLeader(std::string_view name, EntityKind kind) { return kind == EntityKind::kLine && name == "LEADER"; }
+
+void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
+  e.Kind = EntityKind::kPolyline;
+  ClearDxfEntity(e);
+  bool begun = false;
+  PendingVertex vertex;
+  const auto begin = [&] {
+    if (begun) return;
+    begun = true;
+    e.Flags &= kClosedPolyline;
+    ResolveAttributes(e);
+    steps.begin(e);
+  };
+  // As a VERTEX without a 30 group: point 1 keeps the Z it had.
+  const auto hand_on = [&] {
+    if (!vertex.present) return;
+    e.Kind = EntityKind::kVertex;
+    e.X[1] = vertex.x;
+    e.Y[1] = vertex.y;
+    e.ScaleY = vertex.bulge;
+    steps.vertex(e);
+    vertex = PendingVertex{};
+  };
+  int code = 0;
+  ReadGroupCode(code);
+  while (code != group::kStart) {
+    if (code == group::kFirstX) {
+      begin();
+      hand_on();
+      vertex.present = true;
+      vertex.x = ReadReal();
+    } else if (code == group::kFirstY && vertex.present) {
+      vertex.y = ReadReal();
+    } else if (code == group::kScaleY && vertex.present) {
+      vertex.bulge = ReadReal();
+    } else if (code == group::kFlags && !begun) {
+      e.Flags = ReadInteger();
+    } else if (!ReadCommonGroup(e, code)) {
+      // Vertex count, widths, vertex identifiers, thickness, extrusion, handles: nothing
+      // here draws them.
+      SkipValue();
+    }
+    ReadGroupCode(code);
+  }
+  begin();
+  hand_on();
+  e.Kind = EntityKind::kSeqend;
+  steps.end(e);
+}
+
+void ReadLeader(DxfEntity& e, void (*line)(DxfEntity& entity)) {
+  e.Kind = EntityKind::kLine;
+  ClearDxfEntity(e);
+  bool resolved = false;
+  PendingVertex previous;
+  PendingVertex vertex;
+  const auto hand_on = [&] {
+    if (!vertex.present) return;
+    if (previous.present) {
+      if (!resolved) ResolveAttributes(e);
+      resolved = true;
+      e.Kind = EntityKind::kLine;
+      e.X[1] = previous.x;
+      e.Y[1] = previous.y;
+      e.Z[1] = previous.z;
+      e.X[2] = vertex.x;
+      e.Y[2] = vertex.y;
+      e.Z[2] = vertex.z;
+      line(e);
+    }
+    previous = vertex;
+    vertex = PendingVertex{};
+  };
+  int code = 0;
+  ReadGroupCode(code);
+  while (code != group::kStart) {
+    if (code == group::kFirstX) {
+      hand_on();
+      vertex.present = true;
+      vertex.x = ReadReal();
+    } else if (code == group::kFirstY && vertex.present) {
+      vertex.y = ReadReal();
+    } else if (code == group::kFirstZ && vertex.present) {
+      vertex.z = ReadReal();
+    } else if (!ReadCommonGroup(e, code)) {
+      // Dimension style, arrow and hook-line flags, text sizes, directions and offsets.
+      SkipValue();
+    }
+    ReadGroupCode(code);
+  }
+  hand_on();
+  if (!resolved) ResolveAttributes(e);
+}
 
 double VertexAngle(const DxfEntity& e, int i) {
   const auto k = static_cast<std::size_t>(i);

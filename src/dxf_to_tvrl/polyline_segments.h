@@ -1,5 +1,9 @@
-// One polyline segment with its bulge turned into a TVRL line or arc.
+// One polyline segment with its bulge turned into a TVRL line or arc; and the reading of
+// the later entities whose vertices repeat their point groups (LWPOLYLINE, LEADER), which
+// the classification by letters takes for a LINE.
 #pragma once
+
+#include <string_view>
 
 #include "dxf_to_tvrl/dxf_entity.h"
 
@@ -15,5 +19,32 @@ void MakeSegment(DxfEntity& entity);
 // Direction in degrees (0 to 360) from the arc centre in W[1], W[2] to point i, for an
 // arc of the radius in Size.
 double VertexAngle(const DxfEntity& entity, int i);
+
+// What the ENTITIES section or a block file makes of a polyline, one step at a time: the
+// same steps as for a POLYLINE, each VERTEX of it and its SEQEND.
+struct PolylineSteps {
+  void (*begin)(DxfEntity& entity);
+  void (*vertex)(DxfEntity& entity);
+  void (*end)(DxfEntity& entity);
+};
+
+// An entity of that name and kind is a light polyline (LWPOLYLINE) or a LEADER. Both are
+// classified as LINE, but their groups 10, 20 repeat once for each vertex and they have
+// no second point, so that read as a LINE they would draw a line from the last vertex to
+// the origin.
+bool IsLightPolyline(std::string_view name, EntityKind kind);
+bool IsLeader(std::string_view name, EntityKind kind);
+
+// Reads the groups of a light polyline, up to and including the next group code 0, and
+// takes it through the steps as the POLYLINE it stands for: the entity with its layer,
+// colour, line type, elevation and closed flag (bit 1 of group 70) to `begin`; each vertex
+// in point 1 with its bulge (42, 0 when not given) in ScaleY to `vertex`; then `end`.
+// The layer is resolved before the first step, at the first vertex.
+void ReadLightPolyline(DxfEntity& entity, const PolylineSteps& steps);
+
+// Reads the groups of a LEADER, up to and including the next group code 0, and hands each
+// line between two consecutive vertices (10, 20, 30) to `line` as a LINE from point 1 to
+// point 2, with the leader's layer, colour and line type resolved.
+void ReadLeader(DxfEntity& entity, void (*line)(DxfEntity& entity));
 
 }  // namespace dxf_to_tvrl
