@@ -9,8 +9,8 @@
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
 #   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines dxf-inserts)
-#   bench/run.sh --tmux          also times the 10 MB translations on an 80x25 tmux
-#                                screen against standard output sent to /dev/null
+#   bench/run.sh --tmux          also times the 10 MB translations in an 80x25 tmux
+#                                session, the screen shown against /dev/null
 #
 # Environment: VORNIX_BENCH_BUILD (build folder, default build-bench in the source tree),
 # VORNIX_BENCH_DIR (where the inputs are kept between runs, default /tmp/vornix-bench).
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --kinds) kinds=$2; shift ;;
     --tmux) tmux_check=1 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -130,17 +130,23 @@ if [ "$tmux_check" = 1 ]; then
     esac
     [ -s "$name" ] || "$make_drawing" "$kind" 10 "$name" > "$name.count"
     keys "$direction" "$name" "$target" > "keys.tmux"
-    read -r plain _ < <(best_of "$runs" sh -c "'$vornix' < keys.tmux > /dev/null")
-    best=""
-    for _ in $(seq 1 "$runs"); do
-      rm -f tmux.done
-      start=$(now)
-      tmux -L vornix-bench new-session -d -x 80 -y 25 "'$vornix' < keys.tmux; touch tmux.done"
-      while [ ! -e tmux.done ]; do sleep 0.01; done
-      end=$(now)
-      t=$(echo "$end - $start" | bc -l)
-      if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    # Both runs start in a tmux session, so that its start costs the same in each: one
+    # with the screen on the 80x25 terminal, one with standard output sent to /dev/null.
+    for mode in screen null; do
+      best=""
+      for _ in $(seq 1 "$runs"); do
+        rm -f tmux.done
+        if [ "$mode" = screen ]; then redirect=""; else redirect="> /dev/null"; fi
+        start=$(now)
+        tmux -L vornix-bench new-session -d -x 80 -y 25 -c "$work" "'$vornix' < keys.tmux $redirect; touch tmux.done"
+        while [ ! -e tmux.done ]; do sleep 0.005; done
+        end=$(now)
+        t=$(echo "$end - $start" | bc -l)
+        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+      done
+      if [ "$mode" = screen ]; then shown=$best; else plain=$best; fi
     done
+    best=$shown
     awk -v k="$kind" -v p="$plain" -v t="$best" 'BEGIN { printf "tmux 80x25 %-4s %.3f s, to /dev/null %.3f s: %+.1f %%\n", k, t, p, (t / p - 1) * 100 }'
     rm -f "$target"
   done
