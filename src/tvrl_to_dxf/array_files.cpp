@@ -10,6 +10,7 @@
 #include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/fields.h"
 #include "tvrl_to_dxf/statement_codes.h"
+#include "tvrl_to_dxf/temporary_files.h"
 #include "tvrl_to_dxf/translation_state.h"
 
 namespace tvrl_to_dxf {
@@ -122,7 +123,10 @@ std::string_view ArrayKindWord(int command) {
   }
 }
 
-std::string ArrayFileName(std::string_view array_name) {
+namespace {
+
+// ArrayFileName without the drive and the extension.
+std::string ArrayBaseName(std::string_view array_name) {
   std::string upper;
   for (char c : array_name) upper += Upper(static_cast<unsigned char>(c));
   upper.erase(upper.find_last_not_of(' ') + 1);
@@ -141,7 +145,27 @@ std::string ArrayFileName(std::string_view array_name) {
     base += '~';
     for (int shift = 12; shift >= 0; shift -= 4) base += kHex[(sum >> shift) & 0xFU];
   }
-  return shell::run.DefaultDrive + base + kArrayFileExtension;
+  return base;
+}
+
+}  // namespace
+
+std::string ArrayFileName(std::string_view array_name) {
+  return shell::run.DefaultDrive + ArrayBaseName(array_name) + kArrayFileExtension;
+}
+
+std::string DefinedArrayFileName(std::string_view array_name) {
+  const auto& chosen = state.files.ArrayFileNames;
+  const auto known = chosen.find(ArrayFileName(array_name));
+  return known == chosen.end() ? std::string() : known->second;
+}
+
+std::string ChooseArrayFileName(std::string_view array_name) {
+  std::string name = DefinedArrayFileName(array_name);
+  if (!name.empty()) return name;  // ours since its first definition: written over
+  name = ChooseTemporaryFileName(ArrayBaseName(array_name), kArrayFileExtension);
+  if (!name.empty()) state.files.ArrayFileNames.emplace(ArrayFileName(array_name), name);
+  return name;
 }
 
 void DefineArray(platform::TextReader& source) {
@@ -165,8 +189,8 @@ void DefineArray(platform::TextReader& source) {
   if (n > static_cast<int>(kArrayNameLength)) Report(shell::msg::kArrayNameTooLong, " ");
 
   platform::RealFile file;
-  const std::string file_name = ArrayFileName(r.DefinedArrayName);
-  const bool open = file.Create(file_name);
+  const std::string file_name = ChooseArrayFileName(r.DefinedArrayName);
+  const bool open = !file_name.empty() && file.Create(file_name);
   if (open) {
     shell::RegisterTemporaryFile(file_name);
   } else {
@@ -266,8 +290,10 @@ void ReadArrayReference(platform::TextReader& source, std::string& name, int com
 ArrayReader::~ArrayReader() = default;
 
 bool ArrayReader::Open(std::string_view array_name, int command) {
-  file_name_ = ArrayFileName(array_name);
-  if (file_.Open(file_name_)) return true;
+  // Only a file that an ARRAY statement of this translation wrote is read (and erased
+  // after use): a file of the array's name that was on the drive before is the user's.
+  file_name_ = DefinedArrayFileName(array_name);
+  if (!file_name_.empty() && file_.Open(file_name_)) return true;
   Report(shell::msg::kArrayNotFound, array_name, ArrayKindWord(command));
   return false;
 }

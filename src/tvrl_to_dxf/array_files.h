@@ -55,6 +55,16 @@ std::string_view ArrayKindWord(int command);
 // every pass, so definition and use still meet, and it never leaves the default drive.
 std::string ArrayFileName(std::string_view array_name);
 
+// The file that this translation keeps the array in: chosen at the array's first
+// definition (ArrayFileName, or a numbered name when a file of that name is on the drive
+// already, ChooseTemporaryFileName) and kept until the next translation starts, so that a
+// later definition of the same array, every pass and every reader find the same file.
+// Empty when no name was free.
+std::string ChooseArrayFileName(std::string_view array_name);
+// The file chosen for the array in this translation; empty when no ARRAY statement has
+// defined it yet.
+std::string DefinedArrayFileName(std::string_view array_name);
+
 // One array file read back by the statement that uses it.
 class ArrayReader {
  public:
@@ -63,7 +73,8 @@ class ArrayReader {
   ArrayReader& operator=(const ArrayReader&) = delete;
   ~ArrayReader();  // closes (without erasing) a file still open
 
-  // Opens the file of the array; when it cannot be opened, reports error 2 with the name
+  // Opens the file of the array that this translation defined (DefinedArrayFileName);
+  // when there is none or it cannot be opened, reports error 2 with the name
   // and the kind word of the statement code, and returns false.
   bool Open(std::string_view array_name, int command);
   bool IsOpen() const { return file_.IsOpen(); }

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "shell/file_selection.h"
+#include "tvrl_to_dxf/temporary_files.h"
 #include "tvrl_to_dxf/translation_state.h"
 
 namespace tvrl_to_dxf {
@@ -106,10 +108,14 @@ void WriteLineTypeTable(GroupSink& sink) {
 
 void OpenTableFile() {
   TemporaryFiles& files = state.files;
-  const std::string name = shell::run.DefaultDrive + kTableFileName;
-  files.TableFileStatus = files.TableFile.Create(name) ? 0 : 1;
+  if (files.TableFileName.empty()) {
+    const std::string_view name(kTableFileName);
+    const std::size_t dot = name.find('.');
+    files.TableFileName = ChooseTemporaryFileName(name.substr(0, dot), name.substr(dot));
+  }
+  files.TableFileStatus = !files.TableFileName.empty() && files.TableFile.Create(files.TableFileName) ? 0 : 1;
   if (files.TableFileStatus != 0) return;
-  shell::RegisterTemporaryFile(name);
+  shell::RegisterTemporaryFile(files.TableFileName);
   FileGroupSink sink(files.TableFile);
   WriteGroupString(sink, group::kStart, "SECTION");
   WriteGroupString(sink, group::kName, "TABLES");

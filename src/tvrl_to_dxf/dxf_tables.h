@@ -16,7 +16,8 @@ void UpdateExtents(double x, double y);
 // and $EXTMAX.
 void WriteHeaderExtents(GroupSink& target);
 
-// Creates "TABLE.TMP" on the default drive and sets TableFileStatus; when it is 0, writes
+// Creates "TABLE.TMP" on the default drive (or the name chosen in its place when a file
+// of that name is there already) and sets TableFileStatus; when it is 0, writes
 // the TABLES head up to layer "0". The file stays open for the LAYER entries.
 void OpenTableFile();
 // Ends the LAYER table, writes the STYLE and VIEW tables, ends the section, opens the

@@ -15,6 +15,17 @@ namespace tvrl_to_dxf {
 namespace {
 
 constexpr std::size_t kCopiedLineLength = 79;
+constexpr std::size_t kBaseLength = 8;
+// Numbered names beyond this are not tried; no drive holds that many look-alike files.
+constexpr int kMostNumberedNames = 99999;
+
+std::string Upper(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
 
 // Copies one temporary file that this translation made into the target, line for line,
 // and erases it; false (after error 9) when it cannot be read back.
@@ -32,19 +43,41 @@ bool CopyAndErase(GroupSink& target, const std::string& name) {
 
 }  // namespace
 
+std::string ChooseTemporaryFileName(std::string_view base, std::string_view extension) {
+  TemporaryFiles& files = state.files;
+  for (int n = 0; n <= kMostNumberedNames; ++n) {
+    std::string candidate(base);
+    if (n > 0) {
+      const std::string suffix = "~" + std::to_string(n);
+      candidate = candidate.substr(0, kBaseLength - suffix.size()) + suffix;
+    }
+    candidate = shell::run.DefaultDrive + candidate + std::string(extension);
+    const std::string upper = Upper(candidate);
+    if (files.NamesTaken.count(upper) != 0) continue;
+    if (platform::Files().Exists(candidate)) continue;
+    files.NamesTaken.insert(upper);
+    return candidate;
+  }
+  return {};
+}
+
 void CreateDimensionFile() {
-  const std::string name = shell::run.DefaultDrive + kDimensionFileName;
-  state.files.DimensionFileOpen = state.files.DimensionFile.Create(name);
-  if (state.files.DimensionFileOpen) shell::RegisterTemporaryFile(name);
+  TemporaryFiles& files = state.files;
+  if (files.DimensionFileName.empty()) {
+    const std::string_view name(kDimensionFileName);
+    const std::size_t dot = name.find('.');
+    files.DimensionFileName = ChooseTemporaryFileName(name.substr(0, dot), name.substr(dot));
+  }
+  files.DimensionFileOpen = !files.DimensionFileName.empty() && files.DimensionFile.Create(files.DimensionFileName);
+  if (files.DimensionFileOpen) shell::RegisterTemporaryFile(files.DimensionFileName);
 }
 
 void CopyTemporaryFiles(GroupSink& target) {
-  const std::string& drive = shell::run.DefaultDrive;
   // Only a table file that this translation created is read back: a file of that name
   // that could not be created over may be someone else's, and is neither copied nor
   // erased.
   const bool tables_copied =
-      state.files.TableFileStatus == 0 ? CopyAndErase(target, drive + kTableFileName) : false;
+      state.files.TableFileStatus == 0 ? CopyAndErase(target, state.files.TableFileName) : false;
   if (!tables_copied) {
     if (state.files.TableFileStatus != 0) Report(shell::msg::kTemporarySpace, " ", " ");
     // Without the table file the BLOCKS section would lack its opening, and the lone
@@ -52,7 +85,7 @@ void CopyTemporaryFiles(GroupSink& target) {
     WriteGroupString(target, group::kStart, "SECTION");
     WriteGroupString(target, group::kName, "BLOCKS");
   }
-  if (state.files.DimensionFileOpen) CopyAndErase(target, drive + kDimensionFileName);
+  if (state.files.DimensionFileOpen) CopyAndErase(target, state.files.DimensionFileName);
   WriteGroupString(target, group::kStart, "ENDSEC");
 }
 

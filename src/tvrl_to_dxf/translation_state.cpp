@@ -31,6 +31,10 @@ void InitTranslationState() {
   if (f.DimensionFile.IsOpen()) f.DimensionFile.Close();
   f.TableFileStatus = 1;
   f.DimensionFileOpen = false;
+  f.TableFileName.clear();
+  f.DimensionFileName.clear();
+  f.ArrayFileNames.clear();
+  f.NamesTaken.clear();
 
   state.reading = ReadingState{};
 }

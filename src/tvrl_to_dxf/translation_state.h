@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/drive_files.h"
 #include "tvrl_to_dxf/one_based.h"
@@ -61,12 +63,20 @@ struct DrawingTables {
 };
 
 // The temporary files "TABLE.TMP" (TABLES section and BLOCKS opening) and "DIM_BLK.TMP"
-// (dimension blocks).
+// (dimension blocks), and the names that this translation chose for its temporary files:
+// a file of the usual name that is already on the drive is the user's, so the translation
+// takes a numbered name instead and keeps to it until it ends.
 struct TemporaryFiles {
   platform::TextWriter TableFile;
   platform::TextWriter DimensionFile;
   int TableFileStatus = 1;  // 0 while "TABLE.TMP" takes LAYER entries
   bool DimensionFileOpen = false;
+  std::string TableFileName;      // with the drive; empty until chosen
+  std::string DimensionFileName;  // with the drive; empty until chosen
+  // The file of each array defined so far, by the array's own file name (ArrayFileName).
+  std::unordered_map<std::string, std::string> ArrayFileNames;
+  // Every name chosen, in upper case, so that no two temporary files share one.
+  std::unordered_set<std::string> NamesTaken;
 };
 
 // Counters and flags of the statement reader and of the statements that span passes.

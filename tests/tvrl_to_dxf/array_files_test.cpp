@@ -32,7 +32,7 @@ class ArrayFilesTest : public TranslatorTest {
   // The records of an array's file; nullopt when there is none.
   std::optional<std::vector<double>> Values(std::string_view array_name) {
     platform::RealFile file;
-    if (!file.Open(ArrayFileName(array_name))) return std::nullopt;
+    if (!file.Open(tvrl_to_dxf::DefinedArrayFileName(array_name))) return std::nullopt;
     std::vector<double> values;
     while (!file.AtEnd()) values.push_back(file.Read());
     return values;
@@ -265,6 +265,37 @@ TEST_F(ArrayFilesTest, ReaderReportsAMissingArrayAndErasesAfterUse) {
   EXPECT_TRUE(reader.AtEnd());
   reader.CloseAndErase();
   EXPECT_FALSE(fs::exists(scratch_ / "PTS.ARR"));
+}
+
+// A file of the array's own name that was on the drive before is the user's: a reader
+// does not take it for the array, and the definition writes a numbered file instead,
+// which a later definition of the same array rewrites.
+TEST_F(ArrayFilesTest, UsersFileOfTheArraysNameIsNeitherReadNorWritten) {
+  MakeFile("PTS.ARR", "mine");
+  ArrayReader undefined;
+  EXPECT_FALSE(undefined.Open("PTS", stmt::kPolygon));
+  EXPECT_EQ(reported_, Errors({{2, "PTS", "polygon"}}));
+
+  reported_.clear();
+  Define("ARRAY PTS[2]={1,2 }\r\n");
+  EXPECT_EQ(tvrl_to_dxf::DefinedArrayFileName("pts"), "PTS~1.ARR");
+  Define("ARRAY PTS[1]={7 }\r\n");
+  EXPECT_EQ(tvrl_to_dxf::DefinedArrayFileName("PTS"), "PTS~1.ARR");
+  EXPECT_EQ(Values("PTS"), std::vector<double>{7});
+  ArrayReader reader;
+  ASSERT_TRUE(reader.Open("PTS", stmt::kPolygon));
+  double value = 0;
+  EXPECT_TRUE(reader.Read(value));
+  EXPECT_EQ(value, 7);
+  reader.CloseAndErase();
+  EXPECT_FALSE(fs::exists(scratch_ / "PTS~1.ARR"));
+  EXPECT_EQ(ReadFile(scratch_ / "PTS.ARR"), "mine");
+  EXPECT_TRUE(reported_.empty());
+
+  // A name of eight characters is cut to make room for the number.
+  MakeFile("ABCDEFGH.ARR", "mine");
+  Define("ARRAY ABCDEFGH[1]={1 }\r\n");
+  EXPECT_EQ(tvrl_to_dxf::DefinedArrayFileName("ABCDEFGH"), "ABCDEF~1.ARR");
 }
 
 }  // namespace

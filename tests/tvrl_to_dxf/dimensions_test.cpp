@@ -4,6 +4,7 @@
 
 #include "annotation_groups.h"
 #include "translator_fixture.h"
+#include "tvrl_to_dxf/array_files.h"
 #include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/statement_codes.h"
 
@@ -39,7 +40,7 @@ class DimensionsTest : public TranslatorTest {
     rec_.Ints[3] = arcs;
     rec_.Ints[4] = arrowheads;
     platform::RealFile file;
-    ASSERT_TRUE(file.Create(shell::run.DefaultDrive + "DIM.ARR"));
+    ASSERT_TRUE(file.Create(tvrl_to_dxf::ChooseArrayFileName("DIM")));
     for (const double v : values) file.Write(v);
     file.Close();
   }
@@ -119,7 +120,7 @@ TEST_F(DimensionsTest, RadiusAndDiameterDefinitionPoints) {
     rec_.Ints[4] = 0;
     {
       platform::RealFile file;
-      ASSERT_TRUE(file.Create("DIM.ARR"));
+      ASSERT_TRUE(file.Create(tvrl_to_dxf::ChooseArrayFileName("DIM")));
       for (const double v : values) file.Write(v);
       file.Close();
     }

@@ -386,27 +386,86 @@ TEST_F(TranslationTest, OtherAnswers) {
   EXPECT_EQ(InputWindow(keys_.waits[3])[3], "Convert View 1 arcs/circles to");
 }
 
-// A file that cannot be created over leaves the table file out: error 9, and the output
-// still has a BLOCKS section, so that readers take the file.
+// Refuses to create the files whose names start with the prefix (numbered ones too), as
+// a full drive would.
+class FailingCreate : public platform::FileSystem {
+ public:
+  explicit FailingCreate(std::string_view prefix) : prefix_(prefix) {}
+  int Create(std::string_view dos_name) override {
+    if (dos_name.starts_with(prefix_)) return -1;
+    return FileSystem::Create(dos_name);
+  }
+
+ private:
+  std::string_view prefix_;
+};
+
+// A table file that cannot be created is left out: error 9, and the output still has a
+// BLOCKS section, so that readers take the file.
 TEST_F(TranslationTest, TableFileThatCannotBeCreated) {
-  fs::create_directory(scratch_ / DrivePath("TABLE.TMP"));
+  FailingCreate files("TABLE");
+  platform::SetFileSystem(&files);
   const std::vector<std::string> lines = Lines(Translate("POINT 1,1\r\n", PlainLines()));
+  platform::SetFileSystem(nullptr);
   EXPECT_EQ(reported_, Errors({{9, " ", " "}}));
   EXPECT_EQ(Groups(lines, 18, 4), "0 SECTION\n2 BLOCKS\n0 ENDSEC\n0 SECTION\n");
   EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"POINT"});
-  EXPECT_TRUE(fs::is_directory(scratch_ / DrivePath("TABLE.TMP")));
 }
 
 // Version A without room for the dimension file: no blocks and no report, and the file
 // is whole.
 TEST_F(TranslationTest, DimensionFileThatCannotBeCreated) {
-  fs::create_directory(scratch_ / DrivePath("DIM_BLK.TMP"));
+  FailingCreate files("DIM_B");
+  platform::SetFileSystem(&files);
   const std::vector<std::string> lines = Lines(Translate("POINT 1,1\r\n"));
+  platform::SetFileSystem(nullptr);
   EXPECT_FALSE(state.files.DimensionFileOpen);
   EXPECT_TRUE(reported_.empty());
   EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"POINT"});
   EXPECT_EQ(lines.back(), "EOF");
-  EXPECT_TRUE(fs::is_directory(scratch_ / DrivePath("DIM_BLK.TMP")));
+}
+
+// The user's own files of the temporary files' names (a folder too) are neither written
+// over nor erased: the translation takes numbered names for its own files, keeps to them
+// through the first pass and both runs of the second, and writes the same DXF file. An
+// array defined twice rewrites its own file; an array whose own name is the numbered
+// name of another still gets a file of its own. The next translation chooses anew.
+TEST_F(TranslationTest, UsersFilesOfTheTemporaryNamesAreLeftAlone) {
+  const std::string tvrl =
+      "VIEW 1,1,0,0,0,1,0,0,0,1\r\n"
+      "ARRAY X[10]={6,5,14,5,6,5,0,14,5,180 }\r\n"
+      "GENDIM 52,1,0,2,X,0,10,5,\"12.5\",0,0.2,1\r\n"
+      "ARRAY X[3][3]={0,0,0, 10,0,0, 10,10,0 }\r\n"
+      "ARRAY X~1[3][3]={0,0,0, 0,5,0, 5,5,0 }\r\n"
+      "POLYGON 3, 3, 1, X, 1, 1\r\n"
+      "POLYGON 3, 3, 1, X~1, 1, 1\r\n"
+      "LINE 0,0,0,1,1,0\r\n";
+  // Graphics first, then text: the second pass reads the program twice.
+  const std::string expected = Translate(tvrl, {}, "B");
+  ASSERT_EQ(reported_, Errors({}));
+  ASSERT_NE(expected.find("DIMENSION"), std::string::npos);
+  ASSERT_NE(expected.find("*D0"), std::string::npos);
+  EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>{});
+
+  const std::vector<std::string> own = {"X.ARR", "TABLE.TMP", "TABLE~1.TMP", "DIM_BLK.TMP"};
+  for (const std::string& name : own) MakeFile(DrivePath(name), "mine " + name);
+  fs::create_directory(scratch_ / DrivePath("X~1.ARR"));
+  EXPECT_EQ(Translate(tvrl, {}, "B"), expected);
+  EXPECT_TRUE(reported_.empty());
+  EXPECT_EQ(state.files.TableFileName, "TABLE~2.TMP");
+  EXPECT_EQ(state.files.DimensionFileName, "DIM_BL~1.TMP");
+  for (const std::string& name : own) EXPECT_EQ(ReadFile(scratch_ / DrivePath(name)), "mine " + name);
+  EXPECT_TRUE(fs::is_directory(scratch_ / DrivePath("X~1.ARR")));
+  std::vector<std::string> left = TemporaryFilesLeft();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"DIM_BLK.TMP", "TABLE.TMP", "TABLE~1.TMP", "X.ARR", "X~1.ARR"}));
+
+  for (const std::string& name : own) fs::remove(scratch_ / DrivePath(name));
+  fs::remove(scratch_ / DrivePath("X~1.ARR"));
+  EXPECT_EQ(Translate(tvrl, {}, "B"), expected);
+  EXPECT_EQ(state.files.TableFileName, "TABLE.TMP");
+  EXPECT_EQ(state.files.DimensionFileName, "DIM_BLK.TMP");
+  EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>{});
 }
 
 // Whole files, where the order of everything shows best.
