@@ -169,6 +169,16 @@ class TextReader {
   // ReadLine into out (room for keep characters); returns the number kept. The same as
   // Get up to the line end, then SkipLine, but a block of the buffer at a time.
   std::size_t ReadLineInto(char* out, std::size_t keep);
+  // The bytes of the buffer from the position on, as they stand in the file (line-break
+  // bytes and the end mark not yet read as anything); empty when none are buffered or a
+  // line break is half read. A reader that looks ahead takes the plain bytes it can use
+  // with Skip and leaves everything else to Get.
+  std::string_view Ahead() const {
+    if (pending_ >= 0 || begin_ >= end_) return {};
+    return {reinterpret_cast<const char*>(data_ + begin_), end_ - begin_};
+  }
+  // Consumes count bytes of Ahead(), none of which may be a line-break byte or the end mark.
+  void Skip(std::size_t count) { begin_ += count; }
 
  private:
   // A byte that reads as itself: not a line-break byte and not the end mark.
