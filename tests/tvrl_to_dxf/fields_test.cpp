@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,102 @@ TEST(FieldConversions, DecimalsConvertAsFromCharsConvertsThem) {
     ASSERT_EQ(tvrl_to_dxf::ParseReal(text, value), 0);
     ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
   }
+}
+
+// The field readers take common fields straight from the reader's buffer; every field
+// must still read as the character rules read it: the same values, statuses and place
+// after it. The rules are restated here, character by character, as the reference.
+namespace reference {
+
+void IntegerField(platform::TextReader& source, int& value) {
+  std::string text;
+  std::size_t n = 0;
+  unsigned char current = ' ';
+  while ((current == ' ' || current == '[') && !source.AtLineEnd()) current = source.Get();
+  while (current != ',' && current != ']' && current != ' ') {
+    ++n;
+    if (text.size() < 12) text += static_cast<char>(current);
+    current = source.AtLineEnd() ? ',' : source.Get();
+  }
+  value = -1;
+  int parsed = 0;
+  if (n > 0 && tvrl_to_dxf::ParseInteger16(text, parsed) == 0) value = parsed;
+}
+
+void RealField(platform::TextReader& source, double& value, int& status) {
+  std::string text;
+  bool after_exponent = false;
+  unsigned char current = ' ';
+  status = 0;
+  while ((current == ' ' || current <= 9) && !source.AtLineEnd()) current = source.Get();
+  while (current != ',' && current != ' ') {
+    const char c = static_cast<char>(current >= 'a' && current <= 'z' ? current - 'a' + 'A' : current);
+    if (!((after_exponent && c == '0') || current <= 9)) {
+      ++status;
+      if (text.size() < 30) text += c;
+      after_exponent = c == 'E' || (c == '-' && after_exponent);
+    }
+    current = (source.AtLineEnd() || current <= 9) ? ',' : source.Get();
+  }
+  value = 0.0;
+  if (status == 0) {
+    status = tvrl_to_dxf::kRealEmpty;
+    return;
+  }
+  double parsed = 0.0;
+  status = tvrl_to_dxf::ParseReal(text, parsed);
+  if (status == tvrl_to_dxf::kRealValid) {
+    value = parsed;
+  } else if (text.find('}') != std::string::npos) {
+    status = tvrl_to_dxf::kRealHasBrace;
+  }
+}
+
+}  // namespace reference
+
+TEST_F(FieldsTest, FieldsFromTheBufferReadAsTheCharacterRulesReadThem) {
+  const char* const pieces[] = {"1", "-2.5", "+3", "12345678901234567", "0.000001", "1.5E-05", "2e3", ".", "-",
+                                " ", "  ", ",", "]", "[", "\t", "}", "x", "32768", "-32768", "1234567890123456789012345678901"};
+  std::uint32_t seed = 99;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  std::string text;
+  while (text.size() < 3 * platform::kTextBufferSize) {
+    const int count = 1 + static_cast<int>(next() % 12);
+    for (int i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+    text += next() % 4 == 0 ? "\n" : "\r\n";
+  }
+  MakeFile("REF.TVR", text);
+  platform::TextReader& fast = Source(text);
+  platform::TextReader slow;
+  ASSERT_TRUE(slow.Open("REF.TVR"));
+  int fields = 0;
+  while (!slow.AtEnd()) {
+    SCOPED_TRACE(fields);
+    if (next() % 2 == 0) {
+      int expected = 0;
+      int value = 0;
+      reference::IntegerField(slow, expected);
+      tvrl_to_dxf::ReadIntegerField(fast, value);
+      ASSERT_EQ(value, expected);
+    } else {
+      double expected = 0;
+      int expected_status = 0;
+      double value = 0;
+      int status = 0;
+      reference::RealField(slow, expected, expected_status);
+      tvrl_to_dxf::ReadRealField(fast, value, status);
+      ASSERT_EQ(status, expected_status);
+      ASSERT_EQ(value, expected);
+    }
+    ASSERT_EQ(fast.Peek(), slow.Peek());
+    if (next() % 5 == 0) {  // a statement's rest of the line
+      fast.SkipLine();
+      slow.SkipLine();
+    }
+    ++fields;
+  }
+  EXPECT_TRUE(fast.AtEnd());
+  EXPECT_GT(fields, 10000);
 }
 
 TEST_F(FieldsTest, DelimitedTexts) {
