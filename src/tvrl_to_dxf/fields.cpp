@@ -27,21 +27,30 @@ constexpr std::size_t kExactDigits = 15;
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// A checked decimal without exponent: sign, digits, at most one point.
-double ExactDecimal(std::string_view text) {
+// A plain decimal (sign, digits, at most one point, at most kExactDigits digits) read in
+// one pass; false for any other text, which the full check then reads.
+bool ShortDecimal(std::string_view text, double& value) {
+  std::size_t at = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
   std::uint64_t digits = 0;
+  std::size_t count = 0;
   std::size_t fraction = 0;
-  bool after_point = false;
-  for (const char c : text) {
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
     if (IsDigit(c)) {
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (after_point) ++fraction;
-    } else if (c == '.') {
-      after_point = true;
+      ++count;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
     }
   }
+  if (count == 0 || count > kExactDigits) return false;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
-  return text.front() == '-' ? -magnitude : magnitude;
+  value = text.front() == '-' ? -magnitude : magnitude;
+  return true;
 }
 
 // Keeps a text line at 79 characters.
@@ -69,6 +78,7 @@ int ParseInteger16(std::string_view text, int& value) {
 }
 
 int ParseReal(std::string_view text, double& value) {
+  if (ShortDecimal(text, value)) return 0;
   // The form: sign, digits with at most one decimal point (one digit at least), then an
   // optional exponent "E", sign and digits. Checked here, so that the conversion below
   // never sees what it would take but the field form does not allow (inf, nan, hex).
@@ -82,7 +92,6 @@ int ParseReal(std::string_view text, double& value) {
     while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
   }
   if (digits == 0) return bad();
-  const std::size_t mantissa_end = at;
   if (at < text.size() && text[at] == 'E') {
     ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
@@ -91,10 +100,6 @@ int ParseReal(std::string_view text, double& value) {
     if (exponent_digits == 0) return bad();
   }
   if (at != text.size()) return bad();
-  if (mantissa_end == text.size() && digits <= kExactDigits) {
-    value = ExactDecimal(text);
-    return 0;
-  }
 
   const char* first = text.data();
   if (*first == '+') ++first;
