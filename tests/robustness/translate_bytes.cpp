@@ -138,6 +138,9 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   }
   if (outcome.fault.empty() && ReadAll(scratch / own_file) != "keep") outcome.fault = "the user's " + own_file + " was lost";
   std::error_code error;
+  for (const std::string_view name : blocked) {
+    if (!fs::is_directory(scratch / name) && outcome.fault.empty()) outcome.fault = "the user's " + std::string(name) + " was lost";
+  }
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch, error)) {
     const std::string name = entry.path().filename().string();
     const bool ours = name == source_name || name == target_name || name == own_file ||
