@@ -23,3 +23,7 @@ done
 # input may do (crash, hang, unframed target, a file left behind) shows here.
 echo "== fuzz"
 FUZZ_SEED=1 "$here/scripts/fuzz.sh" 60
+# The benchmark at its smallest size, as a check that every translation of a generated
+# drawing completes (never a timed test).
+echo "== benchmark smoke"
+VORNIX_BENCH_BUILD="$here/build-bench-smoke" VORNIX_BENCH_DIR="$here/build-bench-smoke/inputs" "$here/bench/run.sh" --smoke
