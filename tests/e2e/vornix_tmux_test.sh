@@ -44,6 +44,11 @@ expect_row() {
   fi
 }
 keys() { tm send-keys -t e2e "$@"; }
+# In the shell of the terminal: keeps the terminal's canonical and echo modes in a file.
+save_modes() {
+  keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > $1" Enter
+}
+echo_mark() { keys "echo $1" Enter; }
 # Answers every question a translator asks with Enter (its default) until the screen shows
 # the text, at most 40 questions.
 answer_until() {
@@ -154,7 +159,7 @@ exit_restores_the_terminal() {
   local dir="$scratch/restore"; mkdir -p "$dir"
   new_terminal "cd '$dir' && PS1='$ ' bash --norc -i"
   wait_for '$' || return 1
-  keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > before; echo BEFORE-MARK" Enter
+  save_modes before; echo_mark BEFORE-MARK
   wait_for "BEFORE-MARK" || return 1
   keys "'$vornix'; echo EXIT=\$?" Enter
   wait_for "Your choice:" || return 1
@@ -166,7 +171,7 @@ exit_restores_the_terminal() {
   wait_for "Your choice:" || return 1
   keys C-c
   wait_for "EXIT=130" || return 1
-  keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > after; cmp before after && echo SAME-MODES" Enter
+  save_modes after; keys "cmp before after && echo SAME-MODES" Enter
   wait_for "SAME-MODES"
 }
 
@@ -283,7 +288,7 @@ end_signals_clean_up() {
     : > "$dir/MINE.TMP"
     new_terminal "cd '$dir' && PS1='$ ' bash --norc -i"
     wait_for '$' || return 1
-    keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > before; echo BEFORE-MARK" Enter
+    save_modes before; echo_mark BEFORE-MARK
     wait_for "BEFORE-MARK" || return 1
     keys "'$vornix'; echo EXIT=\$?" Enter
     wait_for "Your choice:" || return 1
@@ -296,7 +301,7 @@ end_signals_clean_up() {
     shell_pid=$(tm display-message -p -t e2e '#{pane_pid}')
     pkill "-$sig" -P "$shell_pid" -x vornix
     if [ "$sig" = TERM ]; then wait_for "EXIT=143" || return 1; else wait_for "EXIT=129" || return 1; fi
-    keys "stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo)\$' | tr '\\n' ' ' > after; cmp before after && echo SAME-MODES" Enter
+    save_modes after; keys "cmp before after && echo SAME-MODES" Enter
     wait_for "SAME-MODES" || return 1
     local left
     left=$(cd "$dir" && ls | grep -E '\.(TMP|ARR|BLK)$' | grep -v '^MINE.TMP$')
