@@ -80,6 +80,75 @@ std::size_t DigitsAt(std::string_view text, std::size_t at) {
   return n;
 }
 
+// The common value and code lines are read straight from the reader's buffer: blanks, a
+// plain number, then the line break, all of it already buffered. Anything else (a sign or
+// form these do not take, a blank after the number, a line that runs past the buffer, a
+// half-read line break) leaves the reader as it was and goes the line-by-line way, which
+// gives the same value for the lines these take.
+
+// Where the number of an ahead line starts: after the blanks before it.
+std::size_t SkipBlanksAhead(std::string_view ahead) {
+  std::size_t at = 0;
+  while (at < ahead.size() && IsBlank(ahead[at])) ++at;
+  return at;
+}
+
+// True when the line ends at `at` with a line break that the buffer holds whole, and the
+// line is short enough for the line-by-line way to keep all of it.
+bool LineBreakAhead(std::string_view ahead, std::size_t at) {
+  if (at >= ahead.size() || at > kLineKeep) return false;
+  const auto c = static_cast<unsigned char>(ahead[at]);
+  return c == platform::kLineFeed || (c == platform::kCarriageReturn && at + 1 < ahead.size());
+}
+
+// A 16-bit integer: an optional minus sign (when `sign` allows it) and at most five digits.
+bool ReadIntegerAhead(int& value, bool sign) {
+  platform::TextReader& in = In();
+  const std::string_view ahead = in.Ahead();
+  std::size_t at = SkipBlanksAhead(ahead);
+  const bool negative = sign && at < ahead.size() && ahead[at] == '-';
+  if (negative) ++at;
+  const std::size_t first = at;
+  int magnitude = 0;
+  while (at < ahead.size() && IsDigit(ahead[at]) && at - first < 5) magnitude = magnitude * 10 + (ahead[at++] - '0');
+  if (at == first || !LineBreakAhead(ahead, at)) return false;
+  if (magnitude > (negative ? 32768 : 32767)) return false;
+  value = negative ? -magnitude : magnitude;
+  in.SkipThroughLineBreak(at);
+  return true;
+}
+
+// A plain decimal as ParseShortDecimal takes it.
+bool ReadShortDecimalAhead(double& value) {
+  platform::TextReader& in = In();
+  const std::string_view ahead = in.Ahead();
+  std::size_t at = SkipBlanksAhead(ahead);
+  const bool negative = at < ahead.size() && ahead[at] == '-';
+  if (negative) ++at;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  std::size_t fraction = 0;
+  bool point = false;
+  for (; at < ahead.size(); ++at) {
+    const char c = ahead[at];
+    if (IsDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    if (count > kExactDigits) return false;
+  }
+  if (count == 0 || !LineBreakAhead(ahead, at)) return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  in.SkipThroughLineBreak(at);
+  return true;
+}
+
 }  // namespace
 
 bool ParseInteger(std::string_view text, int& value) {
@@ -165,6 +234,7 @@ bool ParseReal(std::string_view text, double& value) {
 }
 
 void ReadGroupCode(int& code) {
+  if (ReadIntegerAhead(code, false)) return;
   platform::TextReader& in = In();
   code = 0;
   for (;;) {
@@ -198,8 +268,9 @@ std::string ReadText() {
 }
 
 double ReadReal() {
-  LineText line;
   double value = 0.0;
+  if (ReadShortDecimalAhead(value)) return value;
+  LineText line;
   if (ReadLineInto(line, kLineKeep) && !ParseReal(line.View(), value)) {
     ReportNotANumber(line.View());
     value = 0.0;
@@ -208,8 +279,9 @@ double ReadReal() {
 }
 
 int ReadInteger() {
-  LineText line;
   int value = 0;
+  if (ReadIntegerAhead(value, true)) return value;
+  LineText line;
   if (ReadLineInto(line, kLineKeep) && !ParseInteger(line.View(), value)) {
     ReportNotANumber(line.View());
     value = 0;

@@ -179,6 +179,13 @@ class TextReader {
   }
   // Consumes count bytes of Ahead(), none of which may be a line-break byte or the end mark.
   void Skip(std::size_t count) { begin_ += count; }
+  // Skip(count), then the line break that follows those bytes, which Ahead() must hold
+  // whole: an LF, a CR LF, or a CR with a byte after it in Ahead() (a CR on its own).
+  void SkipThroughLineBreak(std::size_t count) {
+    std::size_t at = begin_ + count;
+    at += data_[at] == kCarriageReturn && at + 1 < end_ && data_[at + 1] == kLineFeed ? 2 : 1;
+    begin_ = at;
+  }
 
  private:
   // A byte that reads as itself: not a line-break byte and not the end mark.
