@@ -76,9 +76,30 @@ NumberText FormatInteger(long value, int width) {
 
 void Put(std::string_view text) { shell::run.TargetFile.Write(text); }
 
-void PutInteger(long value) { Put(FormatInteger(value).View()); }
+// The common numbers are formatted straight into the target's buffer.
+constexpr std::size_t kIntegerRoom = 24;
+// Sign, nine whole digits, the point and six decimals, with room to spare.
+constexpr std::size_t kSixDecimalsRoom = 24;
 
-void PutCoordinate(double value) { Put(FormatCoordinate(value).View()); }
+void PutInteger(long value) {
+  platform::TextWriter& out = shell::run.TargetFile;
+  char* at = out.Room(kIntegerRoom);
+  out.Advance(static_cast<std::size_t>(std::to_chars(at, at + kIntegerRoom, value).ptr - at));
+}
+
+void PutCoordinate(double value) {
+  // Six decimals are never fewer than 8 characters ("0.000000"), so the coordinate form
+  // needs no padding on this path. NaN fails the comparison and takes the general way.
+  if (std::fabs(value) < kSixDecimalsLimit) {
+    platform::TextWriter& out = shell::run.TargetFile;
+    const std::size_t length = SixDecimals(value, out.Room(kSixDecimalsRoom));
+    if (length > 0) {
+      out.Advance(length);
+      return;
+    }
+  }
+  Put(FormatCoordinate(value).View());
+}
 
 void PutSeparator() { Put(kSeparator); }
 

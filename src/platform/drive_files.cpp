@@ -591,7 +591,12 @@ void TextWriter::Close() {
   if (!written || !closed) RaiseRunTimeError(kDiskWriteError, "cannot write text file");
 }
 
-void TextWriter::Write(std::string_view text) {
+void TextWriter::MakeRoom() {
+  if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
+  Flush();
+}
+
+void TextWriter::WriteSlow(std::string_view text) {
   if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
   while (!text.empty()) {
     if (used_ == kTextBufferSize) Flush();

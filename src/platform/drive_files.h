@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,7 +226,21 @@ class TextWriter {
   void Close();                            // flushes; a failure is a run-time error
   bool IsOpen() const { return fd_ >= 0; }
 
-  void Write(std::string_view text);
+  void Write(std::string_view text) {
+    if (fd_ >= 0 && text.size() <= kTextBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      WriteSlow(text);
+    }
+  }
+  // Room for count characters (at most kTextBufferSize) at the end of the buffer, which a
+  // formatter fills in place; Advance then takes the ones it wrote.
+  char* Room(std::size_t count) {
+    if (fd_ < 0 || count > kTextBufferSize - used_) MakeRoom();
+    return buffer_.get() + used_;
+  }
+  void Advance(std::size_t count) { used_ += count; }
   void Put(char ch) {
     if (fd_ >= 0 && used_ < kTextBufferSize) {
       buffer_[used_++] = ch;
@@ -238,6 +253,8 @@ class TextWriter {
 
  private:
   void PutSlow(char ch);
+  void WriteSlow(std::string_view text);
+  void MakeRoom();  // an empty buffer; a closed writer is a run-time error
   bool WriteBuffer();  // false when the host refuses the bytes
   void Flush();        // WriteBuffer, a refusal being a run-time error
   int fd_ = -1;
