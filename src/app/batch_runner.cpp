@@ -1,4 +1,4 @@
-// Batch runs: the files of the command line, a worker process per file, the report.
+// Batch runs: the files of the command line, a pool of worker processes, the report.
 #include "app/batch_runner.h"
 
 #include <fcntl.h>
@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,9 +59,6 @@ struct Job {
   fs::path target;
   std::uintmax_t bytes = 0;
   std::string refused;  // why it is not even tried
-  pid_t pid = -1;
-  int report_fd = -1;   // the read end of the worker's report
-  std::string report;   // what the worker reported so far
   bool done = false;
   FileOutcome outcome;
 };
@@ -212,8 +211,8 @@ std::string PlaceTarget(const fs::path& made, const fs::path& target, bool force
   return "target " + target.string() + " cannot be written: " + ErrnoText(error);
 }
 
-// The worker's report to the parent, a line each: "S" and the scratch drive as soon as it
-// exists (so that the parent can remove it after a crash), then the outcome.
+// The worker's report to the parent, a line each: for every file "S" and its scratch drive
+// as soon as it exists (so that the parent can remove it after a crash), then the outcome.
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');
@@ -232,31 +231,56 @@ std::string OutcomeText(const FileOutcome& outcome) {
   return out.str();
 }
 
-// The scratch drive named by the report, and its outcome when the report got that far.
-std::optional<FileOutcome> ParseReport(const std::string& report, fs::path& scratch) {
-  std::istringstream in(report);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.size() > 2 && line.compare(0, 2, "S ") == 0) {
-      scratch = line.substr(2);
+template <typename Number>
+void ReadNumber(std::string_view text, Number& number) {
+  std::from_chars(text.data(), text.data() + text.size(), number);
+}
+
+// Takes the first whole outcome off the front of a worker's report and notes the scratch
+// drive named before it. The lines of an outcome that has not wholly come yet stay for the
+// next call.
+std::optional<FileOutcome> TakeOutcome(std::string& report, fs::path& scratch) {
+  std::size_t at = 0;
+  std::string_view line;
+  const auto next_line = [&]() {
+    const std::size_t end = report.find('\n', at);
+    if (end == std::string::npos) return false;
+    line = std::string_view(report).substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  std::size_t taken = 0;
+  std::optional<FileOutcome> found;
+  while (!found && next_line()) {
+    if (line.size() > 2 && line.substr(0, 2) == "S ") {
+      scratch = std::string(line.substr(2));
     } else if (line == "O") {
-      FileOutcome outcome;
-      int ok = 0;
-      std::size_t listed = 0;
-      if (!(in >> ok)) return std::nullopt;
-      in.ignore(1);
-      std::getline(in, outcome.reason);
-      if (!(in >> outcome.entities >> outcome.message_count >> outcome.seconds >> listed)) return std::nullopt;
-      in.ignore(1);
-      outcome.ok = ok == 1;
-      for (std::size_t i = 0; i < listed; ++i) {
-        if (!std::getline(in, line)) return std::nullopt;
-        outcome.messages.push_back(line);
+      std::string_view fields[6];
+      bool whole = true;
+      for (std::string_view& field : fields) {
+        whole = whole && next_line();
+        field = line;
       }
-      return outcome;
+      if (!whole) break;
+      FileOutcome outcome;
+      outcome.ok = fields[0] == "1";
+      outcome.reason = std::string(fields[1]);
+      ReadNumber(fields[2], outcome.entities);
+      ReadNumber(fields[3], outcome.message_count);
+      ReadNumber(fields[4], outcome.seconds);
+      std::size_t listed = 0;
+      ReadNumber(fields[5], listed);
+      for (std::size_t i = 0; whole && i < listed; ++i) {
+        whole = next_line();
+        if (whole) outcome.messages.emplace_back(line);
+      }
+      if (!whole) break;
+      found = std::move(outcome);
     }
+    taken = at;
   }
-  return std::nullopt;
+  report.erase(0, taken);
+  return found;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -269,27 +293,38 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-// The work of one file in its worker process: a scratch drive of its own beside the
-// target (so that the finished target is renamed into place), the translation or the
-// preview on it, the target put in place, the scratch drive removed, the outcome sent.
-void RunWorker(const Job& job, const BatchOptions& options, int report_fd) {
+// A worker takes the next file only after a file done. A failure may have ended a
+// translation half way (a run-time error leaves files open and state set), so after one
+// the worker leaves and a fresh one takes the next file. The parent applies the same rule
+// and hands nothing more to a worker that is leaving.
+bool WorkerGoesOn(const FileOutcome& outcome) { return outcome.ok; }
+
+// A path of the command line as the worker needs it: the translation changes the current
+// directory, so relative paths are taken from the directory the batch started in.
+fs::path FromHome(const fs::path& home, const fs::path& path) { return path.is_absolute() ? path : home / path; }
+
+// The work of one file in a worker process: a scratch drive of its own beside the target
+// (so that the finished target is renamed into place), the translation or the preview on
+// it, the target put in place, the scratch drive removed, the outcome sent and returned.
+FileOutcome RunWorker(const Job& job, const BatchOptions& options, const fs::path& home, int report_fd) {
   const auto start = Clock::now();
   FileOutcome outcome;
-  const fs::path source = fs::absolute(job.source);
-  const fs::path target = fs::absolute(job.target);
+  const fs::path source = FromHome(home, job.source);
+  const fs::path target = FromHome(home, job.target);
   std::string pattern = (target.parent_path() / ".vornix-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     // The scratch drive lives beside the target: a folder that takes no scratch drive
     // takes no target either.
     outcome.reason = "target " + job.target.string() + " cannot be written: " + ErrnoText(errno);
     WriteAll(report_fd, OutcomeText(outcome));
-    return;
+    return outcome;
   }
   const fs::path scratch = pattern;
   if (!WriteAll(report_fd, "S " + scratch.string() + "\n")) {
     std::error_code ec;
     fs::remove_all(scratch, ec);
-    return;
+    outcome.reason = "the batch is gone";
+    return outcome;
   }
   if (options.command == Command::kPreview) {
     outcome = MakePreviewInScratch(source, job.source.filename().string(), scratch);
@@ -314,6 +349,7 @@ void RunWorker(const Job& job, const BatchOptions& options, int report_fd) {
   fs::remove_all(scratch, ec);
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   WriteAll(report_fd, OutcomeText(outcome));
+  return outcome;
 }
 
 // ---- the parent ------------------------------------------------------------------------
@@ -369,58 +405,51 @@ class Batch {
     jobs_ = PlanJobs(options_);
     csv_ = csv.get();
     start_ = Clock::now();
+    std::error_code home_error;
+    home_ = fs::current_path(home_error);
 
     struct sigaction action {};
     action.sa_handler = NoteInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction old_int {}, old_term {};
     interrupted = 0;
-    sigaction(SIGINT, &action, &old_int);
-    sigaction(SIGTERM, &action, &old_term);
+    sigaction(SIGINT, &action, &old_int_);
+    sigaction(SIGTERM, &action, &old_term_);
+    // A worker that died is found through its report; writing to it must not end the batch.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old_pipe_);
 
-    const std::size_t width = static_cast<std::size_t>(options_.jobs > 0 ? options_.jobs : DefaultJobs());
-    std::size_t next = 0;
-    std::size_t running = 0;
+    width_ = static_cast<std::size_t>(options_.jobs > 0 ? options_.jobs : DefaultJobs());
+    bool killed = false;
     for (;;) {
-      while (!interrupted && running < width && next < jobs_.size()) {
-        Job& job = jobs_[next++];
-        if (job.refused.empty() && Launch(job)) {
-          ++running;
-        } else {
-          Finish(job);
-        }
+      if (!interrupted) Dispatch();
+      if (interrupted && !killed) {
+        KillWorkers(SIGTERM);
+        killed = true;
       }
-      if (running == 0) break;
-      // A worker is finished when its report ends; the reports are read as they come so
-      // that no worker waits on a full pipe.
+      // A worker with nothing more to do leaves when its command pipe closes.
+      for (Worker& worker : workers_) {
+        if ((interrupted || next_ == jobs_.size()) && worker.job == kNoJob) CloseCommands(worker);
+      }
+      if (workers_.empty()) break;
+      // The reports are read as they come, so that no worker waits on a full pipe.
       std::vector<pollfd> waiting;
-      std::vector<Job*> owners;
-      for (Job& job : jobs_) {
-        if (job.report_fd < 0) continue;
-        waiting.push_back(pollfd{job.report_fd, POLLIN, 0});
-        owners.push_back(&job);
-      }
-      if (::poll(waiting.data(), waiting.size(), -1) < 0) {
-        if (errno == EINTR && interrupted) KillWorkers(SIGTERM);
-        continue;
-      }
-      for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (waiting[i].revents == 0) continue;
-        Job& job = *owners[i];
-        char buffer[65536];
-        const ssize_t got = ::read(job.report_fd, buffer, sizeof buffer);
-        if (got > 0) {
-          job.report.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-          ::close(job.report_fd);
-          job.report_fd = -1;
-          Collect(job);
-          --running;
+      for (const Worker& worker : workers_) waiting.push_back(pollfd{worker.report_fd, POLLIN, 0});
+      if (::poll(waiting.data(), waiting.size(), -1) < 0) continue;
+      std::size_t i = 0;
+      for (auto it = workers_.begin(); it != workers_.end(); ++i) {
+        if (waiting[i].revents == 0 || Read(*it)) {
+          ++it;
+        } else {
+          Bury(*it);
+          it = workers_.erase(it);
         }
       }
     }
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGPIPE, &old_pipe_, nullptr);
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
     if (interrupted) {
       streams_.errors << "vornix: interrupted; " << done_ << " of " << jobs_.size() << " files done\n";
@@ -430,69 +459,175 @@ class Batch {
   }
 
  private:
-  bool Launch(Job& job) {
+  static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
+
+  // A worker process, forked once and given one file after another: the parent writes the
+  // index of a file to its command pipe and reads the report of that file from its report
+  // pipe.
+  struct Worker {
+    pid_t pid = -1;
+    int command_fd = -1;  // the write end of its command pipe; closed when it is to leave
+    int report_fd = -1;   // the read end of its report
+    std::string report;   // what it reported and was not taken yet
+    std::size_t job = kNoJob;
+    fs::path scratch;     // the scratch drive of its file, while it is not done
+  };
+
+  // Hands the next files to idle workers, starting workers up to the width of the run.
+  void Dispatch() {
+    while (next_ < jobs_.size()) {
+      Job& job = jobs_[next_];
+      if (!job.refused.empty()) {
+        ++next_;
+        Finish(job);
+        continue;
+      }
+      Worker* worker = nullptr;
+      for (Worker& candidate : workers_) {
+        if (candidate.job == kNoJob && candidate.command_fd >= 0) {
+          worker = &candidate;
+          break;
+        }
+      }
+      if (worker == nullptr && workers_.size() < width_) worker = Start(job);
+      if (worker == nullptr) {
+        if (!workers_.empty()) return;  // the file waits for a worker to be free
+        ++next_;
+        Finish(job);  // no worker at all: Start gave the reason
+        continue;
+      }
+      const std::uint64_t index = next_;
+      char bytes[sizeof index];
+      std::memcpy(bytes, &index, sizeof index);
+      if (!WriteAll(worker->command_fd, std::string_view(bytes, sizeof bytes))) {
+        // The worker is gone; its report tells the rest.
+        CloseCommands(*worker);
+        continue;
+      }
+      worker->job = next_++;
+    }
+  }
+
+  Worker* Start(Job& job) {
+    int command[2];
     int report[2];
+    if (::pipe2(command, O_CLOEXEC) != 0) {
+      job.outcome.reason = "no worker process: " + ErrnoText(errno);
+      return nullptr;
+    }
     if (::pipe2(report, O_CLOEXEC) != 0) {
       job.outcome.reason = "no worker process: " + ErrnoText(errno);
-      return false;
+      ::close(command[0]);
+      ::close(command[1]);
+      return nullptr;
     }
     streams_.report.flush();
     streams_.errors.flush();
+    if (csv_ != nullptr) csv_->flush();
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
       job.outcome.reason = "no worker process: " + ErrnoText(errno);
-      ::close(report[0]);
-      ::close(report[1]);
-      return false;
+      for (const int fd : {command[0], command[1], report[0], report[1]}) ::close(fd);
+      return nullptr;
     }
     if (pid == 0) {
       ::signal(SIGINT, SIG_DFL);
       ::signal(SIGTERM, SIG_DFL);
+      sigaction(SIGPIPE, &old_pipe_, nullptr);
+      ::close(command[1]);
       ::close(report[0]);
-      int code = 0;
-      try {
-        RunWorker(job, options_, report[1]);
-      } catch (...) {
-        code = 3;
+      // The pipes of the other workers stay with the parent: a worker holding one would
+      // keep another from seeing the end of its commands.
+      for (const Worker& other : workers_) {
+        if (other.command_fd >= 0) ::close(other.command_fd);
+        ::close(other.report_fd);
       }
-      ::_exit(code);
+      Serve(command[0], report[1]);
     }
+    ::close(command[0]);
     ::close(report[1]);
-    job.pid = pid;
-    job.report_fd = report[0];
+    Worker& worker = workers_.emplace_back();
+    worker.pid = pid;
+    worker.command_fd = command[1];
+    worker.report_fd = report[0];
+    return &worker;
+  }
+
+  // The life of a worker: the files the parent names, one after another, until its command
+  // pipe closes. Each translation starts from the state that the translators and the shell
+  // reset; the exit code 3 tells of a failure outside the data.
+  [[noreturn]] void Serve(int command_fd, int report_fd) {
+    for (;;) {
+      std::uint64_t index = 0;
+      char bytes[sizeof index];
+      std::size_t got = 0;
+      while (got < sizeof bytes) {
+        const ssize_t n = ::read(command_fd, bytes + got, sizeof bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ::_exit(0);
+        got += static_cast<std::size_t>(n);
+      }
+      std::memcpy(&index, bytes, sizeof index);
+      if (index >= jobs_.size()) ::_exit(0);
+      try {
+        if (!WorkerGoesOn(RunWorker(jobs_[index], options_, home_, report_fd))) ::_exit(0);
+      } catch (...) {
+        ::_exit(3);
+      }
+    }
+  }
+
+  static void CloseCommands(Worker& worker) {
+    if (worker.command_fd >= 0) ::close(worker.command_fd);
+    worker.command_fd = -1;
+  }
+
+  // Reads what a worker reported and finishes the files whose outcome came; false when
+  // its report ended (the worker left or died).
+  bool Read(Worker& worker) {
+    char buffer[65536];
+    const ssize_t got = ::read(worker.report_fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) return true;
+    if (got <= 0) return false;
+    worker.report.append(buffer, static_cast<std::size_t>(got));
+    while (worker.job != kNoJob) {
+      std::optional<FileOutcome> outcome = TakeOutcome(worker.report, worker.scratch);
+      if (!outcome) break;
+      Job& job = jobs_[worker.job];
+      job.outcome = std::move(*outcome);
+      worker.job = kNoJob;
+      worker.scratch.clear();
+      if (!WorkerGoesOn(job.outcome)) CloseCommands(worker);
+      Finish(job);
+    }
     return true;
   }
 
-  void Collect(Job& job) {
+  // A worker whose report ended: its process is reaped; a file it had not finished is a
+  // failure, and its scratch drive goes now.
+  void Bury(Worker& worker) {
+    ::close(worker.report_fd);
+    CloseCommands(worker);
     int status = 0;
-    while (::waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    fs::path scratch;
-    const std::optional<FileOutcome> outcome = ParseReport(job.report, scratch);
-    job.report.clear();
-    if (outcome) {
-      job.outcome = *outcome;
+    if (worker.job == kNoJob) return;
+    if (!worker.scratch.empty()) {
+      std::error_code ec;
+      fs::remove_all(worker.scratch, ec);
+    }
+    Job& job = jobs_[worker.job];
+    if (WIFSIGNALED(status)) {
+      job.outcome.reason = "the translation ended with signal " + std::to_string(WTERMSIG(status));
     } else {
-      // The worker died before its end: its scratch drive goes now.
-      if (!scratch.empty()) {
-        std::error_code ec;
-        fs::remove_all(scratch, ec);
-      }
-      if (WIFSIGNALED(status)) {
-        job.outcome.reason = "the translation ended with signal " + std::to_string(WTERMSIG(status));
-      } else {
-        job.outcome.reason = "the translation ended without an outcome (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
-      }
+      job.outcome.reason = "the translation ended without an outcome (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
     }
-    job.pid = -1;
     Finish(job);
   }
 
   void KillWorkers(int signal) {
-    for (const Job& job : jobs_) {
-      if (job.pid > 0) ::kill(job.pid, signal);
-    }
+    for (const Worker& worker : workers_) ::kill(worker.pid, signal);
   }
 
   void Finish(Job& job) {
@@ -546,6 +681,13 @@ class Batch {
   const BatchOptions& options_;
   const BatchStreams& streams_;
   std::vector<Job> jobs_;
+  fs::path home_;  // the current directory at the start
+  std::list<Worker> workers_;
+  std::size_t width_ = 1;
+  std::size_t next_ = 0;  // the first file not handed out
+  struct sigaction old_int_ {};
+  struct sigaction old_term_ {};
+  struct sigaction old_pipe_ {};
   std::ofstream* csv_ = nullptr;
   Clock::time_point start_;
   Clock::time_point last_progress_;

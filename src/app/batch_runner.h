@@ -1,6 +1,8 @@
-// Batch translation and previews: each file in a worker process of its own (the
-// translators keep program-wide state), on a scratch drive of its own that is removed
-// afterwards, N at a time; the report in the order of the files.
+// Batch translation and previews: N worker processes, forked once, each translating one
+// file after another (the translators keep program-wide state, which every translation
+// resets, as in the interactive program; a worker that failed a file leaves and a fresh
+// one takes its place), each file on a scratch drive of its own that is removed
+// afterwards; the report in the order of the files.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,8 @@ struct FileOutcome {
 // One translation in the current process, on the scratch directory (which must exist and
 // becomes the current directory and the drive root): the source is seen there as IN.TVR
 // or IN.DXF and the target is written there as OUT.DXF or OUT.TVR, with the answers given
-// as keys to the dialogs. For worker processes, whose program-wide state dies with them.
+// as keys to the dialogs. For worker processes: it changes the current directory and the
+// program-wide state of the translators.
 FileOutcome TranslateInScratch(Command direction, const BatchOptions& options,
                                const std::filesystem::path& source,
                                const std::filesystem::path& scratch);

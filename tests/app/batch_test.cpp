@@ -3,6 +3,7 @@
 // actually asked; failures are reported with their exit codes; parallel batches share
 // no temporary file and leave none behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,21 +170,25 @@ struct BatchTest::FixtureCase {
 
 void BatchTest::CompareWithInteractive(const std::string& command, char menu, const std::vector<AnswerSet>& sets,
                                        const std::vector<FixtureCase>& fixtures) {
-  for (const AnswerSet& set : sets) {
-    SCOPED_TRACE(set.name);
-    const fs::path out = root_ / (std::string("out_") + set.name);
-    std::vector<std::string> args{command, "-j", "4", "--messages", "-o", out.string()};
-    args.insert(args.end(), set.options.begin(), set.options.end());
-    args.push_back((root_ / "src").string());
-    const BatchRun run = Batch(args);
-    ASSERT_EQ(run.code, 0) << run.errors;
-    for (const FixtureCase& fixture : fixtures) {
-      SCOPED_TRACE(fixture.source);
-      const std::string keys = set.start_keys + (fixture.spline ? set.spline_key : "") + (fixture.later_question ? set.later_key : "");
-      const InteractiveRun expected = Interactive(menu, fixture.source, fixture.target, keys);
-      ASSERT_FALSE(expected.target.empty());
-      EXPECT_TRUE(ReadFile(out / fixture.target) == expected.target) << "the batch target differs";
-      EXPECT_EQ(ReportedMessages(run.report, fixture.source), expected.messages);
+  // With -j 1 one worker translates every file after another: nothing of a translation
+  // may reach the next one.
+  for (const char* jobs : {"4", "1"}) {
+    for (const AnswerSet& set : sets) {
+      SCOPED_TRACE(std::string(set.name) + " -j " + jobs);
+      const fs::path out = root_ / (std::string("out_") + set.name + "_" + jobs);
+      std::vector<std::string> args{command, "-j", jobs, "--messages", "-o", out.string()};
+      args.insert(args.end(), set.options.begin(), set.options.end());
+      args.push_back((root_ / "src").string());
+      const BatchRun run = Batch(args);
+      ASSERT_EQ(run.code, 0) << run.errors;
+      for (const FixtureCase& fixture : fixtures) {
+        SCOPED_TRACE(fixture.source);
+        const std::string keys = set.start_keys + (fixture.spline ? set.spline_key : "") + (fixture.later_question ? set.later_key : "");
+        const InteractiveRun expected = Interactive(menu, fixture.source, fixture.target, keys);
+        ASSERT_FALSE(expected.target.empty());
+        EXPECT_TRUE(ReadFile(out / fixture.target) == expected.target) << "the batch target differs";
+        EXPECT_EQ(ReportedMessages(run.report, fixture.source), expected.messages);
+      }
     }
   }
 }
@@ -401,10 +406,11 @@ struct ProgramRun {
   std::string err;
 };
 
-ProgramRun RunProgram(const std::string& arguments, const fs::path& scratch) {
+// A shell command line, its standard output and error caught in files of the scratch folder.
+ProgramRun RunShell(const std::string& command, const fs::path& scratch) {
   const std::string out = (scratch / "stdout").string();
   const std::string err = (scratch / "stderr").string();
-  const int status = std::system((std::string(VORNIX_EXE) + " " + arguments + " >" + out + " 2>" + err + " </dev/null").c_str());
+  const int status = std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
   ProgramRun run;
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = ReadFile(out);
@@ -412,6 +418,10 @@ ProgramRun RunProgram(const std::string& arguments, const fs::path& scratch) {
   fs::remove(out);
   fs::remove(err);
   return run;
+}
+
+ProgramRun RunProgram(const std::string& arguments, const fs::path& scratch) {
+  return RunShell(std::string(VORNIX_EXE) + " " + arguments, scratch);
 }
 
 TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
@@ -437,6 +447,37 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   EXPECT_EQ(done.code, 0);
   EXPECT_EQ(done.err, "");
   EXPECT_NE(done.out.find("MIXED.TVR -> "), std::string::npos);
+}
+
+// A worker that dies (here of the file size limit, at the large file's target) fails its
+// file only: its scratch drive goes, a fresh worker takes the next files, the report stays
+// in the order of the files and the exit code is 1.
+TEST_F(BatchTest, AWorkerThatDiesFailsItsFileOnly) {
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
+  const fs::path in = root_ / "in";
+  fs::create_directories(in);
+  fs::copy_file(root_ / "src" / "NOTE.TVR", in / "A.TVR");
+  fs::copy_file(root_ / "src" / "SHAPES.TVR", in / "C.TVR");
+  std::string big = "VIEW    1, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000\r\n";
+  for (int i = 0; i < 3000; ++i) big += "LINE " + std::to_string(i) + ",0,0," + std::to_string(i) + ",10,0\r\n";
+  WriteFile(in / "B.TVR", big);
+  const fs::path out = root_ / "out";
+  const fs::path csv = root_ / "report.csv";
+  const std::string command = std::string(VORNIX_EXE) + " to-dxf -j 1 --report " + csv.string() + " -o " + out.string() + " " + in.string();
+  const ProgramRun run = RunShell("bash -c 'ulimit -f 64; exec " + command + "'", root_);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "vornix: " + (in / "B.TVR").string() + ": the translation ended with signal " + std::to_string(SIGXFSZ) + "\n");
+  EXPECT_EQ(run.out, (in / "A.TVR").string() + " -> " + (out / "A.DXF").string() + ": 2 entities, 0 messages\n" +
+                         (in / "C.TVR").string() + " -> " + (out / "C.DXF").string() + ": " +
+                         std::to_string(app::CountDxfEntities(out / "C.DXF")) + " entities, 0 messages\n");
+  EXPECT_EQ(Entries(out), (std::set<std::string>{"A.DXF", "C.DXF"}));
+  const std::string report = ReadFile(csv);
+  EXPECT_NE(report.find((in / "B.TVR").string() + ",," + std::to_string(big.size()) + ",,,"), std::string::npos) << report;
+
+  // The targets are those of a batch without the limit.
+  ASSERT_EQ(Batch({"to-dxf", "-o", (root_ / "free").string(), (in / "A.TVR").string(), (in / "C.TVR").string()}).code, 0);
+  EXPECT_TRUE(ReadFile(out / "A.DXF") == ReadFile(root_ / "free" / "A.DXF"));
+  EXPECT_TRUE(ReadFile(out / "C.DXF") == ReadFile(root_ / "free" / "C.DXF"));
 }
 
 // On a terminal, standard error carries the progress line, redrawn in place; the report
