@@ -115,10 +115,38 @@ void ClassifyEntity(std::string_view name, EntityKind& kind) {
 }
 
 void ClearDxfEntity(DxfEntity& entity) {
-  const EntityKind kind = entity.Kind;
-  entity = DxfEntity{};
-  entity.Kind = kind;
-  switch (kind) {
+  // Field by field, as DxfEntity{} gives them, Kind apart: once per entity, and the strings
+  // keep their storage this way.
+  entity.Layer.assign("0");
+  entity.LineTypeName.assign("X");
+  entity.Elevation = 0;
+  entity.Thickness = 0;
+  entity.Level = 0;
+  entity.LineType = 0;
+  entity.Colour = 0;
+  entity.View = 1;
+  entity.X.fill(0);
+  entity.Y.fill(0);
+  entity.Z.fill(0);
+  entity.W.fill(0);
+  entity.Size = 0;
+  entity.Angle1 = 0;
+  entity.Angle2 = 0;
+  entity.ScaleX = 0;
+  entity.ScaleY = 0;
+  entity.ScaleZ = 0;
+  entity.VertexCount = 0;
+  entity.FollowFlag = 0;
+  entity.Flags = 0;
+  entity.Flags71 = 0;
+  entity.Flags72 = 0;
+  entity.Flags73 = 0;
+  entity.PolylineFlags = 0;
+  entity.BlockName.clear();
+  entity.Name3.clear();
+  entity.StyleName.assign("STANDARD");
+  entity.Text.clear();
+  switch (entity.Kind) {
     case EntityKind::kArc:
       entity.Angle2 = 360;
       break;

@@ -66,6 +66,8 @@ struct DxfEntity {
   std::string Name3;                 // 3: read, not used
   std::string StyleName = "STANDARD";  // 7: read, not used
   std::string Text;                  // 1: text value, at most 79 characters
+
+  bool operator==(const DxfEntity&) const = default;
 };
 
 // Sets the kind from a few characters of the name (so any name beginning with L is a LINE).

@@ -76,6 +76,22 @@ TEST_F(DxfEntityTest, ClearingSetsTheDefaultsOfTheKind) {
   EXPECT_EQ(e.ScaleY, 0);
 }
 
+// The clear resets field by field, so a field it forgets keeps the last entity's value.
+TEST_F(DxfEntityTest, ClearingResetsEveryFieldOfARecordFullOfValues) {
+  DxfEntity e;
+  e.Layer = "A LONG LAYER NAME THAT IS NOT SHORT";
+  e.LineTypeName = e.BlockName = e.Name3 = e.StyleName = e.Text = e.Layer;
+  e.Elevation = e.Thickness = e.Size = e.Angle1 = e.Angle2 = e.ScaleX = e.ScaleY = e.ScaleZ = 2.5;
+  e.Level = e.LineType = e.Colour = e.View = e.VertexCount = e.FollowFlag = e.Flags = 9;
+  e.Flags71 = e.Flags72 = e.Flags73 = e.PolylineFlags = 9;
+  for (auto* points : {&e.X, &e.Y, &e.Z, &e.W}) points->fill(4.5);
+  e.Kind = EntityKind::kLine;
+  ClearDxfEntity(e);
+  DxfEntity fresh;
+  fresh.Kind = EntityKind::kLine;
+  EXPECT_TRUE(e == fresh);
+}
+
 TEST_F(DxfEntityTest, GroupsFillTheirFieldsAndUnknownGroupsAreSkipped) {
   Dxf groups;
   groups.G(5, "4F").G(330, "1F").G(100, "AcDbEntity").G(8, "0").G(6, "DASHED").G(62, 3)
