@@ -125,24 +125,20 @@ bool ReadShortDecimalAhead(double& value) {
   std::size_t at = SkipBlanksAhead(ahead);
   const bool negative = at < ahead.size() && ahead[at] == '-';
   if (negative) ++at;
+  // The whole digits, then those after the point; too many digits wrap `digits`, but such
+  // a line is refused before it is used.
   std::uint64_t digits = 0;
-  std::size_t count = 0;
+  const std::size_t whole_start = at;
+  while (at < ahead.size() && IsDigit(ahead[at])) digits = digits * 10 + static_cast<std::uint64_t>(ahead[at++] - '0');
+  std::size_t count = at - whole_start;
   std::size_t fraction = 0;
-  bool point = false;
-  for (; at < ahead.size(); ++at) {
-    const char c = ahead[at];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++fraction;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    if (count > kExactDigits) return false;
+  if (at < ahead.size() && ahead[at] == '.') {
+    const std::size_t fraction_start = ++at;
+    while (at < ahead.size() && IsDigit(ahead[at])) digits = digits * 10 + static_cast<std::uint64_t>(ahead[at++] - '0');
+    fraction = at - fraction_start;
+    count += fraction;
   }
-  if (count == 0 || !LineBreakAhead(ahead, at)) return false;
+  if (count == 0 || count > kExactDigits || !LineBreakAhead(ahead, at)) return false;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   in.SkipThroughLineBreak(at);

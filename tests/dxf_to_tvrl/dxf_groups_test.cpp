@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "platform/drive_files.h"
 
 namespace dxf_test {
 namespace {
@@ -134,6 +135,38 @@ TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
     EXPECT_EQ(ParseInteger(c.text, value), c.valid);
     if (c.valid) {
       EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+// The common lines are read from the reader's buffer, the others line by line; either way
+// a line reads as its parse, whatever its line break and wherever a block of the file ends.
+TEST_F(DxfGroupsTest, ValueLinesReadAsTheirParseAcrossBlockEnds) {
+  const std::string_view lines[] = {"-101.386000", "0.000000", "-0.000000", "  12.5", "\t7", "5.", ".5",
+                                    "+3", "1e5", "2.5 rest", "1234567890123456", "1.2.3", "-32768",
+                                    "32767", "32768", "  10", "-7", "123456"};
+  const std::string_view breaks[] = {"\r\n", "\n", "\r"};
+  for (const std::string_view line : lines) {
+    for (const std::string_view line_break : breaks) {
+      for (std::size_t before_end = 1; before_end <= line.size() + 2; ++before_end) {
+        SCOPED_TRACE(std::string(line) + " " + std::to_string(line_break.size()) + " " + std::to_string(before_end));
+        // A filler line puts the value line `before_end` bytes before the end of the first block.
+        const std::string filler(platform::kTextBufferSize - before_end - 2, 'x');
+        const std::string value_line = std::string(line) + std::string(line_break);
+        OpenSource(filler + "\r\n" + value_line + value_line + value_line + "END\r\n");
+        SkipValue();
+        double real = 0;
+        if (!ParseReal(line, real)) real = 0;
+        int integer = 0;
+        if (!ParseInteger(line, integer)) integer = 0;
+        const double read = ReadReal();
+        EXPECT_EQ(std::memcmp(&read, &real, sizeof real), 0) << read;
+        EXPECT_EQ(ReadInteger(), integer);
+        int code = 99;
+        ReadGroupCode(code);
+        EXPECT_EQ(code, integer);
+        EXPECT_EQ(ReadName(), "END");
+      }
     }
   }
 }
