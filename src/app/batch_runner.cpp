@@ -113,54 +113,105 @@ fs::path Canonical(const fs::path& path) {
   return ec ? fs::absolute(path) : canonical;
 }
 
+// Canonical paths of many files in few folders: the folder is resolved once, and a file
+// that is no symbolic link is its canonical folder and its name.
+class CanonicalPaths {
+ public:
+  fs::path Of(const fs::path& path, bool may_be_link) {
+    const fs::path name = path.filename();
+    if (may_be_link || name.empty() || name == "." || name == "..") return Canonical(path);
+    auto [folder, fresh] = folders_.try_emplace(path.parent_path());
+    if (fresh) {
+      std::error_code ec;
+      fs::path canonical = fs::weakly_canonical(folder->first.empty() ? fs::path(".") : folder->first, ec);
+      if (!ec) folder->second = std::move(canonical);
+    }
+    return folder->second ? *folder->second / name : Canonical(path);
+  }
+
+ private:
+  std::map<fs::path, std::optional<fs::path>> folders_;
+};
+
 std::vector<Job> PlanJobs(const BatchOptions& options) {
   std::vector<Job> jobs;
+  std::vector<bool> plain;  // a file of a folder listed as a regular file, no link
   for (const std::string& name : options.files) {
     const fs::path path(name);
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (fs::is_directory(status)) {
-      std::vector<fs::path> found;
+      std::vector<std::pair<fs::path, bool>> found;
       for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind_error;
-        if (it->is_regular_file(kind_error) && HasExtension(it->path(), options.command)) found.push_back(it->path());
+        if (it->is_regular_file(kind_error) && HasExtension(it->path(), options.command)) {
+          std::error_code link_error;
+          found.emplace_back(it->path(), !it->is_symlink(link_error) && !link_error);
+        }
       }
       if (ec) {
         jobs.push_back(Refused(path, "folder cannot be read: " + ec.message()));
+        plain.push_back(false);
         continue;
       }
       std::sort(found.begin(), found.end());
-      if (found.empty()) jobs.push_back(Refused(path, std::string("folder holds no ") + ExtensionsText(options.command) + " file"));
-      for (const fs::path& file : found) jobs.push_back(Planned(file));
+      if (found.empty()) {
+        jobs.push_back(Refused(path, std::string("folder holds no ") + ExtensionsText(options.command) + " file"));
+        plain.push_back(false);
+      }
+      for (const auto& [file, no_link] : found) {
+        jobs.push_back(Planned(file));
+        plain.push_back(no_link);
+      }
     } else if (!fs::exists(status)) {
       jobs.push_back(Refused(path, "no such file or folder"));
+      plain.push_back(false);
     } else if (!fs::is_regular_file(status)) {
       jobs.push_back(Refused(path, "not a file"));
+      plain.push_back(false);
     } else {
       jobs.push_back(Planned(path));
+      plain.push_back(false);
     }
   }
 
+  CanonicalPaths canonical;
   std::set<fs::path> sources;
-  for (const Job& job : jobs) {
-    if (job.refused.empty()) sources.insert(Canonical(job.source));
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].refused.empty()) sources.insert(canonical.Of(jobs[i].source, !plain[i]));
   }
   std::map<fs::path, std::size_t> targets;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     Job& job = jobs[i];
     if (!job.refused.empty()) continue;
-    std::error_code ec;
-    job.bytes = fs::file_size(job.source, ec);
     const int fd = ::open(job.source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-      job.refused = "cannot be read: " + ErrnoText(errno);
+      const int error = errno;
+      std::error_code ec;
+      job.bytes = fs::file_size(job.source, ec);
+      if (ec) job.bytes = static_cast<std::uintmax_t>(-1);
+      job.refused = "cannot be read: " + ErrnoText(error);
       continue;
     }
+    struct stat source_stat {};
+    const bool stated = ::fstat(fd, &source_stat) == 0;
     ::close(fd);
+    job.bytes = stated ? static_cast<std::uintmax_t>(source_stat.st_size) : static_cast<std::uintmax_t>(-1);
     job.target = TargetOf(job.source, options);
-    const fs::path target = Canonical(job.target);
-    std::error_code same_error;
-    if (sources.count(target) != 0 || fs::equivalent(job.source, job.target, same_error)) {
+    // What the target's name holds now: nothing (the usual case), a file, or a link.
+    struct stat target_stat {};
+    const bool target_exists = ::lstat(job.target.c_str(), &target_stat) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    const bool target_known = target_exists && target_stat.st_mode != 0 && !S_ISLNK(target_stat.st_mode);
+    const fs::path target = canonical.Of(job.target, target_exists && !target_known);
+    // A target that exists may be the source under another name (a hard link).
+    bool same_inode = false;
+    if (target_exists && stated && target_known) {
+      same_inode = target_stat.st_dev == source_stat.st_dev && target_stat.st_ino == source_stat.st_ino;
+    } else if (target_exists) {
+      std::error_code same_error;
+      same_inode = fs::equivalent(job.source, job.target, same_error);
+    }
+    if (sources.count(target) != 0 || same_inode) {
       job.refused = "target " + job.target.string() + " would name a source; it is never written";
       continue;
     }
@@ -169,7 +220,7 @@ std::vector<Job> PlanJobs(const BatchOptions& options) {
       job.refused = "target " + job.target.string() + " is also the target of " + jobs[earlier->second].source.string();
       continue;
     }
-    if (options.command != Command::kPreview && !options.force && fs::symlink_status(job.target, ec).type() != fs::file_type::not_found) {
+    if (options.command != Command::kPreview && !options.force && target_exists) {
       job.refused = "target " + job.target.string() + " exists (--force writes over it)";
     }
   }

@@ -340,6 +340,22 @@ TEST_F(BatchTest, FilesThatCannotBeDoneAreNamedAndGiveExitCodeOne) {
   EXPECT_NE(ReadFile(src / "SHAPES.DXF"), "KEEP");
   for (const std::string& name : Entries(src)) EXPECT_EQ(name.find(".vornix-"), std::string::npos) << name;
 
+  // A target that is a source under another name, a hard link or a symbolic link, is
+  // never written, --force or not.
+  const fs::path linked = root_ / "linked";
+  fs::create_directory(linked);
+  fs::copy_file(src / "NOTE.TVR", linked / "HARD.TVR");
+  fs::create_hard_link(linked / "HARD.TVR", linked / "HARD.DXF");
+  fs::copy_file(src / "NOTE.TVR", linked / "SOFT.TVR");
+  fs::create_symlink(linked / "SOFT.TVR", linked / "SOFT.DXF");
+  const BatchRun same = Batch({"to-dxf", "--force", linked.string()});
+  EXPECT_EQ(same.code, 1);
+  for (const char* name : {"HARD", "SOFT"}) {
+    const fs::path target = linked / (std::string(name) + ".DXF");
+    EXPECT_NE(same.errors.find("target " + target.string() + " would name a source; it is never written\n"), std::string::npos) << same.errors;
+    EXPECT_EQ(ReadFile(target), ReadFile(src / "NOTE.TVR"));
+  }
+
   // A folder stands for its files of the command's extension only.
   fs::create_directory(root_ / "empty");
   fs::copy_file(src / "NOTE.TVR", root_ / "empty" / "NOTE.TVR");
