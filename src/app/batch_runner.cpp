@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <list>
 #include <map>
@@ -481,7 +482,7 @@ class Batch {
       }
       // A worker with nothing more to do leaves when its command pipe closes.
       for (Worker& worker : workers_) {
-        if ((interrupted || next_ == jobs_.size()) && worker.job == kNoJob) CloseCommands(worker);
+        if ((interrupted || (next_ == jobs_.size() && again_.empty())) && worker.jobs.empty()) CloseCommands(worker);
       }
       if (workers_.empty()) break;
       // The reports are read as they come, so that no worker waits on a full pipe.
@@ -510,7 +511,9 @@ class Batch {
   }
 
  private:
-  static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
+  // A worker holds the file it translates and the next one, so that it never waits for
+  // the parent between two files.
+  static constexpr std::size_t kFilesHeld = 2;
 
   // A worker process, forked once and given one file after another: the parent writes the
   // index of a file to its command pipe and reads the report of that file from its report
@@ -520,42 +523,65 @@ class Batch {
     int command_fd = -1;  // the write end of its command pipe; closed when it is to leave
     int report_fd = -1;   // the read end of its report
     std::string report;   // what it reported and was not taken yet
-    std::size_t job = kNoJob;
-    fs::path scratch;     // the scratch drive of its file, while it is not done
+    std::deque<std::size_t> jobs;  // the files handed to it, the one it translates first
+    fs::path scratch;     // the scratch drive of its first file, while it is not done
   };
 
-  // Hands the next files to idle workers, starting workers up to the width of the run.
+  // Files handed to a worker that left before it began them go to another.
+  void HandAgain(Worker& worker) {
+    while (worker.jobs.size() > 0) {
+      again_.push_front(worker.jobs.back());
+      worker.jobs.pop_back();
+    }
+  }
+
+  // Hands the next files to workers with room: one with nothing first, then a new worker
+  // up to the width of the run, then one with a file in hand.
   void Dispatch() {
-    while (next_ < jobs_.size()) {
-      Job& job = jobs_[next_];
+    for (;;) {
+      const bool again = !again_.empty();
+      if (!again && next_ == jobs_.size()) return;
+      const std::size_t index = again ? again_.front() : next_;
+      Job& job = jobs_[index];
+      const auto taken = [&] {
+        if (again) {
+          again_.pop_front();
+        } else {
+          ++next_;
+        }
+      };
       if (!job.refused.empty()) {
-        ++next_;
+        taken();
         Finish(job);
         continue;
       }
       Worker* worker = nullptr;
       for (Worker& candidate : workers_) {
-        if (candidate.job == kNoJob && candidate.command_fd >= 0) {
+        if (candidate.command_fd >= 0 && candidate.jobs.size() < kFilesHeld &&
+            (worker == nullptr || candidate.jobs.size() < worker->jobs.size())) {
           worker = &candidate;
-          break;
         }
       }
-      if (worker == nullptr && workers_.size() < width_) worker = Start(job);
+      if ((worker == nullptr || !worker->jobs.empty()) && workers_.size() < width_) {
+        Worker* started = Start(job);
+        if (started != nullptr) worker = started;
+      }
       if (worker == nullptr) {
-        if (!workers_.empty()) return;  // the file waits for a worker to be free
-        ++next_;
+        if (!workers_.empty()) return;  // the file waits for a worker to have room
+        taken();
         Finish(job);  // no worker at all: Start gave the reason
         continue;
       }
-      const std::uint64_t index = next_;
-      char bytes[sizeof index];
-      std::memcpy(bytes, &index, sizeof index);
+      const std::uint64_t command = index;
+      char bytes[sizeof command];
+      std::memcpy(bytes, &command, sizeof command);
       if (!WriteAll(worker->command_fd, std::string_view(bytes, sizeof bytes))) {
         // The worker is gone; its report tells the rest.
         CloseCommands(*worker);
         continue;
       }
-      worker->job = next_++;
+      taken();
+      worker->jobs.push_back(index);
     }
   }
 
@@ -642,14 +668,17 @@ class Batch {
     if (got < 0 && errno == EINTR) return true;
     if (got <= 0) return false;
     worker.report.append(buffer, static_cast<std::size_t>(got));
-    while (worker.job != kNoJob) {
+    while (!worker.jobs.empty()) {
       std::optional<FileOutcome> outcome = TakeOutcome(worker.report, worker.scratch);
       if (!outcome) break;
-      Job& job = jobs_[worker.job];
+      Job& job = jobs_[worker.jobs.front()];
+      worker.jobs.pop_front();
       job.outcome = std::move(*outcome);
-      worker.job = kNoJob;
       worker.scratch.clear();
-      if (!WorkerGoesOn(job.outcome)) CloseCommands(worker);
+      if (!WorkerGoesOn(job.outcome)) {
+        CloseCommands(worker);
+        HandAgain(worker);
+      }
       Finish(job);
     }
     return true;
@@ -663,12 +692,14 @@ class Batch {
     int status = 0;
     while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (worker.job == kNoJob) return;
+    if (worker.jobs.empty()) return;
     if (!worker.scratch.empty()) {
       std::error_code ec;
       fs::remove_all(worker.scratch, ec);
     }
-    Job& job = jobs_[worker.job];
+    Job& job = jobs_[worker.jobs.front()];
+    worker.jobs.pop_front();
+    HandAgain(worker);
     if (WIFSIGNALED(status)) {
       job.outcome.reason = "the translation ended with signal " + std::to_string(WTERMSIG(status));
     } else {
@@ -736,6 +767,7 @@ class Batch {
   std::list<Worker> workers_;
   std::size_t width_ = 1;
   std::size_t next_ = 0;  // the first file not handed out
+  std::deque<std::size_t> again_;  // files to hand out again, before next_
   struct sigaction old_int_ {};
   struct sigaction old_term_ {};
   struct sigaction old_pipe_ {};
