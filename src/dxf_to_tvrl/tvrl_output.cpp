@@ -40,21 +40,37 @@ std::size_t SixDecimals(double value, char* out) {
   const double fraction = scaled - whole;
   if (std::fabs(fraction - 0.5) <= scaled * 2.3e-16 + 1e-300) return 0;
   const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
-  char* at = out;
-  if (std::signbit(value)) *at++ = '-';
-  at = std::to_chars(at, at + 24, units / 1000000U).ptr;
-  *at++ = '.';
-  // The six decimals two at a time.
+  // Whole digits and decimals two at a time, written from the end once the length is known.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
+  auto whole_part = static_cast<std::uint32_t>(units / 1000000U);  // below 10^9
   auto decimals = static_cast<std::uint32_t>(units % 1000000U);
-  for (int i = 4; i >= 0; i -= 2) {
-    std::memcpy(at + i, kPairs + 2 * (decimals % 100U), 2);
+  std::size_t whole_digits = 1;
+  for (std::uint32_t rest = whole_part; rest >= 10U; rest /= 10U) ++whole_digits;
+  const std::size_t sign = std::signbit(value) ? 1 : 0;
+  out[0] = '-';  // overwritten by a digit when there is no sign
+  const std::size_t length = sign + whole_digits + 7;
+  char* at = out + length;
+  for (int i = 0; i < 3; ++i) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (decimals % 100U), 2);
     decimals /= 100U;
   }
-  return static_cast<std::size_t>(at + 6 - out);
+  *--at = '.';
+  while (whole_part >= 100U) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * (whole_part % 100U), 2);
+    whole_part /= 100U;
+  }
+  if (whole_part >= 10U) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * whole_part, 2);
+  } else {
+    *--at = static_cast<char>('0' + whole_part);
+  }
+  return length;
 }
 
 NumberText FormatFixed(double value, int width, int decimals) {

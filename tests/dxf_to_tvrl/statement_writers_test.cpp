@@ -172,12 +172,23 @@ TEST_F(StatementWritersTest, SixDecimalsAsToCharsWritesThem) {
     // 15625 / 2 millionths.
     values.push_back(static_cast<double>(2 * (next() % 100000) + 1) * 0.0078125);
   }
+  // The target gets the same texts, formed in its buffer (which fills and is written out
+  // many times over here); the coordinate form pads to 8 columns.
+  OpenTarget();
+  std::string expected_target;
   for (const double value : values) {
     SCOPED_TRACE(value);
     char digits[400];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    ASSERT_EQ(FormatFixed(value, 0, 6).View(), std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+    ASSERT_EQ(FormatFixed(value, 0, 6).View(), text);
+    PutCoordinate(value);
+    EndLine();
+    expected_target += std::string(text.size() < 8 ? 8 - text.size() : 0, ' ') + std::string(text) + "\n";
   }
+  std::string target;
+  for (const std::string& line : TargetLines()) target += line + "\n";
+  EXPECT_EQ(target, expected_target);
 }
 
 TEST_F(StatementWritersTest, ConvertTextTurnsControlCodesIntoCharacters) {
