@@ -2,7 +2,12 @@
 # Throughput of batch translation: an archive of generated TVRL drawings translated one at
 # a time (-j 1) and on every core (-j N), wall-clock seconds and the speed-up.
 # Usage: scripts/bench-batch.sh [VORNIX] [FILES] [STATEMENTS]
+# REPEAT=N runs each width N times, alternately, and keeps the fastest run of each (other
+# work on the machine only ever slows a run down). The reference line gives the speed-up
+# that the machine grants at this moment to the same number of CPU-bound processes: the
+# ceiling of any figure measured beside it.
 set -euo pipefail
+repeat=${REPEAT:-1}
 vornix=${1:-build/vornix}
 files=${2:-1000}
 statements=${3:-400}
@@ -41,9 +46,25 @@ run() {
   end=$(date +%s.%N)
   echo "$end - $start" | bc
 }
-one=$(run 1)
-all=$(run "$jobs")
+fastest() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+one=""
+all=""
+for _ in $(seq "$repeat"); do
+  one=$(fastest "$one" "$(run 1)")
+  all=$(fastest "$all" "$(run "$jobs")")
+done
+spin() {
+  local start end
+  start=$(date +%s.%N)
+  for _ in $(seq "$1"); do python3 -c 'sum(range(20000000))' & done
+  wait
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc
+}
+alone=$(spin 1)
+together=$(spin "$jobs")
 echo "archive: $files drawings of $statements statements, $size MB"
 echo "-j 1: $one s"
 echo "-j $jobs: $all s"
 echo "speed-up: $(echo "scale=2; $one / $all" | bc) (aim: at least $(echo "scale=2; $jobs * 0.7" | bc))"
+echo "reference: $jobs CPU-bound processes at once did $(echo "scale=2; $jobs * $alone / $together" | bc) times the work of one"
