@@ -79,11 +79,11 @@ void ReadGroupValue(DxfEntity& e, int code) {
     return;
   }
   switch (code) {
-    case group::kLineTypeName: e.LineTypeName = ReadName(); break;
-    case group::kLayer: e.Layer = ReadName(); break;
-    case group::kName: e.BlockName = ReadName(); break;
-    case group::kSecondName: e.Name3 = ReadName(); break;
-    case group::kStyleName: e.StyleName = ReadName(); break;
+    case group::kLineTypeName: ReadNameInto(e.LineTypeName); break;
+    case group::kLayer: ReadNameInto(e.Layer); break;
+    case group::kName: ReadNameInto(e.BlockName); break;
+    case group::kSecondName: ReadNameInto(e.Name3); break;
+    case group::kStyleName: ReadNameInto(e.StyleName); break;
     case group::kText: e.Text = ReadText(); break;
     case group::kElevation: e.Elevation = ReadReal(); break;
     case group::kThickness: e.Thickness = ReadReal(); break;

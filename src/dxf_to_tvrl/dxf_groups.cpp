@@ -257,6 +257,12 @@ std::string ReadName() {
   return std::string(line.View());
 }
 
+void ReadNameInto(std::string& name) {
+  LineText line;
+  ReadLineInto(line, kNameLength);
+  name.assign(line.data, line.size);
+}
+
 std::string ReadText() {
   LineText line;
   ReadLineInto(line, kTextLength);

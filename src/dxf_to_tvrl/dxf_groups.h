@@ -74,6 +74,9 @@ void ReadGroupCode(int& code);
 // a long string (its first 79).
 std::string ReadName();
 std::string ReadText();
+// ReadName into a string that is kept (such as a field of the entity record), which keeps
+// its storage.
+void ReadNameInto(std::string& name);
 // A value line as a number; one that holds no number is reported like a code line and
 // reads as 0.
 double ReadReal();

@@ -241,7 +241,7 @@ void ReadEntities() {
         ActOnEntity(t, e);
       }
     }
-    word = ReadName();
+    ReadNameInto(word);
   }
 }
 
