@@ -69,9 +69,6 @@ constexpr std::string_view kExtension = ".BLK";
 constexpr int kMostNumberedNames = 99999;
 
 // Polyline and vertex flags that the segments depend on, as in the ENTITIES section.
-constexpr int kSplineFitPolyline = 4;
-constexpr int kSplineFrameVertex = 16;
-constexpr int kClosedPolyline = 1;
 
 bool DosNameCharacter(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -170,12 +167,6 @@ void Lift(DxfEntity& e, std::size_t first, std::size_t last) {
   for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation + block_file.BlockElevation;
 }
 
-void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
-  e.X[to] = e.X[from];
-  e.Y[to] = e.Y[from];
-  e.Z[to] = e.Z[from];
-}
-
 // A polyline segment from point 2 to point 1; point 1 is the segment's end again after.
 void AppendSegment(DxfEntity& e) {
   MakeSegment(e);
@@ -187,16 +178,7 @@ void AppendSegment(DxfEntity& e) {
 }
 
 void AddVertex(DxfEntity& e) {
-  if (e.PolylineFlags == kSplineFitPolyline && e.Flags == kSplineFrameVertex) return;
-  ++e.VertexCount;
-  if (e.VertexCount == 1) {
-    Lift(e, 1, 2);
-    CopyPoint(e, 3, 1);  // the first vertex, kept for closing
-  } else {
-    AppendSegment(e);
-  }
-  CopyPoint(e, 2, 1);
-  e.W[4] = e.ScaleY;
+  PolylineVertex(e, [](DxfEntity& v) { Lift(v, 1, 2); }, AppendSegment);
 }
 
 void BeginPolyline(DxfEntity& e) {
@@ -212,13 +194,7 @@ void EndSequence(DxfEntity& e) {
     Report(shell::msg::kSeqendWithoutBeginning, " ", " ");
   }
   if (t.EntityState == 'P') {
-    // Without a vertex there is nothing to close.
-    if (e.PolylineFlags == kClosedPolyline && e.VertexCount > 0) {
-      CopyPoint(e, 2, 1);
-      CopyPoint(e, 1, 3);
-      e.W[4] = e.ScaleY;
-      AppendSegment(e);
-    }
+    ClosePolyline(e, AppendSegment);
     PutKind(static_cast<int>(EntityKind::kSeqend));
   }
   t.EntityState = 'X';

@@ -23,9 +23,6 @@ namespace {
 constexpr std::size_t kGroupNameLength = 8;
 // A polyline whose flags are exactly these is spline-fit, and its vertices with exactly
 // these flags are frame points, not on the curve.
-constexpr int kSplineFitPolyline = 4;
-constexpr int kSplineFrameVertex = 16;
-constexpr int kClosedPolyline = 1;
 
 constexpr std::string_view kRemark = "REM    ";
 
@@ -48,12 +45,6 @@ void SkipEntityGroups() {
 
 void Elevate(DxfEntity& e, std::size_t first, std::size_t last) {
   for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation;
-}
-
-void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
-  e.X[to] = e.X[from];
-  e.Y[to] = e.Y[from];
-  e.Z[to] = e.Z[from];
 }
 
 // One polyline segment from point 2 to point 1 as a LINE or an ARC; point 1 is the
@@ -85,16 +76,8 @@ void BeginPolyline(TranslationState& t, DxfEntity& e) {
 }
 
 void AddVertex(TranslationState& t, DxfEntity& e) {
-  if (e.PolylineFlags == kSplineFitPolyline && e.Flags == kSplineFrameVertex) return;
-  ++e.VertexCount;
-  if (e.VertexCount == 1) {
-    Elevate(e, 1, 2);
-    CopyPoint(e, 3, 1);  // the first vertex, kept for closing
-  } else {
-    WriteSegment(e, t.PolylineGroup);
-  }
-  CopyPoint(e, 2, 1);
-  e.W[4] = e.ScaleY;
+  PolylineVertex(
+      e, [](DxfEntity& v) { Elevate(v, 1, 2); }, [&t](DxfEntity& v) { WriteSegment(v, t.PolylineGroup); });
 }
 
 void EndSequence(TranslationState& t, DxfEntity& e) {
@@ -102,13 +85,7 @@ void EndSequence(TranslationState& t, DxfEntity& e) {
     Report(shell::msg::kSeqendWithoutBeginning, " ", " ");
   }
   if (t.EntityState == 'P') {
-    // Without a vertex there is nothing to close.
-    if (e.PolylineFlags == kClosedPolyline && e.VertexCount > 0) {
-      CopyPoint(e, 2, 1);
-      CopyPoint(e, 1, 3);
-      e.W[4] = e.ScaleY;
-      WriteSegment(e, t.PolylineGroup);
-    }
+    ClosePolyline(e, [&t](DxfEntity& v) { WriteSegment(v, t.PolylineGroup); });
     PutLine("REM    End   Polyline definition");
   }
   t.EntityState = 'X';

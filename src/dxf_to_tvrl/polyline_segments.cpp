@@ -14,10 +14,6 @@ namespace {
 // These rounded values, not full-precision ones, because the written angles carry them.
 constexpr double kPi = 3.141592654;
 
-// The only bit of a light polyline's flags that its drawing depends on; the others (such
-// as 128, the line-type pattern run along the whole polyline) would keep a POLYLINE with
-// them from being closed.
-constexpr int kClosedPolyline = 1;
 
 // The groups that every entity has, as ReadEntityGroups takes them; false for another code.
 bool ReadCommonGroup(DxfEntity& e, int code) {
@@ -63,6 +59,9 @@ void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
   const auto begin = [&] {
     if (begun) return;
     begun = true;
+    // The only bit of a light polyline's flags that its drawing depends on; the others
+    // (such as 128, the line-type pattern run along the whole polyline) would keep a
+    // POLYLINE with them from being closed.
     e.Flags &= kClosedPolyline;
     ResolveAttributes(e);
     steps.begin(e);

@@ -3,6 +3,7 @@
 // the classification by letters takes for a LINE.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "dxf_to_tvrl/dxf_entity.h"
@@ -19,6 +20,47 @@ void MakeSegment(DxfEntity& entity);
 // Direction in degrees (0 to 360) from the arc centre in W[1], W[2] to point i, for an
 // arc of the radius in Size.
 double VertexAngle(const DxfEntity& entity, int i);
+
+// Polyline and vertex flags that the segments depend on.
+inline constexpr int kClosedPolyline = 1;
+inline constexpr int kSplineFitPolyline = 4;
+inline constexpr int kSplineFrameVertex = 16;
+
+inline void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
+  e.X[to] = e.X[from];
+  e.Y[to] = e.Y[from];
+  e.Z[to] = e.Z[from];
+}
+
+// The steps of a polyline's vertices, the same whether the polyline is drawn or recorded
+// in a block file: `raise` lifts points 1 and 2 to the polyline's height at its first
+// vertex, which is kept as point 3 for the closing segment; each later vertex ends the
+// segment from point 2 to point 1 that `segment` draws or records. The frame points of a
+// spline-fit polyline are no vertices of its shape.
+template <class Raise, class Segment>
+void PolylineVertex(DxfEntity& e, Raise raise, Segment segment) {
+  if (e.PolylineFlags == kSplineFitPolyline && e.Flags == kSplineFrameVertex) return;
+  ++e.VertexCount;
+  if (e.VertexCount == 1) {
+    raise(e);
+    CopyPoint(e, 3, 1);
+  } else {
+    segment(e);
+  }
+  CopyPoint(e, 2, 1);
+  e.W[4] = e.ScaleY;
+}
+
+// The segment from the last vertex back to the first, for a closed polyline that has a
+// vertex at all.
+template <class Segment>
+void ClosePolyline(DxfEntity& e, Segment segment) {
+  if (e.PolylineFlags != kClosedPolyline || e.VertexCount == 0) return;
+  CopyPoint(e, 2, 1);
+  CopyPoint(e, 1, 3);
+  e.W[4] = e.ScaleY;
+  segment(e);
+}
 
 // What the ENTITIES section or a block file makes of a polyline, one step at a time: the
 // same steps as for a POLYLINE, each VERTEX of it and its SEQEND.
