@@ -8,6 +8,7 @@
 
 #include "dxf_to_tvrl/error_reports.h"
 #include "platform/drive_files.h"
+#include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 
@@ -65,14 +66,6 @@ std::string_view NumberToken(std::string_view text) {
 void ReportNotANumber(std::string_view text) {
   Report(shell::msg::kExpectedRead, "Number", TrimBlanks(text));
 }
-
-// Decimal numbers of at most this many digits and no exponent are read exactly without
-// from_chars: the digits make an integer below 2^53 and the power of ten is exact too, so
-// the one division rounds correctly, as from_chars does (the common value line, such as
-// "-101.386000", takes this path).
-constexpr std::size_t kExactDigits = 15;
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
   std::size_t n = 0;
@@ -138,8 +131,8 @@ bool ReadShortDecimalAhead(double& value) {
     fraction = at - fraction_start;
     count += fraction;
   }
-  if (count == 0 || count > kExactDigits || !LineBreakAhead(ahead, at)) return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+  if (count == 0 || count > platform::kExactDecimalDigits || !LineBreakAhead(ahead, at)) return false;
+  const double magnitude = static_cast<double>(digits) / platform::ExactPowerOfTen(fraction);
   value = negative ? -magnitude : magnitude;
   in.SkipThroughLineBreak(at);
   return true;
@@ -166,30 +159,7 @@ bool ParseInteger(std::string_view text, int& value) {
 }
 
 bool ParseShortDecimal(std::string_view text, double& value) {
-  // One pass over the text: the digits gathered as they are checked.
-  const bool negative = !text.empty() && text.front() == '-';
-  std::size_t at = negative ? 1 : 0;
-  std::uint64_t digits = 0;
-  std::size_t count = 0;
-  std::size_t fraction = 0;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++fraction;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-    if (count > kExactDigits) return false;
-  }
-  if (count == 0) return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
-  value = negative ? -magnitude : magnitude;
-  return true;
+  return platform::ParsePlainDecimal(text, value, false);
 }
 
 bool ParseReal(std::string_view text, double& value) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/plain_decimal.h"
+
 namespace tvrl_to_dxf {
 
 namespace {
@@ -19,39 +21,6 @@ constexpr unsigned char kEnd = platform::kEndOfFileMark;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
-
-// Plain decimals of at most this many digits are read without from_chars: the digits
-// make an integer below 2^53 and the power of ten is exact too, so one division rounds
-// correctly, as from_chars does.
-constexpr std::size_t kExactDigits = 15;
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// A plain decimal (sign, digits, at most one point, at most kExactDigits digits) read in
-// one pass; false for any other text, which the full check then reads.
-bool ShortDecimal(std::string_view text, double& value) {
-  std::size_t at = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
-  std::uint64_t digits = 0;
-  std::size_t count = 0;
-  std::size_t fraction = 0;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++fraction;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (count == 0 || count > kExactDigits) return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
-  value = text.front() == '-' ? -magnitude : magnitude;
-  return true;
-}
 
 // Keeps a text line at 79 characters.
 void AppendToLine(std::string& line, unsigned char c) {
@@ -78,7 +47,7 @@ int ParseInteger16(std::string_view text, int& value) {
 }
 
 int ParseReal(std::string_view text, double& value) {
-  if (ShortDecimal(text, value)) return 0;
+  if (platform::ParsePlainDecimal(text, value, true)) return 0;
   // The form: sign, digits with at most one decimal point (one digit at least), then an
   // optional exponent "E", sign and digits. Checked here, so that the conversion below
   // never sees what it would take but the field form does not allow (inf, nan, hex).
