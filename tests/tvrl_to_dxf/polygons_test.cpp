@@ -14,15 +14,6 @@ namespace {
 
 using tvrl_to_dxf::state;
 
-// An ARRAY statement holding the values.
-std::string ArrayText(std::string_view name, std::initializer_list<double> values) {
-  std::ostringstream text;
-  text << "ARRAY " << name << "[" << values.size() << "]={";
-  for (const double v : values) text << v << ",";
-  text << "}\r\n";
-  return text.str();
-}
-
 // Four corners of a 4 x 3 rectangle, counter-clockwise, with z = 0, 1, 2, 3.
 const std::string kRectangle = ArrayText("Q", {0, 0, 0, 4, 0, 1, 4, 3, 2, 0, 3, 3});
 const std::string kTriangle = ArrayText("Q", {0, 0, 0, 4, 0, 0, 4, 3, 2});

@@ -14,14 +14,6 @@ namespace {
 
 using tvrl_to_dxf::state;
 
-std::string ArrayText(std::string_view name, std::initializer_list<double> values) {
-  std::ostringstream text;
-  text << "ARRAY " << name << "[" << values.size() << "]={";
-  for (const double v : values) text << v << ",";
-  text << "}\r\n";
-  return text.str();
-}
-
 // Three nodes of a right angle: (0,0) to (2,0) to (2,2), at height 5.
 const std::string kNodes = ArrayText("S", {0, 0, 5, 2, 0, 5, 2, 2, 5}) + "SPLINE P3,S,3\r\n";
 // Two cubic spans: x = t^3, y = t from (0,0) to (1,1); then x = 1 + t, y = 1 + t^2 to (2,2).

@@ -82,6 +82,15 @@ inline std::string GroupLines(const std::vector<std::string>& lines, std::size_t
   return text;
 }
 
+// An ARRAY statement holding the values, in one dimension.
+inline std::string ArrayText(std::string_view name, std::initializer_list<double> values) {
+  std::ostringstream text;
+  text << "ARRAY " << name << "[" << values.size() << "]={";
+  for (const double v : values) text << v << ",";
+  text << "}\r\n";
+  return text.str();
+}
+
 class TranslatorTest : public ::testing::Test {
  protected:
   TranslatorTest() : console_(keys_) {
