@@ -54,14 +54,9 @@ double FirstLineLength(const EntityRecord& t) { return static_cast<double>(t.Tex
 
 // The attributes of an arrow or extension line, in their order (view, colour, level, line
 // type, the two spares, the pen), resolved.
-void ReadAttributeFields(platform::TextReader& source, EntityRecord& g) {
+void ReadViewAndAttributes(platform::TextReader& source, EntityRecord& g) {
   g.View = ReadInteger(source);
-  g.Colour = ReadInteger(source);
-  g.Level = ReadInteger(source);
-  g.LineType = ReadInteger(source);
-  g.Spare1 = ReadInteger(source);
-  g.Spare2 = ReadInteger(source);
-  g.Pen = ReadInteger(source);
+  ReadAttributeFields(source, g);
   ResolveAttributes(g);
 }
 
@@ -172,14 +167,14 @@ void ReadArrowArguments(platform::TextReader& source, EntityRecord& g) {
   ReadLinePoints(source, g, 2);
   g.W[2] = ReadReal(source);
   g.Ints[1] = ReadInteger(source);
-  ReadAttributeFields(source, g);
+  ReadViewAndAttributes(source, g);
   g.W[2] *= kArrowSizeFactor;
   source.SkipLine();
 }
 
 void ConvertExtensionLine(platform::TextReader& source, GroupSink& out, EntityRecord& g, int mode) {
   ReadLinePoints(source, g, 2);
-  ReadAttributeFields(source, g);
+  ReadViewAndAttributes(source, g);
   source.SkipLine();
   if (!TextTranslated(g.View)) return;
   TransformByView(g.X[1], g.Y[1], g.Z[1], g.View);

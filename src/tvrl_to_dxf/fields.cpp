@@ -237,4 +237,13 @@ double ReadReal(platform::TextReader& source) {
   return value;
 }
 
+void ReadAttributeFields(platform::TextReader& source, EntityRecord& rec) {
+  rec.Colour = ReadInteger(source);
+  rec.Level = ReadInteger(source);
+  rec.LineType = ReadInteger(source);
+  rec.Spare1 = ReadInteger(source);
+  rec.Spare2 = ReadInteger(source);
+  rec.Pen = ReadInteger(source);
+}
+
 }  // namespace tvrl_to_dxf

@@ -28,6 +28,10 @@ void ReadTextString(platform::TextReader& source, EntityRecord& rec);
 int ReadInteger(platform::TextReader& source);
 double ReadReal(platform::TextReader& source);
 
+// Colour, level, line type, the two spare fields and the pen, in the order the statements
+// that refer to an array or draw an arrow give them.
+void ReadAttributeFields(platform::TextReader& source, EntityRecord& rec);
+
 // The conversions of the field texts: 0 and the value when valid, else the 1-based
 // position of the offending character (one past the end for a text cut short).
 int ParseInteger16(std::string_view text, int& value);

@@ -26,16 +26,6 @@ constexpr unsigned char kEnd = platform::kEndOfFileMark;
 
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
-// Colour, level, line type, the two spare fields and the pen, in statement order.
-void ReadAttributeFields(platform::TextReader& source, EntityRecord& rec) {
-  rec.Colour = ReadInteger(source);
-  rec.Level = ReadInteger(source);
-  rec.LineType = ReadInteger(source);
-  rec.Spare1 = ReadInteger(source);
-  rec.Spare2 = ReadInteger(source);
-  rec.Pen = ReadInteger(source);
-}
-
 // The type code up to its comma. The code is read across line ends (it has no line-end
 // test), but not past the end of the source: there it is incomplete, and so incorrect.
 bool ReadSplineType(platform::TextReader& source, std::string& type, int& n) {
