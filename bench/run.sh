@@ -2,7 +2,9 @@
 # Throughput benchmark of both translations: builds a Release vornix and the drawing
 # generator, makes deterministic inputs, runs each translation with its keys piped in
 # several times, and prints per file the input MB/s, entities per second, peak resident
-# memory and the ratio of the translation's time to `wc -l` of the same file.
+# memory and the ratio of the translation's time to `wc -l` of the same file. Where
+# bench/dxflib_peer is built (Debian's libdxflib-dev installed), each DXF input's row also
+# shows that reader's MB/s on the same file and "x dxflib", its time over the translation's.
 #
 #   bench/run.sh                 sizes 1, 10 and 100 MB, 3 runs each
 #   bench/run.sh --smoke         1 MB, one run: a quick check that every translation
@@ -31,14 +33,21 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --kinds) kinds=$2; shift ;;
     --tmux) tmux_check=1 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNIX_TESTS=OFF >/dev/null
-cmake --build "$build" --target vornix make_drawing -j"$(nproc)" >/dev/null
+# The dxflib peer is a target only where the library was found; it is never required.
+peer=""
+targets=(vornix make_drawing)
+if cmake --build "$build" --target help 2>/dev/null | grep '^dxflib_peer:' >/dev/null; then
+  targets+=(dxflib_peer)
+  peer=$build/bench/dxflib_peer
+fi
+cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
 vornix=$build/vornix
 make_drawing=$build/bench/make_drawing
 mkdir -p "$work"
@@ -109,12 +118,22 @@ for size in $sizes; do
       status=1
       continue
     fi
+    # dxflib's own parse of the same DXF file, with callbacks that only count. A file it
+    # cannot read is noted in the row: the peer's trouble is no failure of the translation.
+    peer_time=""
+    if [ -n "$peer" ] && [ "$direction" = b ]; then
+      if ! read -r peer_time _ < <(best_of "$runs" sh -c "'$peer' '$name' > /dev/null"); then
+        peer_time=failed
+      fi
+    fi
     awk -v k="$kind" -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" -v i="$inserts" \
-        -v x="$expanded" 'BEGIN {
+        -v x="$expanded" -v d="$peer_time" 'BEGIN {
       mb = b / 1048576
       printf "%-12s %8.1f %9.1f %13.0f %9.1f %9.3f %9.1f", k, mb, mb / t, e / t, p / 1024, t, t / w
       if (i != "") printf "   inserts/s %.0f", i / t
       if (x != "") printf "   expanded/s %.0f", x / t
+      if (d == "failed") printf "   dxflib failed"
+      else if (d != "") printf "   dxflib MB/s %.1f   x dxflib %.1f", mb / d, d / t
       printf "\n"
     }'
     rm -f "$target"
