@@ -6,14 +6,9 @@
 namespace platform {
 namespace {
 
-constexpr double kPowersOfTen[kExactDecimalDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
-double ExactPowerOfTen(std::size_t n) { return kPowersOfTen[n]; }
 
 bool ParsePlainDecimal(std::string_view text, double& value, bool plus_allowed) {
   const bool negative = !text.empty() && text.front() == '-';
@@ -37,7 +32,7 @@ bool ParsePlainDecimal(std::string_view text, double& value, bool plus_allowed) 
     if (count > kExactDecimalDigits) return false;
   }
   if (count == 0) return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -1,7 +1,10 @@
 // Circles and arcs as DXF entities or as segments.
 #include "tvrl_to_dxf/arc_segments.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "shell/geometry.h"
 #include "tvrl_to_dxf/dxf_tables.h"
@@ -30,13 +33,38 @@ void PrepareWork(EntityRecord& work, const EntityRecord& rec) {
   work.LineWidth = rec.LineWidth;
 }
 
+// Cosine and sine of an angle in degrees (as a turn of normalised degrees), remembered for
+// the angles last met: the segments of every circle meet the same 41 angles, so a drawing
+// of many circles computes them once rather than twice per point and pass. The values are
+// those of the plain computation, bit for bit.
+struct CosineSine {
+  double cosine;
+  double sine;
+};
+CosineSine CosineSineOfDegrees(double degrees) {
+  struct Entry {
+    std::uint64_t key = ~std::uint64_t{0};  // no angle has these bits (a NaN)
+    CosineSine value{};
+  };
+  constexpr std::size_t kEntries = 256;  // indexed by the top 8 bits of a 64-bit hash
+  static Entry entries[kEntries];
+  const auto key = std::bit_cast<std::uint64_t>(degrees);
+  Entry& entry = entries[(key * 0x9E3779B97F4A7C15U) >> 56];  // the high bits mix every bit
+  if (entry.key != key) {
+    const double r = degrees * shell::kRadiansPerDegree;
+    entry.value = {std::cos(r), std::sin(r)};
+    entry.key = key;
+  }
+  return entry.value;
+}
+
 // Point `slot` of work at angle a on the input's circle, mapped through view (which an
 // undefined view turns into the current one for the points that follow).
 void AddArcPoint(EntityRecord& work, const EntityRecord& rec, double a, int slot, int& view, int pass) {
   shell::NormalizeAngle(a);
-  const double r = a * shell::kRadiansPerDegree;
-  work.X[slot] = rec.X[2] * std::cos(r) + rec.X[1];
-  work.Y[slot] = rec.X[2] * std::sin(r) + rec.Y[1];
+  const CosineSine cs = CosineSineOfDegrees(a);
+  work.X[slot] = rec.X[2] * cs.cosine + rec.X[1];
+  work.Y[slot] = rec.X[2] * cs.sine + rec.Y[1];
   work.Z[slot] = rec.Z[1];
   TransformByView(work.X[slot], work.Y[slot], work.Z[slot], view);
   if (pass == 1) UpdateExtents(work.X[slot], work.Y[slot]);

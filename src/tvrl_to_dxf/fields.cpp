@@ -103,7 +103,79 @@ bool PlainFieldAhead(std::string_view ahead, bool integer, std::size_t limit, st
   return true;
 }
 
+// The common field as it lies in the reader's buffer, read in one scan: blanks (and, for
+// integer fields, "["), an optional sign, at least one digit with at most one point among
+// them (none in an integer), then the separator (",", a blank, or "]" after an integer),
+// which is consumed, or the line break, which is left for the next reader. The number
+// is the one that the field rules and the plain conversions give for that text. False,
+// with nothing consumed, for any other form, which the general readers take.
+struct ScannedNumber {
+  std::uint64_t digits = 0;
+  std::size_t fraction = 0;  // digits after the point
+  bool negative = false;
+  bool empty = false;        // no character at all before the separator
+};
+
+bool ScanNumberAhead(std::string_view ahead, bool integer, ScannedNumber& number, std::size_t& consumed) {
+  const char* const begin = ahead.data();
+  const char* const end = begin + ahead.size();
+  const char* at = begin;
+  while (at < end && (*at == ' ' || (integer && *at == '['))) ++at;
+  if (at == end) return false;
+  bool sign = false;
+  if (*at == '-' || *at == '+') {
+    number.negative = *at == '-';
+    sign = true;
+    ++at;
+  }
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  std::size_t fraction = 0;
+  bool point = false;
+  for (; at < end; ++at) {
+    const char c = *at;
+    if (IsDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      fraction += point ? 1 : 0;
+    } else if (c == '.' && !point && !integer) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (at == end) return false;
+  // Integers beyond five digits, and reals beyond what one exact division converts, are
+  // left to the general readers with their own length and range rules.
+  if (count > (integer ? 5 : platform::kExactDecimalDigits)) return false;
+  if (count == 0 && (sign || point)) return false;
+  const char separator = *at;
+  if (separator == ',' || separator == ' ' || (integer && separator == ']')) {
+    consumed = static_cast<std::size_t>(at - begin) + 1;
+  } else if (separator == platform::kCarriageReturn || separator == platform::kLineFeed) {
+    consumed = static_cast<std::size_t>(at - begin);
+  } else {
+    return false;
+  }
+  number.digits = digits;
+  number.fraction = fraction;
+  number.empty = count == 0;
+  return true;
+}
+
 void ReadIntegerField(platform::TextReader& source, int& value) {
+  {
+    ScannedNumber number;
+    std::size_t consumed = 0;
+    if (ScanNumberAhead(source.Ahead(), true, number, consumed)) {
+      source.Skip(consumed);
+      // At most five digits: beyond 32767 (32768 with a minus) is out of range.
+      const auto magnitude = static_cast<int>(number.digits);
+      const bool in_range = magnitude <= (number.negative ? 32768 : 32767);
+      value = number.empty || !in_range ? -1 : (number.negative ? -magnitude : magnitude);
+      return;
+    }
+  }
   {
     const std::string_view ahead = source.Ahead();
     std::size_t start = 0;
@@ -136,6 +208,22 @@ void ReadIntegerField(platform::TextReader& source, int& value) {
 }
 
 void ReadRealField(platform::TextReader& source, double& value, int& status) {
+  {
+    ScannedNumber number;
+    std::size_t consumed = 0;
+    if (ScanNumberAhead(source.Ahead(), false, number, consumed)) {
+      source.Skip(consumed);
+      if (number.empty) {
+        value = 0.0;
+        status = kRealEmpty;
+        return;
+      }
+      const double magnitude = static_cast<double>(number.digits) / platform::ExactPowerOfTen(number.fraction);
+      value = number.negative ? -magnitude : magnitude;
+      status = kRealValid;
+      return;
+    }
+  }
   {
     const std::string_view ahead = source.Ahead();
     std::size_t start = 0;

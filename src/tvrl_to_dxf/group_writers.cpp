@@ -1,6 +1,7 @@
 // DXF group lines: the code and value forms, and the fast fixed-point real formatter.
 #include "tvrl_to_dxf/group_writers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,33 +19,75 @@ constexpr double kDecimalScale = 1e6;
 // Below this magnitude the scaled value stays under 2^53 with room to spare, so the
 // integer path can hold it.
 constexpr double kFastPathLimit = 1e9;
+// Values longer than this go line by line through the sink rather than into the buffer.
+constexpr std::size_t kLongestDirectValue = 4096;
+constexpr std::size_t kNumberRoom = 32;  // a padded integer or a group code, with room over
 
 bool IsControl(unsigned char c) { return c < 32 || c == 127; }
 
-// Right-aligns the decimal text of n in a field of width columns.
-void WritePadded(GroupSink& sink, long long n, int width) {
-  char buffer[32];
+// The code lines of the common codes, "  0\r\n" to "999\r\n", made once: a group's code
+// line is then one 5-byte copy.
+struct CodeLines {
+  char text[1000][5];
+};
+constexpr CodeLines MakeCodeLines() {
+  CodeLines lines{};
+  for (int code = 0; code < 1000; ++code) {
+    char* line = lines.text[code];
+    line[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+    line[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+    line[2] = static_cast<char>('0' + code % 10);
+    line[3] = '\r';
+    line[4] = '\n';
+  }
+  return lines;
+}
+constexpr CodeLines kCodeLines = MakeCodeLines();
+
+// The decimal text of n right-aligned in a field of width columns; returns its end.
+char* PutPadded(char* out, long long n, int width) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, n);
   const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
   const std::size_t pad = length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
-  std::memset(buffer, ' ', pad);
-  std::memcpy(buffer + pad, digits, length);
-  sink.Line(std::string_view(buffer, pad + length));
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, digits, length);
+  return out + pad + length;
+}
+
+char* PutLineEnd(char* out) {
+  out[0] = '\r';
+  out[1] = '\n';
+  return out + 2;
+}
+
+// The code line of a group, line end included; returns its end.
+char* PutCodeLine(char* out, int code) {
+  if (code >= 0 && code < 1000) {
+    std::memcpy(out, kCodeLines.text[code], 5);
+    return out + 5;
+  }
+  return PutLineEnd(PutPadded(out, code, kCodeWidth));
+}
+
+// Right-aligns the decimal text of n in a field of width columns.
+void WritePadded(GroupSink& sink, long long n, int width) {
+  char buffer[kNumberRoom];
+  sink.Line(std::string_view(buffer, static_cast<std::size_t>(PutPadded(buffer, n, width) - buffer)));
 }
 
 void WriteCode(GroupSink& sink, int code) { WritePadded(sink, code, kCodeWidth); }
 
+bool HasControls(std::string_view value) {
+  for (const char c : value) {
+    if (IsControl(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
 // The value without control characters; a view of the value itself when it has none.
 std::string_view WithoutControls(std::string_view value, std::string& scratch) {
-  bool clean = true;
-  for (const char c : value) {
-    if (IsControl(static_cast<unsigned char>(c))) {
-      clean = false;
-      break;
-    }
-  }
-  if (clean) return value;
+  if (!HasControls(value)) return value;
   scratch.clear();
   for (const char c : value) {
     if (!IsControl(static_cast<unsigned char>(c))) scratch += c;
@@ -52,9 +95,31 @@ std::string_view WithoutControls(std::string_view value, std::string& scratch) {
   return scratch;
 }
 
-void WriteValue(GroupSink& sink, std::string_view value) {
+// A string group: straight into the file's buffer when the sink has one, else line by line.
+void WriteStringGroup(GroupSink& sink, int code, std::string_view value) {
+  platform::TextWriter* file = sink.Direct();
+  if (file != nullptr && value.size() <= kLongestDirectValue) {
+    char* const start = file->Room(kNumberRoom + value.size() + 2);
+    char* out = PutCodeLine(start, code);
+    if (HasControls(value)) {
+      for (const char c : value) {
+        if (!IsControl(static_cast<unsigned char>(c))) *out++ = c;
+      }
+    } else {
+      std::memcpy(out, value.data(), value.size());
+      out += value.size();
+    }
+    file->Advance(static_cast<std::size_t>(PutLineEnd(out) - start));
+    return;
+  }
+  WriteCode(sink, code);
   std::string scratch;
   sink.Line(WithoutControls(value, scratch));
+}
+
+// The next double above a finite value of at least 0, as nextafter(v, +inf) gives it.
+double NextUp(double value) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1U);
 }
 
 }  // namespace
@@ -81,7 +146,7 @@ std::size_t FormatReal(double value, char* buffer) {
     const double scaled = magnitude * kDecimalScale;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    const double error = std::nextafter(scaled, HUGE_VAL) - scaled;
+    const double error = NextUp(scaled) - scaled;
     if (std::fabs(fraction - 0.5) > error) {
       const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
       const std::uint64_t integer_part = units / 1000000U;
@@ -106,25 +171,36 @@ std::string RealText(double value) {
 }
 
 void WriteGroupString(GroupSink& sink, int code, std::string_view value) {
-  WriteCode(sink, code);
-  WriteValue(sink, value.substr(0, kShortValueLength));
+  WriteStringGroup(sink, code, value.substr(0, kShortValueLength));
 }
 
+// Every real has a digit before the point, so its text already fills the 8 columns.
 void WriteGroupReal(GroupSink& sink, int code, double value) {
+  if (platform::TextWriter* file = sink.Direct()) {
+    char* const start = file->Room(kNumberRoom + kRealTextCapacity + 2);
+    char* out = PutCodeLine(start, code);
+    out += FormatReal(value, out);
+    file->Advance(static_cast<std::size_t>(PutLineEnd(out) - start));
+    return;
+  }
   WriteCode(sink, code);
   char buffer[kRealTextCapacity];
-  // Every real has a digit before the point, so the text already fills the 8 columns.
   sink.Line(std::string_view(buffer, FormatReal(value, buffer)));
 }
 
 void WriteGroupInteger(GroupSink& sink, int code, int value) {
+  if (platform::TextWriter* file = sink.Direct()) {
+    char* const start = file->Room(2 * kNumberRoom + 4);
+    char* out = PutLineEnd(PutPadded(PutCodeLine(start, code), value, kIntegerWidth));
+    file->Advance(static_cast<std::size_t>(out - start));
+    return;
+  }
   WriteCode(sink, code);
   WritePadded(sink, value, kIntegerWidth);
 }
 
 void WriteGroupLongString(GroupSink& sink, int code, std::string_view value) {
-  WriteCode(sink, code);
-  WriteValue(sink, value);
+  WriteStringGroup(sink, code, value);
 }
 
 }  // namespace tvrl_to_dxf

@@ -42,12 +42,18 @@ class GroupSink {
  public:
   virtual ~GroupSink() = default;
   virtual void Line(std::string_view text) = 0;
+  // The text file that the lines go straight into, if they do: the group writers then
+  // format a whole group in its buffer, with no call per line. Null for other sinks.
+  platform::TextWriter* Direct() const { return direct_; }
+
+ protected:
+  platform::TextWriter* direct_ = nullptr;
 };
 
 // Lines into a text file, each ended by CR LF.
 class FileGroupSink final : public GroupSink {
  public:
-  explicit FileGroupSink(platform::TextWriter& file) : file_(file) {}
+  explicit FileGroupSink(platform::TextWriter& file) : file_(file) { direct_ = &file; }
   void Line(std::string_view text) override {
     file_.Write(text);
     file_.NewLine();

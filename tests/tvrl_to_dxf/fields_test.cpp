@@ -187,7 +187,8 @@ void RealField(platform::TextReader& source, double& value, int& status) {
 
 TEST_F(FieldsTest, FieldsFromTheBufferReadAsTheCharacterRulesReadThem) {
   const char* const pieces[] = {"1", "-2.5", "+3", "12345678901234567", "0.000001", "1.5E-05", "2e3", ".", "-",
-                                " ", "  ", ",", "]", "[", "\t", "}", "x", "32768", "-32768", "1234567890123456789012345678901"};
+                                " ", "  ", ",", "]", "[", "\t", "}", "x", "32768", "-32768", "1234567890123456789012345678901",
+                                "-0", "007", "5.", "-.5", "32767", "99999", "123456789012345", "1234567890123456"};
   std::uint32_t seed = 99;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   std::string text;
@@ -217,7 +218,7 @@ TEST_F(FieldsTest, FieldsFromTheBufferReadAsTheCharacterRulesReadThem) {
       reference::RealField(slow, expected, expected_status);
       tvrl_to_dxf::ReadRealField(fast, value, status);
       ASSERT_EQ(status, expected_status);
-      ASSERT_EQ(value, expected);
+      ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;  // -0 too
     }
     ASSERT_EQ(fast.Peek(), slow.Peek());
     if (next() % 5 == 0) {  // a statement's rest of the line

@@ -92,5 +92,31 @@ TEST_F(GroupFileTest, FileSinkEndsLinesWithCarriageReturnAndLineFeed) {
   EXPECT_EQ(ReadFile(scratch_ / "G.DXF"), " 40\r\n2.000000\r\n");
 }
 
+// Groups written into a file are formatted straight into its buffer; they must be the
+// lines the sink-by-line form gives, across buffer ends, for long values and wide codes.
+TEST_F(GroupFileTest, GroupsInAFileAreTheLinesOfTheGroups) {
+  const std::string long_value(5000, 'W');
+  const auto write_all = [&](tvrl_to_dxf::GroupSink& sink) {
+    for (int i = 0; i < 4000; ++i) {
+      tvrl_to_dxf::WriteGroupString(sink, 0, i % 7 == 0 ? "L\r\nINE" : "LINE");
+      tvrl_to_dxf::WriteGroupInteger(sink, 62, i - 2000);
+      tvrl_to_dxf::WriteGroupReal(sink, 10 + i % 3, (i - 2000) * 1234.5678901);
+      tvrl_to_dxf::WriteGroupReal(sink, 1040, -1e-9);
+      tvrl_to_dxf::WriteGroupLongString(sink, 1, i % 500 == 0 ? long_value : "DETAIL\t1");
+    }
+  };
+  GroupCollector lines;
+  write_all(lines);
+  platform::TextWriter file;
+  ASSERT_TRUE(file.Create("G.DXF"));
+  tvrl_to_dxf::FileGroupSink sink(file);
+  write_all(sink);
+  file.Close();
+  std::string expected;
+  for (const std::string& line : lines.lines) expected += line + "\r\n";
+  ASSERT_GT(expected.size(), 2 * platform::kTextBufferSize);
+  EXPECT_TRUE(ReadFile(scratch_ / "G.DXF") == expected);
+}
+
 }  // namespace
 }  // namespace tvrl_to_dxf_test
