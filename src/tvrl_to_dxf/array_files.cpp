@@ -1,12 +1,14 @@
 // ARRAY statements, array-name fields and array files.
 #include "tvrl_to_dxf/array_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
+#include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/fields.h"
 #include "tvrl_to_dxf/statement_codes.h"
@@ -49,8 +51,9 @@ unsigned NameChecksum(std::string_view name) {
 }
 
 // Reads the dimensions from the current character up to the "=" that follows a "]"
-// directly. False when the source ends first.
-bool ReadDimensions(platform::TextReader& source, char& current, double& total) {
+// directly, counting the error 1 reports that they call for. False when the source ends
+// first.
+bool ReadDimensions(platform::TextReader& source, char& current, double& total, int& errors) {
   ReadingState& r = state.reading;
   int dims = 0;
   total = 1.0;
@@ -68,9 +71,9 @@ bool ReadDimensions(platform::TextReader& source, char& current, double& total) 
       if (dims <= kMaxArrayDimensions) {
         r.ArrayDims[dims] = size;
       } else if (dims == kMaxArrayDimensions + 1) {
-        Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
+        ++errors;
       }
-      if (size < 0) Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
+      if (size < 0) ++errors;
       total *= size;
     }
     ReadArrayCharacter(source, current);
@@ -154,10 +157,41 @@ std::string ArrayFileName(std::string_view array_name) {
   return shell::run.DefaultDrive + ArrayBaseName(array_name) + kArrayFileExtension;
 }
 
-std::string DefinedArrayFileName(std::string_view array_name) {
+namespace {
+
+// DefinedArrayFileName by the array's own file name.
+std::string DefinedFileOf(const std::string& key) {
   const auto& chosen = state.files.ArrayFileNames;
-  const auto known = chosen.find(ArrayFileName(array_name));
+  if (chosen.empty()) return {};
+  const auto known = chosen.find(key);
   return known == chosen.end() ? std::string() : known->second;
+}
+
+// Where an ARRAY statement's values go: the buffer held in memory, else the file.
+struct ArrayOutput {
+  std::vector<double>* memory = nullptr;  // room for every value was reserved
+  platform::RealFile file;
+  bool file_open = false;
+
+  void Write(double value) {
+    if (memory != nullptr) {
+      memory->push_back(value);
+    } else if (file_open) {
+      file.Write(value);
+    }
+  }
+  void Close() {
+    if (file_open) file.Close();
+  }
+};
+
+}  // namespace
+
+std::string DefinedArrayFileName(std::string_view array_name) { return DefinedFileOf(ArrayFileName(array_name)); }
+
+const std::vector<double>* HeldArrayValues(std::string_view array_name) {
+  const HeldArray* held = FindHeldArray(state.files.Arrays, ArrayFileName(array_name));
+  return held == nullptr ? nullptr : &held->Values;
 }
 
 std::string ChooseArrayFileName(std::string_view array_name) {
@@ -188,18 +222,12 @@ void DefineArray(platform::TextReader& source) {
   }
   if (n > static_cast<int>(kArrayNameLength)) Report(shell::msg::kArrayNameTooLong, " ");
 
-  platform::RealFile file;
-  const std::string file_name = ChooseArrayFileName(r.DefinedArrayName);
-  const bool open = !file_name.empty() && file.Create(file_name);
-  if (open) {
-    shell::RegisterTemporaryFile(file_name);
-  } else {
-    Report(shell::msg::kTemporarySpace, " ");
-  }
-
-  // The end of the source inside the header: error 3, and the file stays empty.
+  // The header is read before the values get a place, as their number decides where
+  // they are kept; its reports wait for the file's (error 9), so that they come in the
+  // order of a file made before the header.
   double total = 1.0;
-  bool header_read = ReadDimensions(source, current, total);
+  int dimension_errors = 0;
+  bool header_read = ReadDimensions(source, current, total, dimension_errors);
   while (header_read && current != '{') {
     if (source.AtEnd()) {
       header_read = false;
@@ -207,19 +235,45 @@ void DefineArray(platform::TextReader& source) {
       ReadArrayCharacter(source, current);
     }
   }
+  // More values than any statement can read are not kept (error 1, the rest ignored).
+  long values = 0;
+  bool too_many = false;
+  if (header_read) {
+    too_many = !(total <= static_cast<double>(kMostArrayValues));  // a product that overflowed to NaN too
+    values = too_many ? kMostArrayValues : std::lround(total);
+  }
+  // The values written below: every position, a lone 0 for a size of 0, and nothing for
+  // a negative size or a header that the source cut short.
+  const std::size_t written = values > 0 ? static_cast<std::size_t>(values) : (values == 0 && header_read ? 1 : 0);
+
+  ArrayStore& store = state.files.Arrays;
+  const std::string key = ArrayFileName(r.DefinedArrayName);
+  ArrayOutput out;
+  out.memory = HoldArray(store, key, written);
+  if (out.memory != nullptr) {
+    // The file of an earlier definition that no statement used would otherwise still be
+    // found once this one is erased after use.
+    if (!store.InFiles.empty() && store.InFiles.erase(key) != 0) platform::EraseFile(DefinedFileOf(key));
+  } else {
+    const std::string file_name = ChooseArrayFileName(r.DefinedArrayName);
+    out.file_open = !file_name.empty() && out.file.Create(file_name);
+    if (out.file_open) {
+      shell::RegisterTemporaryFile(file_name);
+      ReleaseArray(store, key);  // an earlier definition held in memory is written over
+      store.InFiles.insert(key);
+    } else {
+      Report(shell::msg::kTemporarySpace, " ");
+    }
+  }
+  for (int i = 0; i < dimension_errors; ++i) Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
+
+  // The end of the source inside the header: error 3, and the array stays empty.
   if (!header_read) {
     Report(shell::msg::kArrayDataError, " ");
-    if (open) file.Close();
+    out.Close();
     return;
   }
-
-  // More values than any statement can read are not kept (error 1, the rest ignored).
-  long values = kMostArrayValues;
-  if (total <= static_cast<double>(kMostArrayValues)) {
-    values = std::lround(total);
-  } else {
-    Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
-  }
+  if (too_many) Report(shell::msg::kArrayDimensionErrors, r.DefinedArrayName);
 
   long count = 0;
   bool early = false;  // "}" met before all values were read
@@ -248,7 +302,7 @@ void DefineArray(platform::TextReader& source) {
         }
       }
     } while (status != kRealValid);
-    if (!early && !ended && open) file.Write(value);
+    if (!early && !ended) out.Write(value);
   }
 
   if (ended) {
@@ -257,18 +311,16 @@ void DefineArray(platform::TextReader& source) {
     Report(shell::msg::kArrayDataError, " ");
   }
   if (early || ended) {
-    if (open) {
-      for (long i = count; i <= values; ++i) file.Write(0.0);
-    }
+    for (long i = count; i <= values; ++i) out.Write(0.0);
   } else {
-    if (values == 0 && open) file.Write(0.0);  // the product, 0 (never -0)
+    if (values == 0) out.Write(0.0);  // the product, 0 (never -0)
     // Values beyond the last position are ignored, up to the closing brace. Without any
     // position to fill (a size of 0 or below) the values are passed over as well, so that
     // lines of values are never read as statements.
     while (current != '}' && !source.AtEnd()) ReadArrayCharacter(source, current);
   }
   if (!source.AtEnd()) source.SkipLine();
-  if (open) file.Close();
+  out.Close();
 }
 
 void ReadArrayReference(platform::TextReader& source, std::string& name, int command) {
@@ -290,33 +342,57 @@ void ReadArrayReference(platform::TextReader& source, std::string& name, int com
 ArrayReader::~ArrayReader() = default;
 
 bool ArrayReader::Open(std::string_view array_name, int command) {
+  held_ = false;
+  next_ = end_ = nullptr;
+  key_ = ArrayFileName(array_name);
+  if (const HeldArray* held = FindHeldArray(state.files.Arrays, key_)) {
+    held_ = true;
+    next_ = held->Values.data();
+    end_ = next_ + held->Values.size();
+    return true;
+  }
   // Only a file that an ARRAY statement of this translation wrote is read (and erased
   // after use): a file of the array's name that was on the drive before is the user's.
-  file_name_ = DefinedArrayFileName(array_name);
+  file_name_ = DefinedFileOf(key_);
   if (!file_name_.empty() && file_.Open(file_name_)) return true;
   Report(shell::msg::kArrayNotFound, array_name, ArrayKindWord(command));
   return false;
 }
 
-bool ArrayReader::AtEnd() { return !file_.IsOpen() || file_.AtEnd(); }
+bool ArrayReader::FileAtEnd() { return !file_.IsOpen() || file_.AtEnd(); }
 
-bool ArrayReader::Read(double& value) {
+bool ArrayReader::ReadFromFile(double& value) {
   value = 0.0;
-  if (AtEnd()) return false;
+  if (FileAtEnd()) return false;
   value = file_.Read();
   return true;
 }
 
 bool ArrayReader::Read(std::span<double> values) {
+  if (held_) {
+    const std::size_t n = std::min(static_cast<std::size_t>(end_ - next_), values.size());
+    std::copy_n(next_, n, values.begin());
+    next_ += n;
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(n), values.end(), 0.0);
+    return n == values.size();
+  }
   bool all = true;
-  for (double& value : values) all = Read(value) && all;
+  for (double& value : values) all = ReadFromFile(value) && all;
   return all;
 }
 
 void ArrayReader::CloseAndErase() {
+  if (held_) {
+    held_ = false;
+    next_ = end_ = nullptr;
+    ReleaseArray(state.files.Arrays, key_);
+    return;
+  }
   if (!file_.IsOpen()) return;
   file_.Close();
   platform::EraseFile(file_name_);
+  std::unordered_set<std::string>& in_files = state.files.Arrays.InFiles;
+  if (!in_files.empty()) in_files.erase(key_);
 }
 
 }  // namespace tvrl_to_dxf

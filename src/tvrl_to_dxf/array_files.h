@@ -1,11 +1,13 @@
-// TVRL arrays: the ARRAY statement, which streams its values into an array file of reals
-// on the default drive, the array-name field of the statements that refer to an array, and
-// the reading back of an array file by the one statement that uses it (and then erases it).
+// TVRL arrays: the ARRAY statement, which streams its values into memory (a small array,
+// ArrayStore) or into an array file of reals on the default drive, the array-name field of
+// the statements that refer to an array, and the reading back of an array by the one
+// statement that uses it (and then erases it).
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drive_files.h"
 
@@ -22,8 +24,9 @@ inline constexpr char kNullArrayName[] = "NULL";
 inline constexpr long kMostArrayValues = 12L * 32767L;
 
 // Reads an ARRAY statement after its command word (name, dimensions in brackets, "={",
-// the values over any number of lines, "}") and writes the array file, then skips the
-// rest of the statement's last line. Errors 1, 3, 4 and 9 as the data ask.
+// the values over any number of lines, "}") and keeps the values, held in memory when
+// they fit the store's limit and budget, else in the array file; then skips the rest of
+// the statement's last line. Errors 1, 3, 4 and 9 (only for a file) as the data ask.
 void DefineArray(platform::TextReader& source);
 
 // Reads the array-name field of the statement with the given code (POLYGON 8, POLYLINE
@@ -62,33 +65,53 @@ std::string ArrayFileName(std::string_view array_name);
 // Empty when no name was free.
 std::string ChooseArrayFileName(std::string_view array_name);
 // The file chosen for the array in this translation; empty when no ARRAY statement has
-// defined it yet.
+// defined it in a file yet.
 std::string DefinedArrayFileName(std::string_view array_name);
+// The values of the array as held in memory; nullptr when its current definition is not
+// held (none yet, in its file, or erased after use).
+const std::vector<double>* HeldArrayValues(std::string_view array_name);
 
-// One array file read back by the statement that uses it.
+// One array read back by the statement that uses it, from memory or from its file.
 class ArrayReader {
  public:
   ArrayReader() = default;
   ArrayReader(const ArrayReader&) = delete;
   ArrayReader& operator=(const ArrayReader&) = delete;
-  ~ArrayReader();  // closes (without erasing) a file still open
+  ~ArrayReader();  // closes (without erasing) a file still open; a held array stays
 
-  // Opens the file of the array that this translation defined (DefinedArrayFileName);
-  // when there is none or it cannot be opened, reports error 2 with the name
-  // and the kind word of the statement code, and returns false.
+  // Opens the array that this translation defined: the values held in memory, else its
+  // file (DefinedArrayFileName); when there is neither or the file cannot be opened,
+  // reports error 2 with the name and the kind word of the statement code, and returns
+  // false.
   bool Open(std::string_view array_name, int command);
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const { return held_ || file_.IsOpen(); }
   // No record left (also when not open).
-  bool AtEnd();
-  // The next record; false (and value 0) at the end of the file.
-  bool Read(double& value);
-  // The next values.size() records; false when the file ends before all are read (the
+  bool AtEnd() { return held_ ? next_ == end_ : FileAtEnd(); }
+  // The next record; false (and value 0) at the end of the array.
+  bool Read(double& value) {
+    if (!held_) return ReadFromFile(value);
+    if (next_ == end_) {
+      value = 0.0;
+      return false;
+    }
+    value = *next_++;
+    return true;
+  }
+  // The next values.size() records; false when the array ends before all are read (the
   // values not read are 0).
   bool Read(std::span<double> values);
-  // Closes the file and erases it: an array serves one statement per definition.
+  // Closes the array and erases it (its file, or its memory given back): an array serves
+  // one statement per definition.
   void CloseAndErase();
 
  private:
+  bool FileAtEnd();
+  bool ReadFromFile(double& value);
+  // Held in memory: the values not yet read are [next_, end_).
+  bool held_ = false;
+  const double* next_ = nullptr;
+  const double* end_ = nullptr;
+  std::string key_;  // the array's file name (ArrayFileName), which the store holds it by
   platform::RealFile file_;
   std::string file_name_;
 };

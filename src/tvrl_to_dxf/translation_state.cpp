@@ -35,6 +35,7 @@ void InitTranslationState() {
   f.DimensionFileName.clear();
   f.ArrayFileNames.clear();
   f.NamesTaken.clear();
+  ResetArrayStore(f.Arrays);
 
   state.reading = ReadingState{};
 }

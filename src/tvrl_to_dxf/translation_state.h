@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/drive_files.h"
+#include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/one_based.h"
 
 namespace tvrl_to_dxf {
@@ -63,9 +64,10 @@ struct DrawingTables {
 };
 
 // The temporary files "TABLE.TMP" (TABLES section and BLOCKS opening) and "DIM_BLK.TMP"
-// (dimension blocks), and the names that this translation chose for its temporary files:
-// a file of the usual name that is already on the drive is the user's, so the translation
-// takes a numbered name instead and keeps to it until it ends.
+// (dimension blocks), the names that this translation chose for its temporary files (a
+// file of the usual name that is already on the drive is the user's, so the translation
+// takes a numbered name instead and keeps to it until it ends), and the arrays held in
+// memory in place of array files.
 struct TemporaryFiles {
   platform::TextWriter TableFile;
   platform::TextWriter DimensionFile;
@@ -77,6 +79,8 @@ struct TemporaryFiles {
   std::unordered_map<std::string, std::string> ArrayFileNames;
   // Every name chosen, in upper case, so that no two temporary files share one.
   std::unordered_set<std::string> NamesTaken;
+  // The small arrays, held in memory; its limit and budget outlast the reset.
+  ArrayStore Arrays;
 };
 
 // Counters and flags of the statement reader and of the statements that span passes.

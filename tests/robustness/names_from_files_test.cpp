@@ -9,6 +9,7 @@
 
 #include "platform/drive_files.h"
 #include "translate_bytes.h"
+#include "tvrl_to_dxf/translation_state.h"
 
 namespace {
 
@@ -46,8 +47,16 @@ const char* const kHostileNames[] = {"../X", "..\\..\\X", "/tmp/X", "C:\\X", "C:
 
 class NamesFromFilesTest : public ::testing::Test {
  protected:
-  NamesFromFilesTest() { platform::SetFileSystem(&files_); }
-  ~NamesFromFilesTest() override { platform::SetFileSystem(nullptr); }
+  // Every array goes to its file (a budget of 0 holds none in memory), so that its name
+  // becomes a file name.
+  NamesFromFilesTest() {
+    platform::SetFileSystem(&files_);
+    tvrl_to_dxf::state.files.Arrays.Budget = 0;
+  }
+  ~NamesFromFilesTest() override {
+    platform::SetFileSystem(nullptr);
+    tvrl_to_dxf::state.files.Arrays.Budget = tvrl_to_dxf::kHeldArrayBudget;
+  }
 
   // The names used, each a plain name of the default drive, and among them the file
   // that the hostile name became (with the extension given).

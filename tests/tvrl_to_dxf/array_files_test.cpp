@@ -1,6 +1,7 @@
 // ARRAY statements and their files: the header forms, where the closing brace may stand,
-// the value count and its limits, the end of the source inside the statement, array-name
-// fields, names that DOS cannot hold, and the reader that erases the file after use.
+// the value count and its limits, the end of the source inside the statement (each also
+// with the array held in memory), array-name fields, names that DOS cannot hold, and the
+// reader that erases the file after use.
 #include "tvrl_to_dxf/array_files.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <regex>
 
 #include "translator_fixture.h"
+#include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/statement_codes.h"
 #include "tvrl_to_dxf/statement_reader.h"
 
@@ -20,6 +22,15 @@ namespace stmt = tvrl_to_dxf::stmt;
 
 class ArrayFilesTest : public TranslatorTest {
  protected:
+  // These tests look at the array files: every array goes to its file unless a test
+  // gives the store a budget.
+  ArrayFilesTest() { Store().Budget = 0; }
+  ~ArrayFilesTest() override { Store().Budget = tvrl_to_dxf::kHeldArrayBudget; }
+  static tvrl_to_dxf::ArrayStore& Store() { return tvrl_to_dxf::state.files.Arrays; }
+  // The definition tables run with every array in its file, then with the small ones
+  // held in memory.
+  static constexpr std::size_t kBudgets[] = {0, tvrl_to_dxf::kHeldArrayBudget};
+
   // Reads the statement word and the ARRAY statement; returns the next source line.
   std::string Define(std::string_view text) {
     platform::TextReader& source = Source(text);
@@ -29,8 +40,10 @@ class ArrayFilesTest : public TranslatorTest {
     tvrl_to_dxf::DefineArray(source);
     return source.ReadLine();
   }
-  // The records of an array's file; nullopt when there is none.
+  // The values of an array as held in memory, else the records of its file; nullopt when
+  // there is neither.
   std::optional<std::vector<double>> Values(std::string_view array_name) {
+    if (const std::vector<double>* held = tvrl_to_dxf::HeldArrayValues(array_name)) return *held;
     platform::RealFile file;
     if (!file.Open(tvrl_to_dxf::DefinedArrayFileName(array_name))) return std::nullopt;
     std::vector<double> values;
@@ -73,12 +86,18 @@ TEST_F(ArrayFilesTest, ValuesAndWhereTheBraceStands) {
       {"empty dimension", "ARRAY PTS[]={1 }\r\nNEXT\r\n", {}, {1}, "NEXT"},
       {"two negative dimensions", "ARRAY PTS[-1][-2]={1,2 }\r\nNEXT\r\n", {1, 2}, {1, 1}, "NEXT"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reported_.clear();
-    EXPECT_EQ(Define(c.text), c.next);
-    EXPECT_EQ(Values("PTS"), c.values);
-    EXPECT_EQ(Codes(), c.errors);
+  for (const std::size_t budget : kBudgets) {
+    Store().Budget = budget;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", budget " << budget);
+      reported_.clear();
+      EXPECT_EQ(Define(c.text), c.next);
+      EXPECT_EQ(Values("PTS"), c.values);
+      EXPECT_EQ(Codes(), c.errors);
+      // Held in memory, the array has no file: that of a definition in the file run was
+      // erased when the array was defined anew.
+      EXPECT_EQ(fs::exists(scratch_ / "PTS.ARR"), budget == 0);
+    }
   }
 }
 
@@ -113,45 +132,57 @@ TEST_F(ArrayFilesTest, EndOfSourceInsideTheStatement) {
       {"inside the values", "ARRAY PTS[4]={1,2,", {1, 2, 0, 0}},
       {"values over lines", "ARRAY PTS[4]={1,\r\n2,\r\n", {1, 2, 0, 0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const std::size_t budget : kBudgets) {
+    Store().Budget = budget;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", budget " << budget);
+      reported_.clear();
+      EXPECT_EQ(Define(c.text), "");
+      EXPECT_EQ(Values("PTS"), c.values);
+      EXPECT_EQ(Codes(), std::vector<int>{3});
+      EXPECT_EQ(tvrl_to_dxf::HeldArrayValues("PTS") != nullptr, budget != 0);
+    }
+    // All values given, but no closing brace before the end: nothing is missing.
     reported_.clear();
-    EXPECT_EQ(Define(c.text), "");
-    EXPECT_EQ(Values("PTS"), c.values);
-    EXPECT_EQ(Codes(), std::vector<int>{3});
+    Define("ARRAY PTS[2]={1,2");
+    EXPECT_EQ(Values("PTS"), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(reported_.empty());
   }
-  // All values given, but no closing brace before the end: nothing is missing.
-  reported_.clear();
-  Define("ARRAY PTS[2]={1,2");
-  EXPECT_EQ(Values("PTS"), (std::vector<double>{1, 2}));
-  EXPECT_TRUE(reported_.empty());
 }
 
 TEST_F(ArrayFilesTest, MoreThanTenDimensionsAndTooManyValues) {
-  // An eleventh dimension is reported but still counts: the values are kept as written.
-  EXPECT_EQ(Define("ARRAY D[1][1][1][1][1][1][1][1][1][1][2]={1,2 }\r\nNEXT\r\n"), "NEXT");
-  EXPECT_EQ(Values("D"), (std::vector<double>{1, 2}));
-  EXPECT_EQ(reported_, Errors({{1, "D", " "}}));
+  for (const std::size_t budget : kBudgets) {
+    SCOPED_TRACE(testing::Message() << "budget " << budget);
+    Store().Budget = budget;
+    reported_.clear();
+    // An eleventh dimension is reported but still counts: the values are kept as written.
+    EXPECT_EQ(Define("ARRAY D[1][1][1][1][1][1][1][1][1][1][2]={1,2 }\r\nNEXT\r\n"), "NEXT");
+    EXPECT_EQ(Values("D"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(reported_, Errors({{1, "D", " "}}));
 
-  // More than 32767 values stream through; more than any statement reads are cut.
-  reported_.clear();
-  std::string text = "ARRAY BIG[200][200]={";
-  for (int i = 0; i < 40000; ++i) text += std::to_string(i % 7) + (i % 20 == 19 ? ",\r\n" : ",");
-  text += "}\r\nNEXT\r\n";
-  EXPECT_EQ(Define(text), "NEXT");
-  const auto big = Values("BIG");
-  ASSERT_TRUE(big);
-  ASSERT_EQ(big->size(), 40000U);
-  EXPECT_EQ((*big)[39999], 39999 % 7);
-  EXPECT_TRUE(reported_.empty());
+    // More than 32767 values stream through; more than any statement reads are cut. Both
+    // are beyond what is held in memory, and go to their files whatever the budget.
+    reported_.clear();
+    std::string text = "ARRAY BIG[200][200]={";
+    for (int i = 0; i < 40000; ++i) text += std::to_string(i % 7) + (i % 20 == 19 ? ",\r\n" : ",");
+    text += "}\r\nNEXT\r\n";
+    EXPECT_EQ(Define(text), "NEXT");
+    const auto big = Values("BIG");
+    ASSERT_TRUE(big);
+    ASSERT_EQ(big->size(), 40000U);
+    EXPECT_EQ((*big)[39999], 39999 % 7);
+    EXPECT_TRUE(fs::exists(scratch_ / "BIG.ARR"));
+    EXPECT_TRUE(reported_.empty());
 
-  reported_.clear();
-  // The brace comes before all values: the rest, up to the limit, are 0.
-  Define("ARRAY HUGE[1000][1000]={1,2 }\r\n");
-  const auto huge = Values("HUGE");
-  ASSERT_TRUE(huge);
-  EXPECT_EQ(static_cast<long>(huge->size()), tvrl_to_dxf::kMostArrayValues);
-  EXPECT_EQ(reported_, Errors({{1, "HUGE", " "}, {3, " ", " "}}));
+    reported_.clear();
+    // The brace comes before all values: the rest, up to the limit, are 0.
+    Define("ARRAY HUGE[1000][1000]={1,2 }\r\n");
+    const auto huge = Values("HUGE");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(static_cast<long>(huge->size()), tvrl_to_dxf::kMostArrayValues);
+    EXPECT_TRUE(fs::exists(scratch_ / "HUGE.ARR"));
+    EXPECT_EQ(reported_, Errors({{1, "HUGE", " "}, {3, " ", " "}}));
+  }
 }
 
 class FailingArrayCreate : public platform::FileSystem {

@@ -202,7 +202,8 @@ TEST_F(PolygonStatementsTest, XhatchViewsAndRuns) {
 
 // A whole translation: arrays are written again in the first pass and in both runs of a
 // two-run second pass, each array-drawing statement is drawn once (in the graphics run),
-// and no array file is left on the drive - not even one that no statement used.
+// and no array file is left on the drive - not even one that no statement used. So with
+// every array in its file (a budget of 0) and with the small ones held in memory.
 TEST_F(PolygonStatementsTest, WholeTranslationsLeaveNoArrayFile) {
   const std::string tvrl =
       "VIEW 1,1,0,0,0,1,0,0,0,1\r\n"
@@ -227,17 +228,20 @@ TEST_F(PolygonStatementsTest, WholeTranslationsLeaveNoArrayFile) {
   std::vector<std::string> text_first = {"TEXT"};
   text_first.insert(text_first.end(), graphics.begin(), graphics.end());
   const Case cases[] = {{"A", text_first}, {"B", text_last}, {"C", text_first}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.blend);
-    reported_.clear();
-    tvrl_to_dxf::InitTranslationState();
-    // The dialog, the spline segments (2) in the first pass, then the blend.
-    const auto lines = Lines(Translate(tvrl, {}, std::string("2") + c.blend));
-    EXPECT_EQ(EntityKinds(lines), c.kinds);
-    EXPECT_TRUE(reported_.empty());
-    EXPECT_TRUE(ArrayFilesLeft().empty());
-    // The extents hold every point of the first pass, plus the margin.
-    EXPECT_NE(Groups(lines).find("9 $EXTMAX\n10 4.200000\n20 5.250000\n"), std::string::npos);
+  for (const std::size_t budget : {std::size_t{0}, tvrl_to_dxf::kHeldArrayBudget}) {
+    state.files.Arrays.Budget = budget;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.blend << ", budget " << budget);
+      reported_.clear();
+      tvrl_to_dxf::InitTranslationState();
+      // The dialog, the spline segments (2) in the first pass, then the blend.
+      const auto lines = Lines(Translate(tvrl, {}, std::string("2") + c.blend));
+      EXPECT_EQ(EntityKinds(lines), c.kinds);
+      EXPECT_TRUE(reported_.empty());
+      EXPECT_TRUE(ArrayFilesLeft().empty());
+      // The extents hold every point of the first pass, plus the margin.
+      EXPECT_NE(Groups(lines).find("9 $EXTMAX\n10 4.200000\n20 5.250000\n"), std::string::npos);
+    }
   }
 }
 

@@ -47,7 +47,8 @@ class PolygonsTest : public TranslatorTest {
     }
     return kinds;
   }
-  bool ArrayLeft() const { return fs::exists(scratch_ / "Q.ARR"); }
+  // Q still held in memory or in its file.
+  bool ArrayLeft() const { return tvrl_to_dxf::HeldArrayValues("Q") != nullptr || fs::exists(scratch_ / "Q.ARR"); }
 };
 
 constexpr const char* kFaceHead = "8 L1\n6 CONTINUOUS\n62 11\n";

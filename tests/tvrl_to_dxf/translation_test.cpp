@@ -429,8 +429,13 @@ TEST_F(TranslationTest, DimensionFileThatCannotBeCreated) {
 // over nor erased: the translation takes numbered names for its own files, keeps to them
 // through the first pass and both runs of the second, and writes the same DXF file. An
 // array defined twice rewrites its own file; an array whose own name is the numbered
-// name of another still gets a file of its own. The next translation chooses anew.
+// name of another still gets a file of its own (every array in its file here, with a
+// budget of 0). The next translation chooses anew.
 TEST_F(TranslationTest, UsersFilesOfTheTemporaryNamesAreLeftAlone) {
+  struct ArraysInFiles {
+    ArraysInFiles() { state.files.Arrays.Budget = 0; }
+    ~ArraysInFiles() { state.files.Arrays.Budget = tvrl_to_dxf::kHeldArrayBudget; }
+  } arrays_in_files;
   const std::string tvrl =
       "VIEW 1,1,0,0,0,1,0,0,0,1\r\n"
       "ARRAY X[10]={6,5,14,5,6,5,0,14,5,180 }\r\n"
