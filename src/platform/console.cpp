@@ -124,6 +124,7 @@ void Console::Flush() {
 }
 
 void Console::Changed() {
+  ++generation_;
   if (presenter_ == nullptr) {
     // Without a screen to present, a busy translation still notices an end signal here.
     CheckInterrupt();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,10 @@ class Console {
   // Sends every pending change to the presenter now.
   void Flush();
 
+  // Counts the screen operations so far: while it stays the same, so does the screen,
+  // its region, colour and cursor. A running count uses it to change only its digits.
+  std::uint64_t Generation() const { return generation_; }
+
  private:
   void Changed();
   VirtualScreen screen_;
@@ -70,6 +75,7 @@ class Console {
   ScreenPresenter* presenter_;
   bool second_half_pending_ = false;  // the last key read was the zero of a two-key key
   int changes_unchecked_ = 0;          // screen operations since the clock was read
+  std::uint64_t generation_ = 0;
   std::chrono::steady_clock::time_point last_present_{};
 };
 

@@ -2,6 +2,10 @@
 #include "shell/screen_regions.h"
 
 #include <array>
+#include <string>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace shell {
 namespace {
@@ -16,7 +20,63 @@ constexpr std::array<platform::Region, 5> kRegions = {{
     {1, 24, 39, 24},  // 5: notice line
 }};
 
+constexpr int kCountWidth = 5;
+
+// Where the last count's digits stand, and the screen as that count left it.
+struct CountOnScreen {
+  const platform::Console* console = nullptr;
+  std::uint64_t generation = 0;  // the console's generation just after the count
+  std::string label;
+  int digits_column = 0;
+  int digits_row = 0;
+  std::size_t length = 0;  // of the digits text, padding included
+  int cursor_column = 0;   // the cursor after the new line
+  int cursor_row = 0;
+};
+CountOnScreen shown_count;
+
 }  // namespace
+
+void ShowCount(std::string_view label, int count) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, count);
+  const auto length = static_cast<std::size_t>(result.ptr - digits);
+  char text[24];
+  const std::size_t pad = length < kCountWidth ? kCountWidth - length : 0;
+  std::memset(text, ' ', pad);
+  std::memcpy(text + pad, digits, length);
+  const std::string_view shown(text, pad + length);
+
+  platform::Console& console = TheConsole();
+  CountOnScreen& last = shown_count;
+  // A text at least as long as the last covers all of it, so writing it over the last
+  // leaves the screen as the whole sequence would.
+  if (last.console == &console && last.generation == console.Generation() && last.label == label &&
+      shown.size() >= last.length) {
+    console.GotoXY(last.digits_column, last.digits_row);
+    console.Write(shown);
+    console.GotoXY(last.cursor_column, last.cursor_row);
+    last.length = shown.size();
+    last.generation = console.Generation();
+    return;
+  }
+
+  SelectWindow(kInputWindow);
+  WriteAt(label, kLightCyan, 1, 3, kLightGreen);
+  const platform::VirtualScreen& screen = console.Screen();
+  last = CountOnScreen{};
+  const int column = screen.CursorColumn();
+  const int row = screen.CursorRow();
+  console.Write(shown);
+  // Only a count that stayed on its row, and a new line that did not scroll, can be
+  // written over later.
+  const bool on_its_row = screen.CursorRow() == row && screen.CursorColumn() == column + static_cast<int>(shown.size());
+  console.NewLine();
+  if (on_its_row && screen.CursorRow() == row + 1) {
+    last = CountOnScreen{&console, console.Generation(), std::string(label), column, row, shown.size(),
+                         screen.CursorColumn(), screen.CursorRow()};
+  }
+}
 
 void AttachConsole(platform::Console& console) { attached = &console; }
 

@@ -47,6 +47,13 @@ void WriteLine(std::string_view text = {});
 void ClearWindow();
 void SetColour(int colour);
 
+// A running count in the input window: the label in light cyan at (1, 3), the count right-
+// aligned in 5 columns in light green, then a new line, exactly as SelectWindow, WriteAt,
+// Write and WriteLine would show it. When nothing has touched the screen since the last
+// count was shown, only the digits are written again: a count shown per entity of a large
+// file then costs a few cell writes.
+void ShowCount(std::string_view label, int count);
+
 // One key without echo, upper-cased (only 'a' to 'z' change).
 char ReadKeyUpper();
 // Line input at the cursor, echoed in colour 15 on the cursor's row (it never wraps); a

@@ -33,9 +33,9 @@ void PrepareWork(EntityRecord& work, const EntityRecord& rec) {
   work.LineWidth = rec.LineWidth;
 }
 
-// Cosine and sine of an angle in degrees (as a turn of normalised degrees), remembered for
-// the angles last met: the segments of every circle meet the same 41 angles, so a drawing
-// of many circles computes them once rather than twice per point and pass. The values are
+// Cosine and sine of an angle in degrees, brought into one turn first, remembered for the
+// angles last met: the segments of every circle meet the same 41 angles, so a drawing of
+// many circles computes them once rather than twice per point and pass. The values are
 // those of the plain computation, bit for bit.
 struct CosineSine {
   double cosine;
@@ -43,17 +43,21 @@ struct CosineSine {
 };
 CosineSine CosineSineOfDegrees(double degrees) {
   struct Entry {
-    std::uint64_t key = ~std::uint64_t{0};  // no angle has these bits (a NaN)
+    std::uint64_t key = 0;
+    bool used = false;
     CosineSine value{};
   };
-  constexpr std::size_t kEntries = 256;  // indexed by the top 8 bits of a 64-bit hash
+  constexpr std::size_t kEntries = 1024;  // indexed by the top 10 bits of a 64-bit hash
   static Entry entries[kEntries];
   const auto key = std::bit_cast<std::uint64_t>(degrees);
-  Entry& entry = entries[(key * 0x9E3779B97F4A7C15U) >> 56];  // the high bits mix every bit
-  if (entry.key != key) {
-    const double r = degrees * shell::kRadiansPerDegree;
+  Entry& entry = entries[(key * 0x9E3779B97F4A7C15U) >> 54];  // the high bits mix every bit
+  if (!entry.used || entry.key != key) {
+    double a = degrees;
+    shell::NormalizeAngle(a);
+    const double r = a * shell::kRadiansPerDegree;
     entry.value = {std::cos(r), std::sin(r)};
     entry.key = key;
+    entry.used = true;
   }
   return entry.value;
 }
@@ -61,13 +65,15 @@ CosineSine CosineSineOfDegrees(double degrees) {
 // Point `slot` of work at angle a on the input's circle, mapped through view (which an
 // undefined view turns into the current one for the points that follow).
 void AddArcPoint(EntityRecord& work, const EntityRecord& rec, double a, int slot, int& view, int pass) {
-  shell::NormalizeAngle(a);
   const CosineSine cs = CosineSineOfDegrees(a);
-  work.X[slot] = rec.X[2] * cs.cosine + rec.X[1];
-  work.Y[slot] = rec.X[2] * cs.sine + rec.Y[1];
-  work.Z[slot] = rec.Z[1];
-  TransformByView(work.X[slot], work.Y[slot], work.Z[slot], view);
-  if (pass == 1) UpdateExtents(work.X[slot], work.Y[slot]);
+  double x = rec.X[2] * cs.cosine + rec.X[1];
+  double y = rec.X[2] * cs.sine + rec.Y[1];
+  double z = rec.Z[1];
+  TransformByView(x, y, z, view);
+  work.X[slot] = x;
+  work.Y[slot] = y;
+  work.Z[slot] = z;
+  if (pass == 1) UpdateExtents(x, y);
 }
 
 }  // namespace
@@ -109,7 +115,8 @@ void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
   const double step = (arc.end - arc.start) / arc.segments;
   const bool write = pass == 2;
 
-  EntityRecord work;
+  // One working record for every arc: its strings keep their buffers from arc to arc.
+  static EntityRecord work;
   PrepareWork(work, rec);
   int view = rec.View;
   if (write && options.UsePolylines) WritePolylineStart(file, work);

@@ -117,6 +117,35 @@ void WriteStringGroup(GroupSink& sink, int code, std::string_view value) {
   sink.Line(WithoutControls(value, scratch));
 }
 
+// "00" to "99": the digits of a real are written two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void PutPair(char* out, std::uint32_t n) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
+
+// The decimal digits of n; returns their end.
+char* PutUnsigned(char* out, std::uint64_t n) {
+  char digits[20];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  while (n >= 100) {
+    at -= 2;
+    PutPair(at, static_cast<std::uint32_t>(n % 100U));
+    n /= 100U;
+  }
+  if (n >= 10) {
+    at -= 2;
+    PutPair(at, static_cast<std::uint32_t>(n));
+  } else {
+    *--at = static_cast<char>('0' + n);
+  }
+  const auto length = static_cast<std::size_t>(end - at);
+  std::memcpy(out, at, length);
+  return out + length;
+}
+
 // The next double above a finite value of at least 0, as nextafter(v, +inf) gives it.
 double NextUp(double value) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1U);
@@ -150,13 +179,12 @@ std::size_t FormatReal(double value, char* buffer) {
     if (std::fabs(fraction - 0.5) > error) {
       const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
       const std::uint64_t integer_part = units / 1000000U;
-      std::uint64_t decimals = units % 1000000U;
-      out = std::to_chars(out, out + 24, integer_part).ptr;
+      const auto decimals = static_cast<std::uint32_t>(units % 1000000U);
+      out = PutUnsigned(out, integer_part);
       *out++ = '.';
-      for (int i = kDecimals - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + decimals % 10U);
-        decimals /= 10U;
-      }
+      PutPair(out, decimals / 10000U);
+      PutPair(out + 2, decimals / 100U % 100U);
+      PutPair(out + 4, decimals % 100U);
       out += kDecimals;
       return static_cast<std::size_t>(out - buffer);
     }

@@ -31,6 +31,34 @@ const char* LineTypeName(int line_type) {
   }
 }
 
+// "L1" to "L256", made once: every statement names its layer.
+struct LayerNames {
+  char text[kLevelCount + 1][5];
+};
+constexpr LayerNames MakeLayerNames() {
+  LayerNames names{};
+  for (int level = 1; level <= kLevelCount; ++level) {
+    char* name = names.text[level];
+    int at = 0;
+    name[at++] = 'L';
+    if (level >= 100) name[at++] = static_cast<char>('0' + level / 100);
+    if (level >= 10) name[at++] = static_cast<char>('0' + level / 10 % 10);
+    name[at] = static_cast<char>('0' + level % 10);
+  }
+  return names;
+}
+constexpr LayerNames kLayerNames = MakeLayerNames();
+
+// The layer of a level into name; levels outside 1 to 256 never reach here but are named
+// as well.
+void AssignLayerName(std::string& name, int level) {
+  if (level >= 1 && level <= kLevelCount) {
+    name.assign(kLayerNames.text[level]);
+  } else {
+    name = "L" + std::to_string(level);
+  }
+}
+
 // A text default is changed only by a valid real field.
 void ReadTextDefault(platform::TextReader& source, double& setting) {
   double value = 0.0;
@@ -60,7 +88,7 @@ void ResolveAttributes(EntityRecord& rec) {
   rec.Level = std::abs(rec.Level);
   if (rec.Level > kLevelCount) Report(shell::msg::kLevelExceedsLimit, NumberText(rec.Level));
   if (rec.Level < 1 || rec.Level > kLevelCount) rec.Level = s.CurrentLevel;
-  rec.Layer = "L" + std::to_string(rec.Level);
+  AssignLayerName(rec.Layer, rec.Level);
 
   if (rec.LineType < 1 || rec.LineType > kMaxLineType) rec.LineType = s.CurrentLineType;
   if (rec.LineType < 1 || rec.LineType > kMaxLineType) rec.LineType = 1;

@@ -130,16 +130,7 @@ void ShowStatementCount() {
   int& counter = state.reading.StatementCounter;
   if (counter < 0) return;
   if (counter < INT_MAX) ++counter;
-  shell::SelectWindow(shell::kInputWindow);
-  shell::WriteAt("Entity count: ", shell::kLightCyan, 1, 3, shell::kLightGreen);
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, counter);
-  const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
-  char text[24];
-  const std::size_t pad = length < 5 ? 5 - length : 0;
-  std::memset(text, ' ', pad);
-  std::memcpy(text + pad, digits, length);
-  shell::WriteLine(std::string_view(text, pad + length));
+  shell::ShowCount("Entity count: ", counter);
 }
 
 // The comment word has its position 4 decided by up to three more characters.
@@ -182,6 +173,66 @@ bool IsGraphics(int code) {
 
 bool IsText(int code) { return code == 5 || code == 6 || code == 7 || code == 9 || code == 11; }
 
+// The command word by the character rules: blanks and control characters before it are
+// passed over, at most eight characters kept, and the character after it consumed.
+template <typename Source>
+bool ReadWordFrom(Source& source, Word& word, int& count) {
+  unsigned char current = ' ';
+  for (;;) {
+    if (current > ' ') break;
+    const int end = source.LineEnd();
+    if (end < 0) return false;
+    if (end > 0) break;
+    current = source.Get();
+  }
+  for (;;) {
+    if (current <= ' ' || count >= kWordLength) break;
+    const int end = source.LineEnd();
+    if (end < 0) return false;
+    if (end > 0) break;
+    word[static_cast<std::size_t>(++count)] = Upper(current);
+    current = source.Get();
+  }
+  // A word that ends the line: its last character was read but not yet stored.
+  const int end = source.LineEnd();
+  if (end < 0) return false;
+  if (end > 0 && ++count <= kWordLength) word[static_cast<std::size_t>(count)] = Upper(current);
+  return true;
+}
+
+// The reader as the rules see it.
+struct ReaderCharacters {
+  platform::TextReader& reader;
+  int LineEnd() { return reader.AtLineEnd() ? 1 : 0; }
+  unsigned char Get() { return reader.Get(); }
+};
+
+// The bytes of the reader's buffer: a line end is known only while bytes are left, and
+// running out of them (-1) sends the word to the reader itself.
+struct BufferCharacters {
+  const char* at;
+  const char* end;
+  int LineEnd() const {
+    if (at == end) return -1;
+    const auto c = static_cast<unsigned char>(*at);
+    return c == platform::kCarriageReturn || c == platform::kLineFeed || c == kEnd ? 1 : 0;
+  }
+  unsigned char Get() { return static_cast<unsigned char>(*at++); }
+};
+
+void ReadWord(platform::TextReader& source, Word& word, int& count) {
+  const std::string_view ahead = source.Ahead();
+  BufferCharacters buffered{ahead.data(), ahead.data() + ahead.size()};
+  if (ReadWordFrom(buffered, word, count)) {
+    source.Skip(static_cast<std::size_t>(buffered.at - ahead.data()));
+    return;
+  }
+  word.fill(' ');
+  count = 0;
+  ReaderCharacters characters{source};
+  ReadWordFrom(characters, word, count);
+}
+
 }  // namespace
 
 void ReadCommand(platform::TextReader& source, int& code) {
@@ -190,14 +241,7 @@ void ReadCommand(platform::TextReader& source, int& code) {
   Word word;
   word.fill(' ');
   int count = 0;
-  unsigned char current = ' ';
-  while (current <= ' ' && !source.AtLineEnd()) current = source.Get();
-  while (current > ' ' && count < kWordLength && !source.AtLineEnd()) {
-    word[static_cast<std::size_t>(++count)] = Upper(current);
-    current = source.Get();
-  }
-  // A word that ends the line: its last character was read but not yet stored.
-  if (source.AtLineEnd() && ++count <= kWordLength) word[static_cast<std::size_t>(count)] = Upper(current);
+  ReadWord(source, word, count);
 
   const RuleSpan span = kRuleIndex[static_cast<unsigned char>(word[1])];
   code = Classify(std::span<const Rule>(kRules).subspan(span.first, span.end - span.first), word);

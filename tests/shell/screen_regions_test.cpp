@@ -101,6 +101,60 @@ TEST_F(ScreenRegionsTest, LongNameTypedNearTheRightEdgeStaysOnItsRow) {
   EXPECT_EQ(Row(9), "") << "the panel is clean after the name";
 }
 
+// A count shown again over its last digits must leave the screen exactly as the whole
+// sequence of operations leaves it: cells, colours, cursor, colour and region.
+TEST_F(ScreenRegionsTest, CountsShowAsTheWholeSequenceShowsThem) {
+  RecordingKeys other_keys;
+  platform::Console other(other_keys);
+  const auto whole_sequence = [](std::string_view label, int count) {
+    SelectWindow(shell::kInputWindow);
+    WriteAt(label, shell::kLightCyan, 1, 3, shell::kLightGreen);
+    std::string text = std::to_string(count);
+    if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+    shell::WriteLine(text);
+  };
+  const auto same_screens = [&](const platform::VirtualScreen& a, const platform::VirtualScreen& b) {
+    for (int row = 1; row <= platform::kScreenRows; ++row) {
+      for (int column = 1; column <= platform::kScreenColumns; ++column) {
+        if (!(a.At(column, row) == b.At(column, row))) return false;
+      }
+    }
+    return a.CursorColumn() == b.CursorColumn() && a.CursorRow() == b.CursorRow() && a.Colour() == b.Colour() &&
+           a.CurrentRegion() == b.CurrentRegion();
+  };
+  // Counts that grow, a pause of other output, counts that grow past five digits, a count
+  // that starts again (shorter than the last), and another label.
+  struct Step {
+    std::string_view label;
+    int count;
+    bool other_output_first;
+  };
+  std::vector<Step> steps;
+  for (int n = 1; n <= 40; ++n) steps.push_back({"Entity count: ", n, n == 20});
+  for (int n = 99990; n <= 100010; ++n) steps.push_back({"Entity count: ", n, false});
+  steps.push_back({"Entity count: ", 3, false});
+  steps.push_back({"Entity count: ", 4, false});
+  steps.push_back({"Block count: ", 5, false});
+  steps.push_back({"Block count: ", 6, false});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.count);
+    for (platform::Console* console : {&other, &console_}) {
+      shell::AttachConsole(*console);
+      if (step.other_output_first) {
+        SelectWindow(shell::kErrorWindow);
+        WriteAt("message", shell::kLightRed, 1, 1, shell::kWhite);
+      }
+      if (console == &other) {
+        whole_sequence(step.label, step.count);
+      } else {
+        shell::ShowCount(step.label, step.count);
+      }
+    }
+    ASSERT_TRUE(same_screens(console_.Screen(), other.Screen()));
+  }
+  EXPECT_EQ(Row(16, 1, 39), "Block count:     6");
+}
+
 TEST_F(ScreenRegionsTest, IncrementAndDecrement) {
   int n = 5;
   shell::Increment(n);
