@@ -24,11 +24,16 @@ constexpr std::size_t kKeptCharacters = 3;  // of a name that DOS cannot hold
 
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
-// The characters of a DOS file name besides letters and digits.
-bool DosNameCharacter(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
+// The characters of a DOS file name: upper-case letters, digits and the DOS name signs.
+constexpr std::array<bool, 256> kDosNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool DosNameCharacter(char c) { return kDosNameCharacters[static_cast<unsigned char>(c)]; }
 
 // Names that DOS takes for its devices, whatever the extension.
 bool DeviceName(std::string_view base) {
@@ -128,8 +133,20 @@ std::string_view ArrayKindWord(int command) {
 
 namespace {
 
-// ArrayFileName without the drive and the extension.
-std::string ArrayBaseName(std::string_view array_name) {
+// Appends ArrayFileName without the drive and the extension to out.
+void AppendArrayBaseName(std::string_view array_name, std::string& out) {
+  // Every statement that defines or reads an array names its file: the common name, a DOS
+  // name already, is appended upper-cased without a string of its own.
+  const std::string_view trimmed = array_name.substr(0, array_name.find_last_not_of(' ') + 1);
+  bool plain = !trimmed.empty();
+  for (const char c : trimmed) plain = plain && DosNameCharacter(Upper(static_cast<unsigned char>(c)));
+  if (plain) {
+    const std::size_t start = out.size();
+    for (const char c : trimmed) out += Upper(static_cast<unsigned char>(c));
+    if (!DeviceName(std::string_view(out).substr(start))) return;
+    out.resize(start);
+  }
+
   std::string upper;
   for (char c : array_name) upper += Upper(static_cast<unsigned char>(c));
   upper.erase(upper.find_last_not_of(' ') + 1);
@@ -148,13 +165,28 @@ std::string ArrayBaseName(std::string_view array_name) {
     base += '~';
     for (int shift = 12; shift >= 0; shift -= 4) base += kHex[(sum >> shift) & 0xFU];
   }
+  out += base;
+}
+
+std::string ArrayBaseName(std::string_view array_name) {
+  std::string base;
+  AppendArrayBaseName(array_name, base);
   return base;
+}
+
+// ArrayFileName into name, whose buffer is reused.
+void SetArrayFileName(std::string_view array_name, std::string& name) {
+  name = shell::run.DefaultDrive;
+  AppendArrayBaseName(array_name, name);
+  name += kArrayFileExtension;
 }
 
 }  // namespace
 
 std::string ArrayFileName(std::string_view array_name) {
-  return shell::run.DefaultDrive + ArrayBaseName(array_name) + kArrayFileExtension;
+  std::string name;
+  SetArrayFileName(array_name, name);
+  return name;
 }
 
 namespace {
@@ -344,7 +376,7 @@ ArrayReader::~ArrayReader() = default;
 bool ArrayReader::Open(std::string_view array_name, int command) {
   held_ = false;
   next_ = end_ = nullptr;
-  key_ = ArrayFileName(array_name);
+  SetArrayFileName(array_name, key_);
   if (const HeldArray* held = FindHeldArray(state.files.Arrays, key_)) {
     held_ = true;
     next_ = held->Values.data();
