@@ -193,11 +193,22 @@ inline bool ScanNumberAhead(std::string_view ahead, bool integer, ScannedNumber&
   return true;
 }
 
+// True when the reader stands at a line break that its buffer holds: a field there is
+// empty, and the fields after the last one given on a line all meet one.
+inline bool AtBufferedLineBreak(std::string_view ahead) {
+  return !ahead.empty() && (ahead.front() == platform::kCarriageReturn || ahead.front() == platform::kLineFeed);
+}
+
 void ReadIntegerField(platform::TextReader& source, int& value) {
   {
+    const std::string_view ahead = source.Ahead();
+    if (AtBufferedLineBreak(ahead)) {
+      value = -1;
+      return;
+    }
     ScannedNumber number;
     std::size_t consumed = 0;
-    if (ScanNumberAhead(source.Ahead(), true, number, consumed)) {
+    if (ScanNumberAhead(ahead, true, number, consumed)) {
       source.Skip(consumed);
       // At most five digits: beyond 32767 (32768 with a minus) is out of range.
       const auto magnitude = static_cast<int>(number.digits);
@@ -239,9 +250,15 @@ void ReadIntegerField(platform::TextReader& source, int& value) {
 
 void ReadRealField(platform::TextReader& source, double& value, int& status) {
   {
+    const std::string_view ahead = source.Ahead();
+    if (AtBufferedLineBreak(ahead)) {
+      value = 0.0;
+      status = kRealEmpty;
+      return;
+    }
     ScannedNumber number;
     std::size_t consumed = 0;
-    if (ScanNumberAhead(source.Ahead(), false, number, consumed)) {
+    if (ScanNumberAhead(ahead, false, number, consumed)) {
       source.Skip(consumed);
       if (number.empty) {
         value = 0.0;
