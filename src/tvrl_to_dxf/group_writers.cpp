@@ -125,10 +125,11 @@ constexpr char kDigitPairs[] =
 
 void PutPair(char* out, std::uint32_t n) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
 
-// The decimal digits of n; returns their end.
+// The decimal digits of n, written in place from their last; returns their end.
 char* PutUnsigned(char* out, std::uint64_t n) {
-  char digits[20];
-  char* const end = digits + sizeof digits;
+  std::size_t length = 1;
+  for (std::uint64_t bound = 10; length < 20 && n >= bound; bound *= 10) ++length;
+  char* const end = out + length;
   char* at = end;
   while (n >= 100) {
     at -= 2;
@@ -136,14 +137,11 @@ char* PutUnsigned(char* out, std::uint64_t n) {
     n /= 100U;
   }
   if (n >= 10) {
-    at -= 2;
-    PutPair(at, static_cast<std::uint32_t>(n));
+    PutPair(at - 2, static_cast<std::uint32_t>(n));
   } else {
-    *--at = static_cast<char>('0' + n);
+    at[-1] = static_cast<char>('0' + n);
   }
-  const auto length = static_cast<std::size_t>(end - at);
-  std::memcpy(out, at, length);
-  return out + length;
+  return end;
 }
 
 // The next double above a finite value of at least 0, as nextafter(v, +inf) gives it.
