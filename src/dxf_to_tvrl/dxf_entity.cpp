@@ -1,7 +1,10 @@
 // DXF entity record, classification and group reading.
 #include "dxf_to_tvrl/dxf_entity.h"
 
+#include <cstring>
+
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/group_lines.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -65,34 +68,50 @@ EntityKind KindOfName(std::string_view name) {
 // Index 1 to 7 of a point group (10..16, 20..26 or 30..36).
 std::size_t PointIndex(int code, int first) { return static_cast<std::size_t>(code - first + 1); }
 
+// The group readers, with the common lines taken from the buffer here and the others left
+// to the group reader.
+void Code(int& code) {
+  if (!group_lines::IntegerWords(group_lines::Source(), code, false)) ReadGroupCode(code);
+}
+
+double Real() {
+  double value = 0;
+  if (group_lines::DecimalWords(group_lines::Source(), value)) return value;
+  return ReadReal();
+}
+
+void Name(std::string& name) {
+  if (!group_lines::ShortLineWords(group_lines::Source(), name, kNameLength)) ReadNameInto(name);
+}
+
 void ReadGroupValue(DxfEntity& e, int code) {
   if (code >= group::kFirstX && code <= group::kLastX) {
-    e.X[PointIndex(code, group::kFirstX)] = ReadReal();
+    e.X[PointIndex(code, group::kFirstX)] = Real();
     return;
   }
   if (code >= group::kFirstY && code <= group::kLastY) {
-    e.Y[PointIndex(code, group::kFirstY)] = ReadReal();
+    e.Y[PointIndex(code, group::kFirstY)] = Real();
     return;
   }
   if (code >= group::kFirstZ && code <= group::kLastZ) {
-    e.Z[PointIndex(code, group::kFirstZ)] = ReadReal();
+    e.Z[PointIndex(code, group::kFirstZ)] = Real();
     return;
   }
   switch (code) {
-    case group::kLineTypeName: ReadNameInto(e.LineTypeName); break;
-    case group::kLayer: ReadNameInto(e.Layer); break;
-    case group::kName: ReadNameInto(e.BlockName); break;
-    case group::kSecondName: ReadNameInto(e.Name3); break;
-    case group::kStyleName: ReadNameInto(e.StyleName); break;
+    case group::kLineTypeName: Name(e.LineTypeName); break;
+    case group::kLayer: Name(e.Layer); break;
+    case group::kName: Name(e.BlockName); break;
+    case group::kSecondName: Name(e.Name3); break;
+    case group::kStyleName: Name(e.StyleName); break;
     case group::kText: e.Text = ReadText(); break;
-    case group::kElevation: e.Elevation = ReadReal(); break;
-    case group::kThickness: e.Thickness = ReadReal(); break;
-    case group::kSize: e.Size = ReadReal(); break;
-    case group::kScaleX: e.ScaleX = ReadReal(); break;
-    case group::kScaleY: e.ScaleY = ReadReal(); break;
-    case group::kScaleZ: e.ScaleZ = ReadReal(); break;
-    case group::kAngle1: e.Angle1 = ReadReal(); break;
-    case group::kAngle2: e.Angle2 = ReadReal(); break;
+    case group::kElevation: e.Elevation = Real(); break;
+    case group::kThickness: e.Thickness = Real(); break;
+    case group::kSize: e.Size = Real(); break;
+    case group::kScaleX: e.ScaleX = Real(); break;
+    case group::kScaleY: e.ScaleY = Real(); break;
+    case group::kScaleZ: e.ScaleZ = Real(); break;
+    case group::kAngle1: e.Angle1 = Real(); break;
+    case group::kAngle2: e.Angle2 = Real(); break;
     case group::kColour: e.Colour = ReadInteger(); break;
     case group::kFollowFlag: e.FollowFlag = ReadInteger(); break;
     case group::kFlags: e.Flags = ReadInteger(); break;
@@ -107,6 +126,14 @@ void ReadGroupValue(DxfEntity& e, int code) {
   }
 }
 
+// Most entities leave a default name as it was (no style, no line type), so the
+// comparison saves the assignment.
+template <std::size_t N>
+void AssignShort(std::string& name, const char (&text)[N]) {
+  if (name.size() == N - 1 && std::memcmp(name.data(), text, N - 1) == 0) return;
+  name.assign(text, N - 1);
+}
+
 }  // namespace
 
 void ClassifyEntity(std::string_view name, EntityKind& kind) {
@@ -117,8 +144,8 @@ void ClassifyEntity(std::string_view name, EntityKind& kind) {
 void ClearDxfEntity(DxfEntity& entity) {
   // Field by field, as DxfEntity{} gives them, Kind apart: once per entity, and the strings
   // keep their storage this way.
-  entity.Layer.assign("0");
-  entity.LineTypeName.assign("X");
+  AssignShort(entity.Layer, "0");
+  AssignShort(entity.LineTypeName, "X");
   entity.Elevation = 0;
   entity.Thickness = 0;
   entity.Level = 0;
@@ -144,7 +171,7 @@ void ClearDxfEntity(DxfEntity& entity) {
   entity.PolylineFlags = 0;
   entity.BlockName.clear();
   entity.Name3.clear();
-  entity.StyleName.assign("STANDARD");
+  AssignShort(entity.StyleName, "STANDARD");
   entity.Text.clear();
   switch (entity.Kind) {
     case EntityKind::kArc:
@@ -172,16 +199,14 @@ void ClearDxfEntity(DxfEntity& entity) {
 
 void ReadEntityGroups(DxfEntity& entity) {
   int code = 0;
-  ReadGroupCode(code);
+  Code(code);
   if (entity.Kind != EntityKind::kSeqend && entity.Kind != EntityKind::kVertex) ClearDxfEntity(entity);
   if (entity.Kind == EntityKind::kVertex) entity.ScaleY = 0;
   while (code != group::kStart) {
     ReadGroupValue(entity, code);
-    ReadGroupCode(code);
+    Code(code);
   }
-  CheckEntityLayer(entity);
-  ApplyLayerDefaults(entity.Layer, entity);
-  LineTypeNumber(entity.LineTypeName, entity.LineType);
+  ResolveEntityLayer(entity);
 }
 
 }  // namespace dxf_to_tvrl

@@ -3,10 +3,12 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "dxf_to_tvrl/error_reports.h"
+#include "dxf_to_tvrl/group_lines.h"
 #include "platform/drive_files.h"
 #include "platform/plain_decimal.h"
 #include "shell/error_window.h"
@@ -34,11 +36,14 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 platform::TextReader& In() { return shell::run.SourceFile; }
 
+bool ReadShortLineWords(char* out, std::size_t keep, std::size_t& kept);
+
 // The rest of the current line, its first `keep` characters kept; the line break is
 // consumed. False (and the source marked as ended) when nothing at all was left to read.
 bool ReadLineInto(LineText& line, std::size_t keep) {
   platform::TextReader& in = In();
   line.size = 0;
+  if (ReadShortLineWords(line.data, keep, line.size)) return true;
   if (in.AtEnd()) {
     source.ended = true;
     return false;
@@ -94,10 +99,17 @@ bool LineBreakAhead(std::string_view ahead, std::size_t at) {
   return c == platform::kLineFeed || (c == platform::kCarriageReturn && at + 1 < ahead.size());
 }
 
+// A value line of at most 15 characters, read from the buffer; false (nothing read) for any
+// other line, which ReadLineInto then reads.
+bool ReadShortLineWords(char* out, std::size_t keep, std::size_t& kept) {
+  return group_lines::ShortLineWords(In(), out, keep, kept);
+}
+
 // A 16-bit integer: an optional minus sign (when `sign` allows it) and at most five digits.
 bool ReadIntegerAhead(int& value, bool sign) {
   platform::TextReader& in = In();
   const std::string_view ahead = in.Ahead();
+  if (group_lines::IntegerWords(in, value, sign)) return true;
   std::size_t at = SkipBlanksAhead(ahead);
   const bool negative = sign && at < ahead.size() && ahead[at] == '-';
   if (negative) ++at;
@@ -115,6 +127,7 @@ bool ReadIntegerAhead(int& value, bool sign) {
 bool ReadShortDecimalAhead(double& value) {
   platform::TextReader& in = In();
   const std::string_view ahead = in.Ahead();
+  if (group_lines::DecimalWords(in, value)) return true;
   std::size_t at = SkipBlanksAhead(ahead);
   const bool negative = at < ahead.size() && ahead[at] == '-';
   if (negative) ++at;

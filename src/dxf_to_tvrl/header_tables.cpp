@@ -85,6 +85,7 @@ LayerEntry& LayerOfCounter(int counter) {
 }
 
 void StartLayerEntry(int counter) {
+  ForgetLayerLookups();
   LayerOfCounter(counter) = LayerEntry{};
   layers.LayerCount = counter > kMaxLayers ? kOverflowLayer : counter;
 }
@@ -94,6 +95,7 @@ void ReadLayerGroup(int counter, int code) {
   switch (code) {
     case group::kName:
       entry.Name = ReadName();
+      ForgetLayerLookups();
       if (counter > kMaxLayers) Report(shell::msg::kTooManyLayers, entry.Name, " ");
       break;
     case group::kLineTypeName:
@@ -207,6 +209,7 @@ void ReadTables() {
   std::string word = ReadName();
   std::array<int, kTableNames.size()> counters{};
   layers.LayerCount = 0;
+  ForgetLayerLookups();
   while (word != "ENDSEC" && !SourceEnded()) {
     ExpectGroupCode(group::kName, code);
     const std::string name = ReadName();

@@ -2,6 +2,8 @@
 #include "dxf_to_tvrl/layer_table.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <tuple>
 
 #include "dxf_to_tvrl/error_reports.h"
 
@@ -48,24 +50,92 @@ void LineTypeNumber(std::string_view name, int& number) {
   }
 }
 
-int FindLayer(std::string_view name) {
+namespace {
+
+std::size_t HintSlot(std::string_view name) {
+  const std::size_t size = name.size();
+  const std::size_t mixed = size == 0 ? 0 : size * 7 + static_cast<unsigned char>(name[0]) * 3 +
+                                                static_cast<unsigned char>(name[size - 1]) * 5 +
+                                                static_cast<unsigned char>(name[size / 2]);
+  return mixed % std::tuple_size_v<decltype(layers.RecentLayers)>;
+}
+
+bool NameIs(const std::string& name, std::string_view text) {
+  return name.size() == text.size() && std::memcmp(name.data(), text.data(), text.size()) == 0;
+}
+
+// The body of FindLayer's scan. The first entry of the name is the one found, so a hint
+// holds an index no earlier entry shares the name of; entries are only added after it.
+int ScanLayers(std::string_view name) {
   for (int i = 1; i <= layers.LayerCount; ++i) {
-    if (layers.LayerTable[static_cast<std::size_t>(i)].Name == name) return i;
+    if (NameIs(layers.LayerTable[static_cast<std::size_t>(i)].Name, name)) return i;
   }
   return 0;
 }
 
+// The layer's colour and line type for what the entity leaves open, and its level; index
+// 0 for a layer the full table left out.
+void ApplyLayer(int index, DxfEntity& entity) {
+  if (index == 0) {
+    // Only a full table leaves a layer out of it.
+    if (entity.Colour == 0) entity.Colour = 15;
+    if (entity.LineType == 0) entity.LineType = 1;
+    entity.Level = 1;
+    return;
+  }
+  const LayerEntry& layer = layers.LayerTable[static_cast<std::size_t>(index)];
+  if (entity.Colour == 0) entity.Colour = layer.Colour;
+  if (entity.LineType == 0) entity.LineType = layer.LineType;
+  entity.Level = index;
+}
+
+// A layer that no entry of the table names: reported, and added while there is room.
+// Returns its index, or 0 when the table is full.
+int AddEntityLayer(DxfEntity& entity);
+
+}  // namespace
+
+int FindLayer(std::string_view name) {
+  int& hint = layers.RecentLayers[HintSlot(name)];
+  if (hint > 0 && hint <= layers.LayerCount && NameIs(layers.LayerTable[static_cast<std::size_t>(hint)].Name, name)) {
+    return hint;
+  }
+  const int index = ScanLayers(name);
+  if (index != 0) hint = index;
+  return index;
+}
+
+void ForgetLayerLookups() { layers.RecentLayers.fill(0); }
+
 void CheckEntityLayer(DxfEntity& entity) {
   LineTypeNumber(entity.LineTypeName, entity.LineType);
-  if (entity.Layer == kLayerZero) {
+  if (NameIs(entity.Layer, kLayerZero)) {
     entity.Level = 0;
     return;
   }
   if (FindLayer(entity.Layer) != 0) return;
+  AddEntityLayer(entity);
+}
+
+void ResolveEntityLayer(DxfEntity& entity) {
+  LineTypeNumber(entity.LineTypeName, entity.LineType);
+  // Layer 0 keeps level 0 and the entity's own colour and line type.
+  if (NameIs(entity.Layer, kLayerZero)) {
+    entity.Level = 0;
+    return;
+  }
+  int index = FindLayer(entity.Layer);
+  if (index == 0) index = AddEntityLayer(entity);
+  ApplyLayer(index, entity);
+}
+
+namespace {
+
+int AddEntityLayer(DxfEntity& entity) {
   Report(shell::msg::kUndefinedLayer, entity.Layer, " ");
   if (layers.LayerCount >= kMaxLayers) {
     Report(shell::msg::kTooManyLayers, entity.Layer, " ");
-    return;
+    return 0;
   }
   const int index = layers.LayerCount + 1;
   LayerEntry& added = layers.LayerTable[static_cast<std::size_t>(index)];
@@ -79,22 +149,14 @@ void CheckEntityLayer(DxfEntity& entity) {
   }
   added.Colour = entity.Colour != 0 ? std::abs(entity.Colour) : index % 16 + 1;
   layers.LayerCount = index;
+  return index;
 }
+
+}  // namespace
 
 void ApplyLayerDefaults(std::string_view layer_name, DxfEntity& entity) {
   if (layer_name == kLayerZero) return;
-  const int index = FindLayer(layer_name);
-  if (index == 0) {
-    // Only a full table leaves a layer out of it.
-    if (entity.Colour == 0) entity.Colour = 15;
-    if (entity.LineType == 0) entity.LineType = 1;
-    entity.Level = 1;
-    return;
-  }
-  const LayerEntry& layer = layers.LayerTable[static_cast<std::size_t>(index)];
-  if (entity.Colour == 0) entity.Colour = layer.Colour;
-  if (entity.LineType == 0) entity.LineType = layer.LineType;
-  entity.Level = index;
+  ApplyLayer(FindLayer(layer_name), entity);
 }
 
 }  // namespace dxf_to_tvrl

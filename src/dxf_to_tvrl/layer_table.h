@@ -28,6 +28,11 @@ struct LayerState {
   int LayerCount = 0;
   std::string CurrentLayerName;  // $CLAYER; empty when the header has none
   bool FillMode = true;          // false after $FILLMODE 0
+  // Recent results of FindLayer, by a hash of the name: hints only, each checked against
+  // the table before it is taken. Every entity looks its layer up, and a drawing has many
+  // layers; the table only grows at its end once read, which never makes a hint wrong, and
+  // reading a LAYER table forgets them.
+  std::array<int, 32> RecentLayers{};
 };
 
 extern LayerState layers;
@@ -40,11 +45,16 @@ void LineTypeNumber(std::string_view name, int& number);
 
 // Index 1 to LayerCount of the first layer of that name, 0 when there is none.
 int FindLayer(std::string_view name);
+// Forgets the hints of FindLayer; for whoever changes an entry's name.
+void ForgetLayerLookups();
 
 // First resolution step: a known line-type name of the entity; an undefined layer is
 // reported and added to the table.
 void CheckEntityLayer(DxfEntity& entity);
 // Sets the entity's level and fills a colour or line type it does not give from its layer.
 void ApplyLayerDefaults(std::string_view layer_name, DxfEntity& entity);
+// CheckEntityLayer, then ApplyLayerDefaults with the entity's own layer, looking the layer
+// up once.
+void ResolveEntityLayer(DxfEntity& entity);
 
 }  // namespace dxf_to_tvrl

@@ -21,18 +21,48 @@ constexpr std::array<int, 17> kColourMap = {0, 12, 4, 10, 11, 9, 13, 15, 7, 2, 3
 // A text width factor of 1 is a TVRL aspect of 0.75.
 constexpr double kTextAspect = 0.75;
 
-void PutPoint(const DxfEntity& e, std::size_t k) {
-  PutCoordinate(e.X[k]);
-  PutSeparator();
-  PutCoordinate(e.Y[k]);
-  PutSeparator();
-  PutCoordinate(e.Z[k]);
-  PutSeparator();
+void PointFields(StatementLine& line, const DxfEntity& e, std::size_t k) {
+  line.Coordinate(e.X[k]);
+  line.Separator();
+  line.Coordinate(e.Y[k]);
+  line.Separator();
+  line.Coordinate(e.Z[k]);
+  line.Separator();
 }
 
-void PutColourAndLevel(const DxfEntity& e) {
-  WriteColour(e.Colour);
-  WriteLevel(e.Level);
+void ColourField(StatementLine& line, int colour) { line.Integer(TvrlColour(colour)); }
+
+void LevelField(StatementLine& line, int level) {
+  line.Separator();
+  line.Integer(level == 0 ? FindLayer("0") : level);
+}
+
+void ColourAndLevelFields(StatementLine& line, const DxfEntity& e) {
+  ColourField(line, e.Colour);
+  LevelField(line, e.Level);
+}
+
+// The line type and the group tail, and the end of the statement.
+void LineTypeAndGroupFields(StatementLine& line, int line_type, int group) {
+  if (line_type > 0) {
+    line.Separator();
+    line.Integer(line_type);
+  } else if (line_type == 0) {
+    line.Separator();
+    line.Integer(layers.LayerTable[0].LineType);
+  } else if (line_type <= -3) {
+    line.Separator();
+    line.Integer(line_type + 10);
+  }
+  if (group > 0 && translation.Grouping) {
+    line.Separator();
+    line.Integer(group);
+    line.Separator();
+    line.Integer(translation.GroupMember);
+  } else {
+    line.Text(kEmptyGroupTail);
+  }
+  line.EndLine();
 }
 
 }  // namespace
@@ -45,97 +75,90 @@ int TvrlColour(int dxf_colour) {
   return kColourMap[static_cast<std::size_t>(c)];
 }
 
-void WriteColour(int colour) { PutInteger(TvrlColour(colour)); }
+void WriteColour(int colour) {
+  StatementLine line;
+  ColourField(line, colour);
+  line.Done();
+}
 
 void WriteLevel(int level) {
-  PutSeparator();
-  PutInteger(level == 0 ? FindLayer("0") : level);
+  StatementLine line;
+  LevelField(line, level);
+  line.Done();
 }
 
 void WriteLineTypeAndGroup(int line_type, int group) {
-  if (line_type > 0) {
-    PutSeparator();
-    PutInteger(line_type);
-  } else if (line_type == 0) {
-    PutSeparator();
-    PutInteger(layers.LayerTable[0].LineType);
-  } else if (line_type <= -3) {
-    PutSeparator();
-    PutInteger(line_type + 10);
-  }
-  if (group > 0 && translation.Grouping) {
-    PutSeparator();
-    PutInteger(group);
-    PutSeparator();
-    PutInteger(translation.GroupMember);
-  } else {
-    Put(kEmptyGroupTail);
-  }
-  EndLine();
+  StatementLine line;
+  LineTypeAndGroupFields(line, line_type, group);
 }
 
 void WriteTvrlLine(const DxfEntity& e, int group) {
-  Put("LINE    ");
-  PutPoint(e, 1);
-  PutPoint(e, 2);
-  PutColourAndLevel(e);
-  WriteLineTypeAndGroup(e.LineType, group);
+  StatementLine line;
+  line.Text("LINE    ");
+  PointFields(line, e, 1);
+  PointFields(line, e, 2);
+  ColourAndLevelFields(line, e);
+  LineTypeAndGroupFields(line, e.LineType, group);
 }
 
 void WriteTvrlPoint(const DxfEntity& e, int group) {
-  Put("POINT   ");
-  PutPoint(e, 1);
-  PutColourAndLevel(e);
-  WriteLineTypeAndGroup(-1, group);
+  StatementLine line;
+  line.Text("POINT   ");
+  PointFields(line, e, 1);
+  ColourAndLevelFields(line, e);
+  LineTypeAndGroupFields(line, -1, group);
 }
 
 void WriteTvrlCircleOrArc(const DxfEntity& e, int group) {
   const bool circle = e.Kind == EntityKind::kCircle;
-  Put(circle ? "CIRCLE  " : "ARC     ");
-  PutPoint(e, 1);
-  PutCoordinate(e.Size);
-  PutSeparator();
+  StatementLine line;
+  line.Text(circle ? "CIRCLE  " : "ARC     ");
+  PointFields(line, e, 1);
+  line.Coordinate(e.Size);
+  line.Separator();
   if (!circle) {
     double start = e.Angle1;
     double end = e.Angle2;
     shell::NormalizeAngle(start);
     shell::NormalizeAngle(end);
-    PutCoordinate(start);
-    PutSeparator();
-    PutCoordinate(end);
-    PutSeparator();
+    line.Coordinate(start);
+    line.Separator();
+    line.Coordinate(end);
+    line.Separator();
   }
-  PutInteger(e.View);
-  PutSeparator();
-  PutColourAndLevel(e);
+  line.Integer(e.View);
+  line.Separator();
+  ColourAndLevelFields(line, e);
   // Arcs always carry line type 1.
-  WriteLineTypeAndGroup(circle ? e.LineType : 1, group);
+  LineTypeAndGroupFields(line, circle ? e.LineType : 1, group);
 }
 
 void WriteTvrlText(const DxfEntity& e, int group) {
   std::string text = e.Text;
   ConvertText(text);
-  Put("TEXT    ");
-  PutCoordinate(e.X[1]);
-  PutSeparator();
-  PutCoordinate(e.Y[1]);
-  PutSeparator();
+  StatementLine line;
+  line.Text("TEXT    ");
+  line.Coordinate(e.X[1]);
+  line.Separator();
+  line.Coordinate(e.Y[1]);
+  line.Separator();
   // The closing backquote starts the second line; the TVRL reader takes this as one line.
-  Put("`");
-  Put(text);
-  EndLine();
-  Put("`");
-  PutSeparator();
-  PutCoordinate(e.Angle1);
-  PutSeparator();
-  PutCoordinate(e.Size);
-  PutSeparator();
-  PutCoordinate(e.ScaleX * kTextAspect);
-  PutSeparator();
-  PutInteger(e.View);
-  PutSeparator();
-  PutColourAndLevel(e);
-  WriteLineTypeAndGroup(translation.TextFont, group);
+  line.Text("`");
+  line.Text(text);
+  line.EndLine();
+  StatementLine second;
+  second.Text("`");
+  second.Separator();
+  second.Coordinate(e.Angle1);
+  second.Separator();
+  second.Coordinate(e.Size);
+  second.Separator();
+  second.Coordinate(e.ScaleX * kTextAspect);
+  second.Separator();
+  second.Integer(e.View);
+  second.Separator();
+  ColourAndLevelFields(second, e);
+  LineTypeAndGroupFields(second, translation.TextFont, group);
 }
 
 void WriteGroupStatement(std::string_view name, int number, int last) {

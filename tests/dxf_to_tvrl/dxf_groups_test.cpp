@@ -139,21 +139,28 @@ TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
   }
 }
 
-// The common lines are read from the reader's buffer, the others line by line; either way
-// a line reads as its parse, whatever its line break and wherever a block of the file ends.
+// The common lines are read from the reader's buffer (a word at a time where enough of it
+// is buffered), the others line by line; either way a line reads as its parse, whatever its
+// line break and wherever a block of the file ends.
 TEST_F(DxfGroupsTest, ValueLinesReadAsTheirParseAcrossBlockEnds) {
   const std::string_view lines[] = {"-101.386000", "0.000000", "-0.000000", "  12.5", "\t7", "5.", ".5",
                                     "+3", "1e5", "2.5 rest", "1234567890123456", "1.2.3", "-32768",
-                                    "32767", "32768", "  10", "-7", "123456"};
+                                    "32767", "32768", "  10", "-7", "123456", "        5", "       -5",
+                                    "12345678.5", "1.12345678", "1234567.1234567", "12345678", "-.5", "-",
+                                    "1 2", "- 5", "--5", "5-", "0x10", "1234567890.12345", "  8 "};
   const std::string_view breaks[] = {"\r\n", "\n", "\r"};
   for (const std::string_view line : lines) {
     for (const std::string_view line_break : breaks) {
-      for (std::size_t before_end = 1; before_end <= line.size() + 2; ++before_end) {
+      // Every position near the end of the block, and some with the whole line and more
+      // buffered after it.
+      std::vector<std::size_t> positions = {line.size() + 20, line.size() + 40, 200};
+      for (std::size_t before_end = 1; before_end <= line.size() + 2; ++before_end) positions.push_back(before_end);
+      for (const std::size_t before_end : positions) {
         SCOPED_TRACE(std::string(line) + " " + std::to_string(line_break.size()) + " " + std::to_string(before_end));
         // A filler line puts the value line `before_end` bytes before the end of the first block.
         const std::string filler(platform::kTextBufferSize - before_end - 2, 'x');
         const std::string value_line = std::string(line) + std::string(line_break);
-        OpenSource(filler + "\r\n" + value_line + value_line + value_line + "END\r\n");
+        OpenSource(filler + "\r\n" + value_line + value_line + value_line + "END\r\n" + std::string(40, 'z') + "\r\n");
         SkipValue();
         double real = 0;
         if (!ParseReal(line, real)) real = 0;

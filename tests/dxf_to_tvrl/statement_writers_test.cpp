@@ -79,6 +79,37 @@ TEST_F(StatementWritersTest, EachStatementHasItsExactForm) {
   }));
 }
 
+// Statements are formed in the target's buffer in one piece; fields too long for the room
+// taken (huge coordinates, levels and groups of many digits, long texts) and statements
+// that meet the end of the buffer must still read exactly as the number forms write them.
+TEST_F(StatementWritersTest, StatementsOfAnyLengthReadAsTheirFields) {
+  translation.Grouping = true;
+  translation.GroupMember = 12345;
+  const double coordinates[] = {1.5, -0.0, 1e20, std::nan(""), -1.7976931348623157e308, 999999999.9999995, -1234.5678915};
+  const int numbers[] = {7, 99, 100, 999, 1000, 32767, -3};
+  std::string expected;
+  const auto six = [](double v) { return std::string(FormatCoordinate(v).View()); };
+  for (int i = 0; i < 3000; ++i) {
+    DxfEntity line = Entity(EntityKind::kLine, 7, numbers[i % 7], numbers[(i / 7) % 7]);
+    line.X[1] = coordinates[i % 7];
+    line.Y[2] = coordinates[(i / 3) % 7];
+    line.Z[2] = static_cast<double>(i) / 7;
+    const int group = numbers[(i / 5) % 7];
+    WriteTvrlLine(line, group);
+    const int level = numbers[i % 7];
+    const int line_type = numbers[(i / 7) % 7];
+    expected += "LINE    " + six(line.X[1]) + ", 0.000000, 0.000000, 0.000000, " + six(line.Y[2]) + ", " + six(line.Z[2]) +
+                ", 15, " + std::string(FormatInteger(level).View());
+    if (line_type > 0) expected += ", " + std::string(FormatInteger(line_type).View());
+    if (line_type <= -3) expected += ", " + std::string(FormatInteger(line_type + 10).View());
+    expected += group > 0 ? ", " + std::string(FormatInteger(group).View()) + ", 12345" : std::string(", 0, 0");
+    expected += "\n";
+  }
+  std::string target;
+  for (const std::string& line : TargetLines()) target += line + "\n";
+  EXPECT_EQ(target, expected);
+}
+
 TEST_F(StatementWritersTest, ColourMapAndOutOfRangeColours) {
   const int tvrl[] = {12, 4, 10, 11, 9, 13, 15, 7, 2, 3, 1, 5, 8, 6, 14, 15};
   for (int c = 1; c <= 16; ++c) {

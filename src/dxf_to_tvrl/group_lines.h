@@ -1,0 +1,123 @@
+// The common group lines of a DXF source read straight from the reader's buffer, eight
+// bytes at a time: a code or integer, a plain decimal, a short name. Each reader takes a
+// line only when the buffer holds it whole, with its line break and enough bytes beyond
+// for the words it loads, and gives exactly the value that the line-by-line way gives it;
+// for any other line it reads nothing and returns false, and the caller goes that way.
+// Inline, so that the loops over an entity's groups run without a call per line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "dxf_to_tvrl/word_scan.h"
+#include "platform/drive_files.h"
+#include "shell/file_selection.h"
+
+namespace dxf_to_tvrl::group_lines {
+
+inline platform::TextReader& Source() { return shell::run.SourceFile; }
+
+// Bytes the buffer must hold ahead: at most 7 spaces, a sign, 7 digits, a point, 7 digits
+// and the line break (or 15 characters of a name and its line break) lie within them, and
+// so does every word loaded.
+inline constexpr std::size_t kWordsAhead = 32;
+
+// Where the current line ends in the buffer, when it ends within its first 16 characters
+// with a line break that the buffer holds whole (an LF, a CR LF, or a CR with a byte after
+// it, a CR on its own); 16 for any other line (a longer one, or the end mark). Found from
+// the bytes alone, so that the reader moves on to the next line while the characters of
+// this one are still being read: every reader below checks its line against this end.
+inline std::size_t LineEnd(std::string_view ahead) {
+  const char* const line = ahead.data();
+  const std::size_t end = word_scan::FirstLineEnd(word_scan::Load(line), word_scan::Load(line + 8));
+  if (end == 16) return end;
+  const auto c = static_cast<unsigned char>(line[end]);
+  const bool whole = c == platform::kLineFeed || (c == platform::kCarriageReturn && end + 1 < ahead.size());
+  return whole ? end : 16;
+}
+
+// An integer line: at most 7 spaces, a minus sign when `sign` allows it, one to five digits
+// of a 16-bit value, the line break.
+inline bool IntegerWords(platform::TextReader& in, int& value, bool sign) {
+  if constexpr (!word_scan::kAvailable) return false;
+  const std::string_view ahead = in.Ahead();
+  if (ahead.size() < kWordsAhead) return false;
+  const std::size_t end = LineEnd(ahead);
+  if (end == 16) return false;
+  const char* const line = ahead.data();
+  std::size_t at = word_scan::Leading(word_scan::Load(line), ' ');
+  const bool negative = sign && line[at] == '-';
+  at += negative ? 1 : 0;
+  const std::uint64_t word = word_scan::Load(line + at);
+  const unsigned digits = word_scan::LeadingDigits(word);
+  const auto magnitude = static_cast<int>(word_scan::DigitsValue(word, digits));
+  if (digits == 0 || digits > 5 || at + digits != end || magnitude > (negative ? 32768 : 32767)) return false;
+  value = negative ? -magnitude : magnitude;
+  in.SkipThroughLineBreak(end);
+  return true;
+}
+
+// A plain decimal line: at most 7 spaces, an optional minus sign, at most seven whole
+// digits, optionally a point and at most seven digits after it (one digit at least in
+// all), the line break. The digits make one integer, exact, and the value is that integer
+// divided by the exact power of ten of the decimals, which rounds correctly.
+inline bool DecimalWords(platform::TextReader& in, double& value) {
+  if constexpr (!word_scan::kAvailable) return false;
+  const std::string_view ahead = in.Ahead();
+  if (ahead.size() < kWordsAhead) return false;
+  const std::size_t end = LineEnd(ahead);
+  if (end == 16) return false;
+  const char* const line = ahead.data();
+  std::size_t at = word_scan::Leading(word_scan::Load(line), ' ');
+  const bool negative = line[at] == '-';
+  at += negative ? 1 : 0;
+  const std::uint64_t whole_word = word_scan::Load(line + at);
+  const unsigned whole = word_scan::LeadingDigits(whole_word);
+  at += whole;
+  std::uint64_t digits = word_scan::DigitsValue(whole_word, whole);
+  unsigned fraction = 0;
+  if (line[at] == '.') {
+    const std::uint64_t fraction_word = word_scan::Load(line + at + 1);
+    fraction = word_scan::LeadingDigits(fraction_word);
+    digits = digits * word_scan::kPowersOfTen[fraction] + word_scan::DigitsValue(fraction_word, fraction);
+    at += 1 + fraction;
+  }
+  // The end of the line is within 16 characters, so seven digits are the most a part can
+  // have here: a part of eight runs on to the end and fails the comparison.
+  if (whole + fraction == 0 || at != end) return false;
+  const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  in.SkipThroughLineBreak(end);
+  return true;
+}
+
+// A line of at most 15 characters, of which the first `keep` are copied to `out`; `kept`
+// is their count.
+inline bool ShortLineWords(platform::TextReader& in, char* out, std::size_t keep, std::size_t& kept) {
+  if constexpr (!word_scan::kAvailable) return false;
+  const std::string_view ahead = in.Ahead();
+  if (ahead.size() < kWordsAhead) return false;
+  const std::size_t end = LineEnd(ahead);
+  if (end == 16) return false;
+  kept = end < keep ? end : keep;
+  std::memcpy(out, ahead.data(), kept);
+  in.SkipThroughLineBreak(end);
+  return true;
+}
+
+// ShortLineWords into a kept string, which keeps its storage.
+inline bool ShortLineWords(platform::TextReader& in, std::string& out, std::size_t keep) {
+  if constexpr (!word_scan::kAvailable) return false;
+  const std::string_view ahead = in.Ahead();
+  if (ahead.size() < kWordsAhead) return false;
+  const std::size_t end = LineEnd(ahead);
+  if (end == 16) return false;
+  out.assign(ahead.data(), end < keep ? end : keep);
+  in.SkipThroughLineBreak(end);
+  return true;
+}
+
+}  // namespace dxf_to_tvrl::group_lines

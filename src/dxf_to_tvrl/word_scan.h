@@ -1,0 +1,87 @@
+// Eight bytes at a time: the blanks, digits and line ends of buffered lines found and the
+// digits converted without a step per character, for the readers of DXF group lines and
+// of block file records. Only on little-endian hosts (the first byte of a line is the low
+// byte of the word); elsewhere the callers keep to their character loops.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace dxf_to_tvrl::word_scan {
+
+inline constexpr bool kAvailable = std::endian::native == std::endian::little;
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+inline std::uint64_t Load(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Index of the first byte of the word that has a bit set; 8 for none (countr_zero of 0 is
+// 64, so no branch is needed for that case: the lengths of lines vary too much for one to
+// be predicted).
+inline unsigned FirstSet(std::uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)) / 8U; }
+
+// Index of the first marked byte of a mask that holds 0x80 in marked bytes; 8 for none.
+inline unsigned FirstMarked(std::uint64_t mask) { return FirstSet(mask); }
+
+// How many of the first bytes equal `byte` (0 to 8).
+inline unsigned Leading(std::uint64_t word, unsigned char byte) { return FirstSet(word ^ (kOnes * byte)); }
+
+// How many of the first bytes are the digits 0 to 9 (0 to 8). A byte is a digit when its
+// high half is 3 and its low half below 10; adding 6 to the low halves carries into no
+// other byte.
+inline unsigned LeadingDigits(std::uint64_t word) {
+  const std::uint64_t high_not_3 = (word & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL;
+  const std::uint64_t low_above_9 = ((word & 0x0F0F0F0F0F0F0F0FULL) + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL;
+  return FirstSet(high_not_3 | low_above_9);
+}
+
+// Marks (0x80) the bytes that are zero; a byte above a zero one may be marked too, so only
+// the first mark is certain, which is all FirstMarked takes.
+inline std::uint64_t ZeroBytes(std::uint64_t word) { return (word - kOnes) & ~word & (kOnes * 0x80); }
+
+// Marks the CR, LF and end-of-text (26) bytes of the word (the first mark certain).
+inline std::uint64_t LineEndMarks(std::uint64_t word) {
+  return ZeroBytes(word ^ (kOnes * 13)) | ZeroBytes(word ^ (kOnes * 10)) | ZeroBytes(word ^ (kOnes * 26));
+}
+
+// Index of the first CR, LF or end-of-text mark (26) of the word; 8 when there is none.
+inline unsigned FirstLineEnd(std::uint64_t word) { return FirstMarked(LineEndMarks(word)); }
+
+// The marks (0x80 bytes) of a word as eight bits, byte i as bit i: one multiplication
+// gathers them in the top byte, each partial product on a bit of its own.
+inline unsigned MarkBits(std::uint64_t marks) {
+  return static_cast<unsigned>((((marks >> 7U) & kOnes) * 0x0102040810204080ULL) >> 56U);
+}
+
+// Index of the first CR, LF or end mark of the 16 bytes of two words; 16 when there is
+// none. Without a branch: line lengths vary too much for one to be predicted.
+inline unsigned FirstLineEnd(std::uint64_t first, std::uint64_t second) {
+  const unsigned bits = MarkBits(LineEndMarks(first)) | (MarkBits(LineEndMarks(second)) << 8U) | (1U << 16U);
+  return static_cast<unsigned>(std::countr_zero(bits));
+}
+
+// The value of the first `count` bytes (0 to 8), all of them digits, the first byte the
+// most significant: moved to the top of the word (in two shifts, so that a count of 0
+// shifts everything out without a shift by 64), they are combined in pairs, fours and
+// eights.
+inline std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
+  const unsigned half_shift = 4U * (8U - count);
+  word = (word << half_shift) << half_shift;
+  word &= 0x0F0F0F0F0F0F0F0FULL;
+  word = (word * 10U + (word >> 8U)) & 0x00FF00FF00FF00FFULL;
+  word = (word * 100U + (word >> 16U)) & 0x0000FFFF0000FFFFULL;
+  return (word * 10000U + (word >> 32U)) & 0xFFFFFFFFULL;
+}
+
+// 10 to the power n for n from 0 to 8.
+inline constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+// The same as doubles, each exact.
+inline constexpr double kExactPowersOfTen[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+}  // namespace dxf_to_tvrl::word_scan
