@@ -13,12 +13,7 @@ namespace dxf_to_tvrl {
 
 namespace {
 
-void ShowBlockCount(int count) {
-  shell::SelectWindow(shell::kInputWindow);
-  shell::WriteAt("Block count: ", shell::kLightCyan, 1, 3, shell::kLightGreen);
-  shell::Write(FormatInteger(count, 5).View());
-  shell::WriteLine();
-}
+void ShowBlockCount(int count) { shell::ShowCount("Block count: ", count); }
 
 // The BLOCK's own groups: name, base point and elevation. The base point is the first
 // thing in the block's file.

@@ -26,12 +26,7 @@ constexpr std::size_t kGroupNameLength = 8;
 
 constexpr std::string_view kRemark = "REM    ";
 
-void ShowEntityCount(int count) {
-  shell::SelectWindow(shell::kInputWindow);
-  shell::WriteAt("Entity count: ", shell::kLightCyan, 1, 3, shell::kLightGreen);
-  shell::Write(FormatInteger(count, 5).View());
-  shell::WriteLine();
-}
+void ShowEntityCount(int count) { shell::ShowCount("Entity count: ", count); }
 
 // Groups of an entity that is not recognised, up to the next code 0.
 void SkipEntityGroups() {
