@@ -3,15 +3,19 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
+#include "dxf_to_tvrl/group_lines.h"
+#include "dxf_to_tvrl/word_scan.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
+#include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 
@@ -301,33 +305,138 @@ void AppendRecord(DxfEntity& e) {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The numbers of one data line, in order; missing ones read as 0.
+// The numbers of one data line, in order; missing ones read as 0. Only the stored ones
+// are set (a record line is read for every entry of every insert).
 struct Numbers {
-  std::array<double, 12> value{};
+  std::array<double, 12> value;
+  std::size_t stored = 0;
   std::size_t count = 0;
-  double Next() { return count < value.size() ? value[count++] : 0.0; }
+  double Next() { return count < stored ? value[count++] : 0.0; }
   int NextInteger() { return static_cast<int>(Next()); }
 };
 
-Numbers ParseNumbers(std::string_view line) {
+// 10 to the power n, exactly, for the decimals of a short number.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The word of a data line that starts at `at` (not a blank), as ParseShortDecimal or else
+// from_chars reads it; `at` moves to the end of the word. The records hold this program's
+// own numbers, nearly all of the short form that ParseShortDecimal takes (an optional minus
+// sign, digits and at most one point, 15 digits at most): they are converted while the
+// word is scanned, by the same exact division.
+double ParseWord(const char* line, std::size_t& at, std::size_t end) {
+  const std::size_t first = at;
+  const bool negative = line[at] == '-';
+  if (negative) ++at;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  std::size_t fraction = 0;
+  bool point = false;
+  bool plain = true;
+  for (; at < end && !IsBlank(line[at]); ++at) {
+    const char c = line[at];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      fraction += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      plain = false;
+    }
+  }
+  double value = 0;
+  if (plain && count > 0 && count <= platform::kExactDecimalDigits) {
+    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+  } else {
+    std::from_chars(line + first, line + at, value);
+  }
+  return value;
+}
+
+// ParseWord for a word of at most seven whole digits and seven decimals, a word at a time;
+// false (nothing read) for any other word. The line must have 24 readable bytes after
+// `at`, which may lie beyond `end`.
+bool ParseShortWord(const char* line, std::size_t& at, std::size_t end, double& value) {
+  std::size_t p = at;
+  const bool negative = line[p] == '-';
+  p += negative ? 1 : 0;
+  const std::uint64_t whole_word = word_scan::Load(line + p);
+  const unsigned whole = word_scan::LeadingDigits(whole_word);
+  p += whole;
+  std::uint64_t digits = word_scan::DigitsValue(whole_word, whole);
+  unsigned fraction = 0;
+  if (line[p] == '.') {
+    const std::uint64_t fraction_word = word_scan::Load(line + p + 1);
+    fraction = word_scan::LeadingDigits(fraction_word);
+    digits = digits * word_scan::kPowersOfTen[fraction] + word_scan::DigitsValue(fraction_word, fraction);
+    p += 1 + fraction;
+  }
+  if (whole + fraction == 0 || whole == 8 || fraction == 8 || (p != end && !IsBlank(line[p]))) return false;
+  const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  at = p;
+  return true;
+}
+
+// The numbers of a data line: its words in order, at most 12. `words` when the line has
+// 24 readable bytes after its end.
+Numbers ParseNumbers(const char* line, std::size_t end, bool words) {
   Numbers numbers;
   std::size_t stored = 0;
   std::size_t at = 0;
-  while (at < line.size() && stored < numbers.value.size()) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    std::size_t end = at;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    if (end > at) {
-      double value = 0;
-      // The records hold this program's own numbers, nearly all of the short form.
-      if (!ParseShortDecimal(line.substr(at, end - at), value)) {
-        std::from_chars(line.data() + at, line.data() + end, value);
-      }
-      numbers.value[stored++] = value;
-    }
-    at = end;
+  while (at < end && stored < numbers.value.size()) {
+    while (at < end && IsBlank(line[at])) ++at;
+    if (at == end) break;
+    double value = 0;
+    if (!words || !ParseShortWord(line, at, end, value)) value = ParseWord(line, at, end);
+    numbers.value[stored++] = value;
   }
+  numbers.stored = stored;
   return numbers;
+}
+
+Numbers ParseNumbers(std::string_view line) { return ParseNumbers(line.data(), line.size(), false); }
+
+// A line of a block file as ReadLine gives it (its first 255 characters), without a
+// string of its own.
+constexpr std::size_t kRecordLineKeep = 255;
+struct RecordLine {
+  char data[kRecordLineKeep];
+  std::size_t size = 0;
+  std::string_view View() const { return {data, size}; }
+};
+
+RecordLine ReadRecordLine(platform::TextReader& file) {
+  RecordLine line;
+  line.size = file.ReadLineInto(line.data, kRecordLineKeep);
+  return line;
+}
+
+// The data line straight from the reader's buffer when the buffer holds it whole with 32
+// bytes after it; nothing read otherwise.
+bool ReadNumbersAhead(platform::TextReader& file, Numbers& numbers) {
+  if constexpr (!word_scan::kAvailable) return false;
+  const std::string_view ahead = file.Ahead();
+  const char* const line = ahead.data();
+  std::size_t end = 0;
+  for (;;) {
+    if (end + 32 > ahead.size() || end > kRecordLineKeep) return false;
+    const unsigned found = word_scan::FirstLineEnd(word_scan::Load(line + end));
+    end += found;
+    if (found < 8) break;
+  }
+  // A line the reader would cut, or one that meets the end mark, takes the line-by-line way.
+  if (end > kRecordLineKeep || static_cast<unsigned char>(line[end]) == platform::kEndOfFileMark) return false;
+  numbers = ParseNumbers(line, end, true);
+  file.SkipThroughLineBreak(end);
+  return true;
+}
+
+Numbers ReadNumbers(platform::TextReader& file) {
+  Numbers numbers;
+  if (ReadNumbersAhead(file, numbers)) return numbers;
+  return ParseNumbers(ReadRecordLine(file).View());
 }
 
 void ReadPoint(Numbers& n, DxfEntity& e, std::size_t k) {
@@ -463,25 +572,25 @@ bool BlockFileReader::ReadKind(int& kind) {
   // A file that could not be opened again reads as one that has ended.
   if (!file_.IsOpen()) return false;
   while (!file_.AtEnd()) {
-    const std::string line = file_.ReadLine();
-    if (ParseInteger(line, kind)) return true;
+    if (group_lines::IntegerWords(file_, kind, true)) return true;
+    if (ParseInteger(ReadRecordLine(file_).View(), kind)) return true;
   }
   return false;
 }
 
-double BlockFileReader::ReadRealLine() { return ParseNumbers(file_.ReadLine()).Next(); }
+double BlockFileReader::ReadRealLine() { return ReadNumbers(file_).Next(); }
 
 void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
   switch (kind) {
     case 1: {
-      Numbers n = ParseNumbers(file_.ReadLine());
+      Numbers n = ReadNumbers(file_);
       ReadPoint(n, e, 1);
       ReadPoint(n, e, 2);
       ReadAttributes(n, e);
       break;
     }
     case 2: {
-      Numbers n = ParseNumbers(file_.ReadLine());
+      Numbers n = ReadNumbers(file_);
       ReadPoint(n, e, 1);
       e.Colour = n.NextInteger();
       e.Level = n.NextInteger();
@@ -489,7 +598,7 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
     }
     case 3:
     case 4: {
-      Numbers n = ParseNumbers(file_.ReadLine());
+      Numbers n = ReadNumbers(file_);
       ReadPoint(n, e, 1);
       e.Size = n.Next();
       if (kind == 4) {
@@ -502,17 +611,17 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
     case 5:
     case 6:
     case block_record::k3dFace: {
-      Numbers first = ParseNumbers(file_.ReadLine());
+      Numbers first = ReadNumbers(file_);
       ReadPoint(first, e, 1);
       ReadPoint(first, e, 2);
-      Numbers second = ParseNumbers(file_.ReadLine());
+      Numbers second = ReadNumbers(file_);
       ReadPoint(second, e, 3);
       ReadPoint(second, e, 4);
       ReadAttributes(second, e);
       break;
     }
     case 9: {
-      Numbers n = ParseNumbers(file_.ReadLine());
+      Numbers n = ReadNumbers(file_);
       e.X[1] = n.Next();
       e.Y[1] = n.Next();
       e.Size = n.Next();
@@ -524,7 +633,7 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
       break;
     }
     case 11: {
-      Numbers n = ParseNumbers(file_.ReadLine());
+      Numbers n = ReadNumbers(file_);
       e.X[1] = n.Next();
       e.Y[1] = n.Next();
       e.ScaleX = n.Next();
@@ -539,7 +648,7 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
     }
     case 18: {
       e.BlockName = file_.ReadLine(kNameLength);
-      Numbers n = ParseNumbers(file_.ReadLine());
+      Numbers n = ReadNumbers(file_);
       e.Flags = n.NextInteger();
       e.Colour = n.NextInteger();
       break;

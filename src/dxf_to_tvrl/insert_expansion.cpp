@@ -1,7 +1,10 @@
 // INSERT expansion and transformation.
 #include "dxf_to_tvrl/insert_expansion.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -29,6 +32,14 @@ struct ExpansionState {
   bool depth_limit_met = false;
 };
 ExpansionState expansion;
+
+// The records a block's entries are read into, one per insert level (each level reads its
+// own while the levels below it are expanded), so that no entry builds a record of its own.
+struct ExpansionRecords {
+  DxfEntity nested_insert;
+  std::array<DxfEntity, kMaxInsertDepth + 1> entry;
+};
+ExpansionRecords records;
 
 DxfEntity& Level(int k) { return translation.InsertStack[static_cast<std::size_t>(k)]; }
 
@@ -64,19 +75,22 @@ void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
     case 1:
       e.Kind = EntityKind::kLine;
       reader.ReadRecord(kind, e);
-      TransformLine(e, group);
+      CarryPoints(e, 2);
+      WriteTvrlLine(e, group);
       break;
     case 2:
       e.Kind = EntityKind::kPoint;
       reader.ReadRecord(kind, e);
-      TransformPointEntity(e);
+      CarryPoints(e, 1);
+      WriteTvrlPoint(e, translation.GroupCount);
       break;
     case 3:
     case 4: {
       const EntityKind circle_or_arc = kind == 3 ? EntityKind::kCircle : EntityKind::kArc;
       e.Kind = circle_or_arc;
       reader.ReadRecord(kind, e);
-      TransformCircleOrArc(e, circle_or_arc, group);
+      CarryCircleOrArc(e);
+      WriteTvrlCircleOrArc(e, group);
       break;
     }
     case 5:
@@ -95,7 +109,8 @@ void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
     case 9:
       e.Kind = EntityKind::kText;
       reader.ReadRecord(kind, e);
-      TransformText(e, group);
+      CarryText(e);
+      WriteTvrlText(e, group);
       break;
     case 16:
       PutLine("REM    Begin Polyline in block");
@@ -119,7 +134,9 @@ void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
 // insert costs no reopening and rereading of every block above it.
 void ExpandNestedInsert(BlockFileReader& reader, int depth) {
   TranslationState& t = translation;
-  DxfEntity nested_insert;
+  // The nested insert is read into the scratch record and passed on to its level; the
+  // levels keep their records, so the copy costs no storage of its own.
+  DxfEntity& nested_insert = records.nested_insert;
   nested_insert.Kind = EntityKind::kInsert;
   ClearDxfEntity(nested_insert);
   reader.ReadRecord(block_record::kInsertRecord, nested_insert);
@@ -135,14 +152,43 @@ void ExpandNestedInsert(BlockFileReader& reader, int depth) {
   t.InsertDepth = depth;
 }
 
+// The cosine and sine of the angles met again and again: every record of a block is
+// carried through the rotation of each open insert, and the records of a block repeat
+// their own angles at every insert of it. The values are those the functions give, kept
+// by the bits of the angle.
+struct SinCosEntry {
+  std::uint64_t angle_bits = 0;
+  double cos = 1;  // of angle 0, which the zero bits stand for
+  double sin = 0;
+};
+struct SinCosCache {
+  std::array<SinCosEntry, 64> entries{};
+};
+SinCosCache sin_cos;
+
+void CosSin(double angle, double& cos, double& sin) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &angle, sizeof bits);
+  SinCosEntry& entry = sin_cos.entries[(bits ^ (bits >> 29) ^ (bits >> 47)) % sin_cos.entries.size()];
+  if (entry.angle_bits != bits) {
+    entry.angle_bits = bits;
+    entry.cos = std::cos(angle);
+    entry.sin = std::sin(angle);
+  }
+  cos = entry.cos;
+  sin = entry.sin;
+}
+
 }  // namespace
 
 void TransformPoint(double& x_out, double& y_out, double x, double y, const DxfEntity& insert) {
   const double dx = (x - insert.X[3]) * insert.ScaleX;
   const double dy = (y - insert.Y[3]) * insert.ScaleY;
-  const double a = insert.Angle1 * shell::kRadiansPerDegree;
-  x_out = dx * std::cos(a) - dy * std::sin(a) + insert.X[1];
-  y_out = dx * std::sin(a) + dy * std::cos(a) + insert.Y[1];
+  double cos = 0;
+  double sin = 0;
+  CosSin(insert.Angle1 * shell::kRadiansPerDegree, cos, sin);
+  x_out = dx * cos - dy * sin + insert.X[1];
+  y_out = dx * sin + dy * cos + insert.Y[1];
 }
 
 double TransformZ(double z, const DxfEntity& insert) { return insert.ScaleZ * z + insert.Elevation; }
@@ -164,9 +210,11 @@ void CarryPoints(DxfEntity& e, int points) {
 
 void CarryCircleOrArc(DxfEntity& e) {
   ForEachLevel([&](const DxfEntity& insert) {
-    const double start = e.Angle1 * shell::kRadiansPerDegree;
-    double qx = e.X[1] + std::cos(start) * e.Size;
-    double qy = e.Y[1] + std::sin(start) * e.Size;
+    double cos = 0;
+    double sin = 0;
+    CosSin(e.Angle1 * shell::kRadiansPerDegree, cos, sin);
+    double qx = e.X[1] + cos * e.Size;
+    double qy = e.Y[1] + sin * e.Size;
     TransformPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert);
     TransformPoint(qx, qy, qx, qy, insert);
     e.Size = shell::Hypot(qx - e.X[1], qy - e.Y[1]);
@@ -198,15 +246,17 @@ void CarryText(DxfEntity& e) {
   ForEachLevel([&](const DxfEntity& insert) {
     const double sx = std::fabs(insert.ScaleX);
     const double sy = std::fabs(insert.ScaleY);
-    const double a = e.Angle1 * shell::kRadiansPerDegree;
+    double cos = 0;
+    double sin = 0;
+    CosSin(e.Angle1 * shell::kRadiansPerDegree, cos, sin);
     // The scales along the text's base line and across it: the height grows with the
     // one across, the width factor (width over height) with their ratio.
-    const double along = shell::Hypot(std::cos(a) * sx, std::sin(a) * sy);
-    const double across = shell::Hypot(std::sin(a) * sx, std::cos(a) * sy);
+    const double along = shell::Hypot(cos * sx, sin * sy);
+    const double across = shell::Hypot(sin * sx, cos * sy);
     if (across != 0) e.ScaleX = e.ScaleX * along / across;
     e.Size = e.Size * across;
     // Unequal scales turn a slanted base line; texts are never mirrored.
-    if (sx != sy) e.Angle1 = std::atan2(std::sin(a) * sy, std::cos(a) * sx) * shell::kDegreesPerRadian;
+    if (sx != sy) e.Angle1 = std::atan2(sin * sy, cos * sx) * shell::kDegreesPerRadian;
     TransformPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert);
     // Two negative scales are no mirror but a half turn, which the text takes as well.
     if (insert.ScaleX < 0 && insert.ScaleY < 0) e.Angle1 += 180;
@@ -250,8 +300,10 @@ void ExpandInsert() {
   PutDepthRemark("REM    Begin Block ", depth);
   PutLine(" of Insert.");
   int kind = 0;
+  DxfEntity& e = records.entry[static_cast<std::size_t>(depth)];
   while (reader.ReadKind(kind)) {
-    DxfEntity e;
+    // Every entry starts from a record of no kind, as a new one.
+    e.Kind = EntityKind::kNotRecognised;
     ClearDxfEntity(e);
     if (kind == block_record::kBaseX) {
       Level(depth).X[3] = reader.ReadRealLine();

@@ -2,6 +2,7 @@
 // record form, and what happens when one cannot be written.
 #include "dxf_to_tvrl/block_files.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "block_drawing.h"
@@ -115,6 +116,58 @@ TEST_F(BlockFilesTest, RecordsKeepEveryEntityInTheirCompactForm) {
       "1", "0.000000 0.000000 2.000000 2.000000 0.000000 2.000000 0 0 0", "14",
   };
   EXPECT_EQ(BlockFile("ALL.BLK"), expected);
+}
+
+// Record lines are read a word at a time where the reader's buffer holds enough of them;
+// every form must read as the character loop reads it: plain decimals, from_chars for the
+// rest (0 where it finds no number), blanks and tabs between numbers, a line cut at 255
+// characters, kind lines among lines that are no number, and the last lines of the file.
+TEST_F(BlockFilesTest, RecordLinesReadAsTheirNumbersInEveryForm) {
+  Dxf one;
+  Line(one, 0, 0, 1, 0);
+  ReadBlocksOf({{"FORMS", one}});
+  const std::string numbers = "1.5 -0.000000 1e5 +3 12345678.5 1.12345678 1234567890.1234567 -.5 7";
+  const std::string cut = std::string(252, ' ') + "12345 6";
+  const std::string record = "  1\r\n" + numbers + "\r\n" + "x\r\n4\r\n\t2\t3  0.5 \t 4 5 6 7 8 9 tail\r\n" + "1\r\n" + cut +
+                             "\r\n";
+  // The same records again at the end of the file, where fewer bytes follow them.
+  MakeFile("FORMS.BLK", record + std::string(40, ' ') + "\r\n" + record);
+  for (int copy = 0; copy < 2; ++copy) {
+    SCOPED_TRACE(copy);
+    BlockFileReader reader;
+    ASSERT_TRUE(reader.Open("FORMS"));
+    if (copy == 1) {
+      // Past the first records and the blank line.
+      int kind = 0;
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(reader.ReadKind(kind));
+        reader.SkipRecord(kind);
+      }
+    }
+    int kind = 0;
+    DxfEntity e;
+    ASSERT_TRUE(reader.ReadKind(kind));
+    EXPECT_EQ(kind, 1);
+    reader.ReadRecord(kind, e);
+    EXPECT_EQ((std::vector<double>{e.X[1], e.Y[1], e.Z[1], e.X[2], e.Y[2], e.Z[2]}),
+              (std::vector<double>{1.5, 0.0, 1e5, 0.0, 12345678.5, 1.12345678}));
+    EXPECT_TRUE(std::signbit(e.Y[1]));
+    EXPECT_EQ(e.Colour, 1234567890);
+    EXPECT_EQ(e.Level, 0);  // -.5 taken as a whole number
+    EXPECT_EQ(e.LineType, 7);
+    ASSERT_TRUE(reader.ReadKind(kind));  // "x" is passed by
+    EXPECT_EQ(kind, 4);
+    DxfEntity arc;
+    reader.ReadRecord(kind, arc);
+    EXPECT_EQ((std::vector<double>{arc.X[1], arc.Y[1], arc.Z[1], arc.Size, arc.Angle1, arc.Angle2}),
+              (std::vector<double>{2, 3, 0.5, 4, 5, 6}));
+    EXPECT_EQ(arc.LineType, 9);
+    ASSERT_TRUE(reader.ReadKind(kind));
+    DxfEntity line;
+    reader.ReadRecord(kind, line);
+    EXPECT_EQ(line.X[1], 123);  // the reader keeps 255 characters of a line
+    EXPECT_EQ(line.Y[1], 0);
+  }
 }
 
 TEST_F(BlockFilesTest, EmptyBlocksAndSectionsMakeNoMoreThanTheBasePoint) {
