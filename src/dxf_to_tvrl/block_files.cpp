@@ -1,12 +1,14 @@
 // Block files: names, records written while the BLOCKS section is read, records read back.
 #include "dxf_to_tvrl/block_files.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
@@ -33,28 +35,60 @@ struct BlockFileNames {
 };
 BlockFileNames names;
 
+}  // namespace
+
+// The lines of a block file as the reader reads them one after another up to the end of
+// its text: each line's first 255 characters, and what ParseInteger (a kind line) and
+// ParseNumbers (a data line) make of them, so that a block inserted again and again is
+// read once.
+struct BlockFileCopy {
+  struct Line {
+    std::uint32_t text = 0;     // where its characters start in `texts`
+    std::uint32_t numbers = 0;  // where its numbers start in `numbers`
+    std::uint16_t size = 0;     // its characters
+    std::uint8_t stored = 0;    // its numbers
+    bool is_kind = false;       // ParseInteger took it, giving `kind`
+    int kind = 0;
+  };
+  std::string texts;
+  std::vector<Line> lines;
+  std::vector<double> numbers;
+  std::size_t Bytes() const {
+    return texts.capacity() + lines.capacity() * sizeof(Line) + numbers.capacity() * sizeof(double);
+  }
+};
+
+namespace {
+
 // Block files read again and again (every insert reads its block and every block nested in
 // it) are read from the disk once and then from a copy in memory: an insert then costs no
-// system call. Small files only, and a bounded total, so that memory stays the same
-// whatever the drawing; a file written again loses its copy.
+// system call and no reading of numbers. Small files only, and a bounded total (the copies
+// counted with their lines and numbers), so that memory stays the same whatever the
+// drawing; a file written again loses its copy.
 constexpr std::size_t kCopiedFileLength = 64 * 1024;
 constexpr std::size_t kCopiedBytes = 4 * 1024 * 1024;
 struct BlockCopies {
   // By file name; an empty pointer for a file that is read from the disk each time.
-  std::unordered_map<std::string, std::shared_ptr<const std::string>> of_file;
+  std::unordered_map<std::string, std::shared_ptr<const BlockFileCopy>> of_file;
   std::size_t bytes = 0;
 };
 BlockCopies copies;
 
-std::shared_ptr<const std::string> CopyOfBlockFile(const std::string& file_name) {
+std::shared_ptr<const BlockFileCopy> MakeCopy(const std::string& bytes);
+
+std::shared_ptr<const BlockFileCopy> CopyOfBlockFile(const std::string& file_name) {
   const auto known = copies.of_file.find(file_name);
   if (known != copies.of_file.end()) return known->second;
-  std::shared_ptr<const std::string> copy;
+  std::shared_ptr<const BlockFileCopy> copy;
   std::string bytes;
   if (copies.bytes < kCopiedBytes && platform::ReadFileBytes(file_name, bytes, kCopiedFileLength) &&
       copies.bytes + bytes.size() <= kCopiedBytes) {
-    copies.bytes += bytes.size();
-    copy = std::make_shared<const std::string>(std::move(bytes));
+    copy = MakeCopy(bytes);
+    if (copies.bytes + copy->Bytes() <= kCopiedBytes) {
+      copies.bytes += copy->Bytes();
+    } else {
+      copy.reset();
+    }
   }
   copies.of_file.emplace(file_name, copy);
   return copy;
@@ -63,7 +97,7 @@ std::shared_ptr<const std::string> CopyOfBlockFile(const std::string& file_name)
 void ForgetCopy(const std::string& file_name) {
   const auto known = copies.of_file.find(file_name);
   if (known == copies.of_file.end()) return;
-  if (known->second) copies.bytes -= known->second->size();
+  if (known->second) copies.bytes -= known->second->Bytes();
   copies.of_file.erase(known);
 }
 
@@ -439,12 +473,38 @@ Numbers ReadNumbers(platform::TextReader& file) {
   return ParseNumbers(ReadRecordLine(file).View());
 }
 
-void ReadPoint(Numbers& n, DxfEntity& e, std::size_t k) {
+std::shared_ptr<const BlockFileCopy> MakeCopy(const std::string& bytes) {
+  auto copy = std::make_shared<BlockFileCopy>();
+  platform::TextReader reader;
+  reader.OpenBytes(bytes);
+  while (!reader.AtEnd()) {
+    const RecordLine text = ReadRecordLine(reader);
+    BlockFileCopy::Line line;
+    line.text = static_cast<std::uint32_t>(copy->texts.size());
+    line.size = static_cast<std::uint16_t>(text.size);
+    copy->texts.append(text.View());
+    line.is_kind = ParseInteger(text.View(), line.kind);
+    const Numbers numbers = ParseNumbers(text.View());
+    line.numbers = static_cast<std::uint32_t>(copy->numbers.size());
+    line.stored = static_cast<std::uint8_t>(numbers.stored);
+    copy->numbers.insert(copy->numbers.end(), numbers.value.begin(), numbers.value.begin() + static_cast<std::ptrdiff_t>(numbers.stored));
+    copy->lines.push_back(line);
+  }
+  reader.Close();
+  copy->texts.shrink_to_fit();
+  copy->lines.shrink_to_fit();
+  copy->numbers.shrink_to_fit();
+  return copy;
+}
+
+template <typename LineNumbers>
+void ReadPoint(LineNumbers& n, DxfEntity& e, std::size_t k) {
   e.X[k] = n.Next();
   e.Y[k] = n.Next();
   e.Z[k] = n.Next();
 }
-void ReadAttributes(Numbers& n, DxfEntity& e) {
+template <typename LineNumbers>
+void ReadAttributes(LineNumbers& n, DxfEntity& e) {
   e.Colour = n.NextInteger();
   e.Level = n.NextInteger();
   e.LineType = n.NextInteger();
@@ -558,17 +618,33 @@ void WriteBlockSegment(const DxfEntity& e) {
 }
 
 bool BlockFileReader::Open(std::string_view block_name) {
-  file_.Close();
-  copy_.reset();
+  Close();
   const std::string file_name = BlockFileName(block_name);
   if (file_name.empty()) return false;
   copy_ = CopyOfBlockFile(file_name);
   if (!copy_) return file_.Open(file_name);
-  file_.OpenBytes(*copy_);
   return true;
 }
 
+void BlockFileReader::Close() {
+  file_.Close();
+  copy_.reset();
+  line_ = 0;
+}
+
+bool BlockFileReader::AtEnd() { return copy_ ? line_ >= copy_->lines.size() : file_.AtEnd(); }
+
 bool BlockFileReader::ReadKind(int& kind) {
+  if (copy_) {
+    while (line_ < copy_->lines.size()) {
+      const BlockFileCopy::Line& line = copy_->lines[line_++];
+      if (line.is_kind) {
+        kind = line.kind;
+        return true;
+      }
+    }
+    return false;
+  }
   // A file that could not be opened again reads as one that has ended.
   if (!file_.IsOpen()) return false;
   while (!file_.AtEnd()) {
@@ -578,19 +654,39 @@ bool BlockFileReader::ReadKind(int& kind) {
   return false;
 }
 
-double BlockFileReader::ReadRealLine() { return ReadNumbers(file_).Next(); }
+BlockFileReader::LineNumbers BlockFileReader::NextNumbers() {
+  if (copy_) {
+    if (line_ >= copy_->lines.size()) return {};
+    const BlockFileCopy::Line& line = copy_->lines[line_++];
+    return {copy_->numbers.data() + line.numbers, line.stored, 0};
+  }
+  const Numbers numbers = ReadNumbers(file_);
+  std::copy(numbers.value.begin(), numbers.value.begin() + static_cast<std::ptrdiff_t>(numbers.stored), numbers_.begin());
+  return {numbers_.data(), numbers.stored, 0};
+}
+
+std::string BlockFileReader::NextText(std::size_t keep) {
+  if (copy_) {
+    if (line_ >= copy_->lines.size()) return {};
+    const BlockFileCopy::Line& line = copy_->lines[line_++];
+    return copy_->texts.substr(line.text, std::min<std::size_t>(keep, line.size));
+  }
+  return file_.ReadLine(keep);
+}
+
+double BlockFileReader::ReadRealLine() { return NextNumbers().Next(); }
 
 void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
   switch (kind) {
     case 1: {
-      Numbers n = ReadNumbers(file_);
+      LineNumbers n = NextNumbers();
       ReadPoint(n, e, 1);
       ReadPoint(n, e, 2);
       ReadAttributes(n, e);
       break;
     }
     case 2: {
-      Numbers n = ReadNumbers(file_);
+      LineNumbers n = NextNumbers();
       ReadPoint(n, e, 1);
       e.Colour = n.NextInteger();
       e.Level = n.NextInteger();
@@ -598,7 +694,7 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
     }
     case 3:
     case 4: {
-      Numbers n = ReadNumbers(file_);
+      LineNumbers n = NextNumbers();
       ReadPoint(n, e, 1);
       e.Size = n.Next();
       if (kind == 4) {
@@ -611,17 +707,17 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
     case 5:
     case 6:
     case block_record::k3dFace: {
-      Numbers first = ReadNumbers(file_);
+      LineNumbers first = NextNumbers();
       ReadPoint(first, e, 1);
       ReadPoint(first, e, 2);
-      Numbers second = ReadNumbers(file_);
+      LineNumbers second = NextNumbers();
       ReadPoint(second, e, 3);
       ReadPoint(second, e, 4);
       ReadAttributes(second, e);
       break;
     }
     case 9: {
-      Numbers n = ReadNumbers(file_);
+      LineNumbers n = NextNumbers();
       e.X[1] = n.Next();
       e.Y[1] = n.Next();
       e.Size = n.Next();
@@ -629,11 +725,11 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
       e.ScaleX = n.Next();
       e.X[2] = n.Next();
       ReadAttributes(n, e);
-      e.Text = file_.ReadLine(kTextLength);
+      e.Text = NextText(kTextLength);
       break;
     }
     case 11: {
-      Numbers n = ReadNumbers(file_);
+      LineNumbers n = NextNumbers();
       e.X[1] = n.Next();
       e.Y[1] = n.Next();
       e.ScaleX = n.Next();
@@ -642,13 +738,13 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
       e.Angle1 = n.Next();
       e.Elevation = n.Next();
       ReadAttributes(n, e);
-      e.BlockName = file_.ReadLine(kNameLength);
-      e.Layer = file_.ReadLine(kNameLength);
+      e.BlockName = NextText(kNameLength);
+      e.Layer = NextText(kNameLength);
       break;
     }
     case 18: {
-      e.BlockName = file_.ReadLine(kNameLength);
-      Numbers n = ReadNumbers(file_);
+      e.BlockName = NextText(kNameLength);
+      LineNumbers n = NextNumbers();
       e.Flags = n.NextInteger();
       e.Colour = n.NextInteger();
       break;
@@ -660,7 +756,13 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
 }
 
 void BlockFileReader::SkipRecord(int kind) {
-  for (int i = DataLines(kind); i > 0; --i) file_.SkipLine();
+  for (int i = DataLines(kind); i > 0; --i) {
+    if (copy_) {
+      if (line_ < copy_->lines.size()) ++line_;
+    } else {
+      file_.SkipLine();
+    }
+  }
 }
 
 }  // namespace dxf_to_tvrl

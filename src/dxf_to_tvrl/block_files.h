@@ -4,6 +4,7 @@
 // writing of the records and their reading.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,13 +62,18 @@ std::string WriteBlockEntity();
 // Appends the kind 1 or kind 4 record of a polyline segment made by MakeSegment.
 void WriteBlockSegment(const DxfEntity& entity);
 
-// Reading a block file back, one record at a time.
+// A block file read once and kept in memory as its lines, each already read as a kind and
+// as numbers the way the record readers read it.
+struct BlockFileCopy;
+
+// Reading a block file back, one record at a time: from the file, or from its copy in
+// memory, with the same results.
 class BlockFileReader {
  public:
   // False when the block has no file or it cannot be opened.
   bool Open(std::string_view block_name);
-  void Close() { file_.Close(); }
-  bool AtEnd() { return file_.AtEnd(); }
+  void Close();
+  bool AtEnd();
   // The kind line of the next record; false at the end of the file.
   bool ReadKind(int& kind);
   // The data lines of a record of that kind into a record the caller has cleared (and
@@ -80,8 +86,22 @@ class BlockFileReader {
   void SkipRecord(int kind);
 
  private:
+  // The next line's numbers (at most 12; missing ones read as 0) or its first `keep`
+  // characters; nothing, at the end.
+  struct LineNumbers {
+    const double* value = nullptr;
+    std::size_t stored = 0;
+    std::size_t count = 0;
+    double Next() { return count < stored ? value[count++] : 0.0; }
+    int NextInteger() { return static_cast<int>(Next()); }
+  };
+  LineNumbers NextNumbers();
+  std::string NextText(std::size_t keep);
+
   platform::TextReader file_;
-  std::shared_ptr<const std::string> copy_;  // the file's bytes, when read from memory
+  std::shared_ptr<const BlockFileCopy> copy_;  // the file's lines, when read from memory
+  std::size_t line_ = 0;                       // the next line of the copy
+  std::array<double, 12> numbers_;             // the numbers of a line read from the file
 };
 
 }  // namespace dxf_to_tvrl

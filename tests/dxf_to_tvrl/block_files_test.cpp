@@ -118,24 +118,28 @@ TEST_F(BlockFilesTest, RecordsKeepEveryEntityInTheirCompactForm) {
   EXPECT_EQ(BlockFile("ALL.BLK"), expected);
 }
 
-// Record lines are read a word at a time where the reader's buffer holds enough of them;
-// every form must read as the character loop reads it: plain decimals, from_chars for the
-// rest (0 where it finds no number), blanks and tabs between numbers, a line cut at 255
-// characters, kind lines among lines that are no number, and the last lines of the file.
+// Record lines are read a word at a time where the reader's buffer holds enough of them,
+// and small block files from their copy in memory; every form must read as the character
+// loop reads it from the file: plain decimals, from_chars for the rest (0 where it finds no
+// number), blanks and tabs between numbers, a line cut at 255 characters, kind lines among
+// lines that are no number, and the last lines of the file.
 TEST_F(BlockFilesTest, RecordLinesReadAsTheirNumbersInEveryForm) {
-  Dxf one;
-  Line(one, 0, 0, 1, 0);
-  ReadBlocksOf({{"FORMS", one}});
   const std::string numbers = "1.5 -0.000000 1e5 +3 12345678.5 1.12345678 1234567890.1234567 -.5 7";
   const std::string cut = std::string(252, ' ') + "12345 6";
   const std::string record = "  1\r\n" + numbers + "\r\n" + "x\r\n4\r\n\t2\t3  0.5 \t 4 5 6 7 8 9 tail\r\n" + "1\r\n" + cut +
                              "\r\n";
-  // The same records again at the end of the file, where fewer bytes follow them.
+  Dxf one;
+  Line(one, 0, 0, 1, 0);
+  ReadBlocksOf({{"FORMS", one}, {"LARGE", one}});
+  // The same records again at the end of the file, where fewer bytes follow them; a large
+  // file is read from the disk at every open, a small one from memory.
   MakeFile("FORMS.BLK", record + std::string(40, ' ') + "\r\n" + record);
+  MakeFile("LARGE.BLK", record + std::string(70000, ' ') + "\r\n" + record);
+  for (const std::string_view block : {"FORMS", "LARGE", "FORMS", "LARGE"})
   for (int copy = 0; copy < 2; ++copy) {
-    SCOPED_TRACE(copy);
+    SCOPED_TRACE(std::string(block) + " " + std::to_string(copy));
     BlockFileReader reader;
-    ASSERT_TRUE(reader.Open("FORMS"));
+    ASSERT_TRUE(reader.Open(block));
     if (copy == 1) {
       // Past the first records and the blank line.
       int kind = 0;
