@@ -47,8 +47,47 @@ bool IsDrawingStatement(int code) {
   }
 }
 
+namespace {
+
+// The fields of a statement other than TEXT, in their order, when they are plain numbers
+// in the reader's buffer (nearly always): read in one go.
+bool ReadPlainEntityArguments(platform::TextReader& source, EntityRecord& rec) {
+  const int c = rec.Command;
+  double* reals[6];
+  std::size_t real_count = 0;
+  reals[real_count++] = &rec.X[1];
+  reals[real_count++] = &rec.Y[1];
+  reals[real_count++] = &rec.Z[1];
+  if (c != stmt::kPoint && c != stmt::kViewPoint) {
+    reals[real_count++] = &rec.X[2];
+    if (c != stmt::kCircle) {
+      reals[real_count++] = &rec.Y[2];
+      reals[real_count++] = &rec.Z[2];
+    }
+  }
+  int* integers[8];
+  std::size_t integer_count = 0;
+  if (c > stmt::kPoint) integers[integer_count++] = &rec.View;
+  integers[integer_count++] = &rec.Colour;
+  integers[integer_count++] = &rec.Level;
+  if (c != stmt::kPoint && c != stmt::kViewPoint) integers[integer_count++] = &rec.LineType;
+  integers[integer_count++] = &rec.Spare1;
+  integers[integer_count++] = &rec.Spare2;
+  integers[integer_count++] = &rec.Pen;
+  if (c == stmt::kLine || c == stmt::kCircle || c == stmt::kArc) integers[integer_count++] = &rec.LineWidth;
+  return ReadPlainFieldsAhead(source, std::span<double* const>(reals, real_count),
+                              std::span<int* const>(integers, integer_count));
+}
+
+}  // namespace
+
 void ReadEntityArguments(platform::TextReader& source, EntityRecord& rec) {
   const int c = rec.Command;
+  if (c != stmt::kText && ReadPlainEntityArguments(source, rec)) {
+    source.SkipLine();
+    ResolveAttributes(rec);
+    return;
+  }
   const CurrentSettings& s = state.settings;
   rec.X[1] = ReadReal(source);
   rec.Y[1] = ReadReal(source);

@@ -322,6 +322,46 @@ void ReadRealField(platform::TextReader& source, double& value, int& status) {
   }
 }
 
+bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const> reals,
+                          std::span<int* const> integers) {
+  const std::string_view ahead = source.Ahead();
+  std::string_view rest = ahead;
+  // Each field sees the bytes that ReadRealField or ReadIntegerField would see as Ahead().
+  const auto next = [&rest](bool integer, ScannedNumber& number) {
+    if (AtBufferedLineBreak(rest)) {
+      number.empty = true;
+      return true;
+    }
+    std::size_t consumed = 0;
+    if (!ScanNumberAhead(rest, integer, number, consumed)) return false;
+    rest.remove_prefix(consumed);
+    return true;
+  };
+  // The values go out only once every field has read, so that a field of another form
+  // leaves the record as it was for the field readers.
+  double real_values[kMostPlainFields];
+  int integer_values[kMostPlainFields];
+  if (reals.size() > kMostPlainFields || integers.size() > kMostPlainFields) return false;
+  for (std::size_t i = 0; i < reals.size(); ++i) {
+    ScannedNumber number;
+    if (!next(false, number)) return false;
+    const double magnitude =
+        number.empty ? 0.0 : static_cast<double>(number.digits) / platform::ExactPowerOfTen(number.fraction);
+    real_values[i] = number.negative ? -magnitude : magnitude;
+  }
+  for (std::size_t i = 0; i < integers.size(); ++i) {
+    ScannedNumber number;
+    if (!next(true, number)) return false;
+    const auto magnitude = static_cast<int>(number.digits);
+    const bool in_range = magnitude <= (number.negative ? 32768 : 32767);
+    integer_values[i] = number.empty || !in_range ? -1 : (number.negative ? -magnitude : magnitude);
+  }
+  source.Skip(ahead.size() - rest.size());
+  for (std::size_t i = 0; i < reals.size(); ++i) *reals[i] = real_values[i];
+  for (std::size_t i = 0; i < integers.size(); ++i) *integers[i] = integer_values[i];
+  return true;
+}
+
 void ReadTextString(platform::TextReader& source, EntityRecord& rec) {
   // Reading stops at the end of the source as well as at the delimiter: a text whose
   // closing delimiter never comes keeps what was read. Lines past the tenth are read

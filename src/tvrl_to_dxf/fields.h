@@ -2,6 +2,7 @@
 // positionally from the source. A missing or unreadable field counts as not given.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/drive_files.h"
@@ -21,6 +22,14 @@ void ReadIntegerField(platform::TextReader& source, int& value);
 // value 0 unless valid. Ends at a comma or blank (consumed), a control character up to
 // tab, or before the line end. Zeros right after an exponent letter are dropped.
 void ReadRealField(platform::TextReader& source, double& value, int& status);
+// The real fields and then the integer fields of a statement at once, when each is a
+// plain number (or empty) that the reader's buffer holds: the values that ReadReal and
+// ReadInteger give for them one by one, with the same bytes consumed. False, with nothing
+// consumed and nothing stored, when a field has any other form; the field readers then
+// read them. At most kMostPlainFields of each.
+inline constexpr std::size_t kMostPlainFields = 8;
+bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const> reals,
+                          std::span<int* const> integers);
 // A delimited text, possibly over several source lines, into rec.Text[0..Count].
 void ReadTextString(platform::TextReader& source, EntityRecord& rec);
 

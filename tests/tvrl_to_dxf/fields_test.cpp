@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,56 @@ TEST_F(FieldsTest, FieldsFromTheBufferReadAsTheCharacterRulesReadThem) {
   }
   EXPECT_TRUE(fast.AtEnd());
   EXPECT_GT(fields, 10000);
+}
+
+// A statement's fields read at once give what the field readers give one by one, with
+// the same bytes consumed; fields of any other form leave everything to those readers.
+TEST_F(FieldsTest, FieldsReadAtOnceReadAsFieldByField) {
+  const char* const pieces[] = {"1", "-2.5", "+3", "0.000001", ".", "-", "", " ", "1.5E-05", "x", "32768",
+                                "-32768", "007", "123456789012345", "1234567890123456", "[4]", "-0"};
+  std::uint32_t seed = 7;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  std::string text;
+  for (int line = 0; line < 3000; ++line) {
+    const int count = static_cast<int>(next() % 12);
+    for (int i = 0; i < count; ++i) {
+      text += pieces[next() % std::size(pieces)];
+      if (i + 1 < count) text += next() % 6 == 0 ? " " : ",";
+    }
+    text += next() % 4 == 0 ? "\n" : "\r\n";
+  }
+  MakeFile("ONE.TVR", text);
+  platform::TextReader& together = Source(text);
+  platform::TextReader apart;
+  ASSERT_TRUE(apart.Open("ONE.TVR"));
+  int read_at_once = 0;
+  for (int line = 0; !apart.AtEnd(); ++line) {
+    SCOPED_TRACE(line);
+    const std::size_t real_count = 1 + next() % 6;
+    const std::size_t integer_count = 1 + next() % 8;
+    double reals[8] = {};
+    int integers[8] = {};
+    double* real_slots[8];
+    int* integer_slots[8];
+    for (std::size_t i = 0; i < 8; ++i) real_slots[i] = &reals[i], integer_slots[i] = &integers[i];
+    const bool at_once = tvrl_to_dxf::ReadPlainFieldsAhead(together, std::span<double* const>(real_slots, real_count),
+                                                           std::span<int* const>(integer_slots, integer_count));
+    if (!at_once) {
+      for (std::size_t i = 0; i < real_count; ++i) reals[i] = tvrl_to_dxf::ReadReal(together);
+      for (std::size_t i = 0; i < integer_count; ++i) integers[i] = tvrl_to_dxf::ReadInteger(together);
+    }
+    read_at_once += at_once ? 1 : 0;
+    for (std::size_t i = 0; i < real_count; ++i) {
+      const double expected = tvrl_to_dxf::ReadReal(apart);
+      ASSERT_EQ(std::memcmp(&reals[i], &expected, sizeof expected), 0) << i << " " << reals[i] << " " << expected;
+    }
+    for (std::size_t i = 0; i < integer_count; ++i) ASSERT_EQ(integers[i], tvrl_to_dxf::ReadInteger(apart)) << i;
+    ASSERT_EQ(together.Peek(), apart.Peek());
+    together.SkipLine();
+    apart.SkipLine();
+  }
+  EXPECT_TRUE(together.AtEnd());
+  EXPECT_GT(read_at_once, 300);
 }
 
 TEST_F(FieldsTest, DelimitedTexts) {
