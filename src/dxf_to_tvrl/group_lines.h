@@ -27,12 +27,13 @@ inline constexpr std::size_t kWordsAhead = 32;
 
 // Where the current line ends in the buffer, when it ends within its first 16 characters
 // with a line break that the buffer holds whole (an LF, a CR LF, or a CR with a byte after
-// it, a CR on its own); 16 for any other line (a longer one, or the end mark). Found from
-// the bytes alone, so that the reader moves on to the next line while the characters of
-// this one are still being read: every reader below checks its line against this end.
+// it, a CR on its own) and holds no other control character; 16 for any other line (a
+// longer one, one with a tab, or the end mark). Found from the bytes alone, so that the
+// reader moves on to the next line while the characters of this one are still being read:
+// every reader below checks its line against this end.
 inline std::size_t LineEnd(std::string_view ahead) {
   const char* const line = ahead.data();
-  const std::size_t end = word_scan::FirstLineEnd(word_scan::Load(line), word_scan::Load(line + 8));
+  const std::size_t end = word_scan::FirstControl(word_scan::Load(line), word_scan::Load(line + 8));
   if (end == 16) return end;
   const auto c = static_cast<unsigned char>(line[end]);
   const bool whole = c == platform::kLineFeed || (c == platform::kCarriageReturn && end + 1 < ahead.size());
@@ -60,9 +61,36 @@ inline bool IntegerWords(platform::TextReader& in, int& value, bool sign) {
   return true;
 }
 
-// A plain decimal line: at most 7 spaces, an optional minus sign, at most seven whole
-// digits, optionally a point and at most seven digits after it (one digit at least in
-// all), the line break. The digits make one integer, exact, and the value is that integer
+// The characters of a decimal line (at least kWordsAhead readable bytes from their start
+// on) in the form most writers use, six decimals as "%.6f" writes them: an optional minus
+// sign, one to eight whole digits, the point and six digits, nothing before or after. The
+// point's place follows from the length, so the parts are read where they stand and only
+// checked to be digits; the digits make the same integer as in DecimalWords, and the same
+// division gives the same value. False, with nothing set, for any other line.
+inline bool SixDecimalsOfLine(std::string_view line, double& value) {
+  const char* const text = line.data();
+  const std::size_t size = line.size();
+  if (size < 8 || text[size - 7] != '.') return false;
+  const bool negative = text[0] == '-';
+  const std::size_t sign = negative ? 1 : 0;
+  const auto whole = static_cast<unsigned>(size - 7 - sign);
+  const std::uint64_t whole_word = word_scan::Load(text + sign);
+  // The decimals are the top six bytes of the word that ends with the line; the two below
+  // them (a whole digit or the sign, and the point) count as zeros.
+  const std::uint64_t decimals_word = word_scan::Load(text + size - 8) & ~std::uint64_t{0xFFFF};
+  if (whole == 0 || word_scan::LeadingDigits(whole_word) != whole ||
+      word_scan::LeadingDigits(decimals_word | 0x3030) != 8) {
+    return false;
+  }
+  const std::uint64_t digits = word_scan::DigitsValue(whole_word, whole) * 1000000U + word_scan::DigitsValue(decimals_word, 8);
+  const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[6];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// A plain decimal line: at most 7 spaces, an optional minus sign, at most eight whole
+// digits, optionally a point and at most eight digits after it (one digit at least in
+// all, the line at most 15 characters), the line break. The digits make one integer, exact, and the value is that integer
 // divided by the exact power of ten of the decimals, which rounds correctly.
 inline bool DecimalWords(platform::TextReader& in, double& value) {
   if constexpr (!word_scan::kAvailable) return false;
@@ -70,6 +98,10 @@ inline bool DecimalWords(platform::TextReader& in, double& value) {
   if (ahead.size() < kWordsAhead) return false;
   const std::size_t end = LineEnd(ahead);
   if (end == 16) return false;
+  if (SixDecimalsOfLine(ahead.substr(0, end), value)) {
+    in.SkipThroughLineBreak(end);
+    return true;
+  }
   const char* const line = ahead.data();
   std::size_t at = word_scan::Leading(word_scan::Load(line), ' ');
   const bool negative = line[at] == '-';
@@ -85,8 +117,8 @@ inline bool DecimalWords(platform::TextReader& in, double& value) {
     digits = digits * word_scan::kPowersOfTen[fraction] + word_scan::DigitsValue(fraction_word, fraction);
     at += 1 + fraction;
   }
-  // The end of the line is within 16 characters, so seven digits are the most a part can
-  // have here: a part of eight runs on to the end and fails the comparison.
+  // The line has at most 15 characters, so at most 14 digits; a part of eight digits may
+  // run on, and then the line goes on after it and fails the comparison.
   if (whole + fraction == 0 || at != end) return false;
   const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;

@@ -59,10 +59,16 @@ inline unsigned MarkBits(std::uint64_t marks) {
   return static_cast<unsigned>((((marks >> 7U) & kOnes) * 0x0102040810204080ULL) >> 56U);
 }
 
-// Index of the first CR, LF or end mark of the 16 bytes of two words; 16 when there is
-// none. Without a branch: line lengths vary too much for one to be predicted.
-inline unsigned FirstLineEnd(std::uint64_t first, std::uint64_t second) {
-  const unsigned bits = MarkBits(LineEndMarks(first)) | (MarkBits(LineEndMarks(second)) << 8U) | (1U << 16U);
+// Marks the bytes below 32 (control characters: CR, LF, the end mark, tabs and the
+// like); as with ZeroBytes only the first mark is certain (a borrow runs only upwards).
+inline std::uint64_t ControlBytes(std::uint64_t word) { return (word - kOnes * 0x20) & ~word & (kOnes * 0x80); }
+
+// Index of the first control character (below 32) of the 16 bytes of two words; 16 when
+// there is none. Without a branch: line lengths vary too much for one to be predicted.
+// Every line end (CR, LF, the end mark) is a control character, so a line ends at the
+// index found or its first characters hold another one (such as a tab).
+inline unsigned FirstControl(std::uint64_t first, std::uint64_t second) {
+  const unsigned bits = MarkBits(ControlBytes(first)) | (MarkBits(ControlBytes(second)) << 8U) | (1U << 16U);
   return static_cast<unsigned>(std::countr_zero(bits));
 }
 
