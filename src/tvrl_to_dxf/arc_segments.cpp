@@ -62,14 +62,30 @@ CosineSine CosineSineOfDegrees(double degrees) {
   return entry.value;
 }
 
-// Point `slot` of work at angle a on the input's circle, mapped through view (which an
-// undefined view turns into the current one for the points that follow).
-void AddArcPoint(EntityRecord& work, const EntityRecord& rec, double a, int slot, int& view, int pass) {
+// The view that an arc's points are mapped through: its matrix is looked up once while
+// the view stays defined; an undefined one goes through TransformByView, which reports it
+// and turns it into the current view for the points that follow.
+struct ArcView {
+  int number;
+  const OneBased<double, 9>* matrix = nullptr;
+  int matrix_of = -1;  // the view number that matrix belongs to
+};
+
+// Point `slot` of work at angle a on the input's circle, mapped through the arc's view.
+void AddArcPoint(EntityRecord& work, const EntityRecord& rec, double a, int slot, ArcView& view, int pass) {
   const CosineSine cs = CosineSineOfDegrees(a);
   double x = rec.X[2] * cs.cosine + rec.X[1];
   double y = rec.X[2] * cs.sine + rec.Y[1];
   double z = rec.Z[1];
-  TransformByView(x, y, z, view);
+  if (view.matrix_of != view.number || view.number == 0) {
+    view.matrix = view.number == 0 ? nullptr : FindViewMatrix(view.number);
+    view.matrix_of = view.number;
+  }
+  if (view.matrix != nullptr) {
+    TransformByMatrix(x, y, z, *view.matrix);
+  } else {
+    TransformByView(x, y, z, view.number);
+  }
   work.X[slot] = x;
   work.Y[slot] = y;
   work.Z[slot] = z;
@@ -118,7 +134,7 @@ void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
   // One working record for every arc: its strings keep their buffers from arc to arc.
   static EntityRecord work;
   PrepareWork(work, rec);
-  int view = rec.View;
+  ArcView view{rec.View};
   if (write && options.UsePolylines) WritePolylineStart(file, work);
   AddArcPoint(work, rec, arc.start, 1, view, pass);
   for (int i = 1; i <= arc.segments; ++i) {

@@ -199,18 +199,18 @@ bool ShouldTranslate(int view, bool translate_view_dependent) {
   return view == 1 || translate_view_dependent || (view == 0 && state.settings.CurrentView == 1);
 }
 
-void TransformByView(double& x, double& y, double& z, int& view) {
-  if (view == 0) view = state.settings.CurrentView;
+const OneBased<double, 9>* FindViewMatrix(int view) {
   const DrawingTables& t = state.tables;
   for (int i = 1; i <= t.ViewCount; ++i) {
-    if (t.ViewTable[i].Number != view) continue;
-    const OneBased<double, 9>& m = t.ViewTable[i].Matrix;
-    const double tx = m[1] * x + m[2] * y + m[3] * z;
-    const double ty = m[4] * x + m[5] * y + m[6] * z;
-    const double tz = m[7] * x + m[8] * y + m[9] * z;
-    x = tx;
-    y = ty;
-    z = tz;
+    if (t.ViewTable[i].Number == view) return &t.ViewTable[i].Matrix;
+  }
+  return nullptr;
+}
+
+void TransformByView(double& x, double& y, double& z, int& view) {
+  if (view == 0) view = state.settings.CurrentView;
+  if (const OneBased<double, 9>* m = FindViewMatrix(view)) {
+    TransformByMatrix(x, y, z, *m);
     return;
   }
   Report(shell::msg::kUndefinedView, NumberText(view, kNumberLength));

@@ -30,5 +30,17 @@ bool ShouldTranslate(int view, bool translate_view_dependent);
 // Maps the point through the view's matrix. View 0 means the current view; an undefined
 // view reports error 10, becomes the current view, and leaves the point as it is.
 void TransformByView(double& x, double& y, double& z, int& view);
+// The matrix of a defined view (the first entry of that number), or null; for converters
+// that map many points through one view.
+const OneBased<double, 9>* FindViewMatrix(int view);
+// x, y, z through a matrix, as TransformByView maps them.
+inline void TransformByMatrix(double& x, double& y, double& z, const OneBased<double, 9>& m) {
+  const double tx = m[1] * x + m[2] * y + m[3] * z;
+  const double ty = m[4] * x + m[5] * y + m[6] * z;
+  const double tz = m[7] * x + m[8] * y + m[9] * z;
+  x = tx;
+  y = ty;
+  z = tz;
+}
 
 }  // namespace tvrl_to_dxf

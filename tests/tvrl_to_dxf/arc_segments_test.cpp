@@ -206,6 +206,16 @@ TEST_F(ArcSegmentsTest, ViewsOtherThanOne) {
   ASSERT_EQ(mapped.size(), 11U);
   EXPECT_EQ(mapped.front(), "1.000000 0.000000");
   EXPECT_EQ(mapped.back(), "-1.000000 0.000000");
+
+  // With the current view undefined as well, every point is reported and stays as it is.
+  reported_.clear();
+  state.settings.CurrentView = 5;
+  GroupCollector unmapped;
+  tvrl_to_dxf::ConvertCircleOrArc(unmapped, Arc(0, 90, 1.0, 2), 2);
+  std::vector<tvrl_to_dxf::ReportedError> expected = Errors({{10, "2", " "}});
+  for (int i = 0; i < 10; ++i) expected.push_back(Errors({{10, "5", " "}}).front());
+  EXPECT_EQ(reported_, expected);
+  EXPECT_EQ(Points(unmapped).back(), "0.000000 1.000000");
 }
 
 }  // namespace
