@@ -241,6 +241,7 @@ std::string ReadName() {
 }
 
 void ReadNameInto(std::string& name) {
+  if (group_lines::ShortLineWords(In(), name, kNameLength)) return;
   LineText line;
   ReadLineInto(line, kNameLength);
   name.assign(line.data, line.size);

@@ -25,6 +25,13 @@ inline platform::TextReader& Source() { return shell::run.SourceFile; }
 // so does every word loaded.
 inline constexpr std::size_t kWordsAhead = 32;
 
+// True when a line break that the buffer holds whole stands at `at`: an LF, a CR LF, or a
+// CR with a byte after it (a CR on its own).
+inline bool LineBreakAt(std::string_view ahead, std::size_t at) {
+  const auto c = static_cast<unsigned char>(ahead[at]);
+  return c == platform::kLineFeed || (c == platform::kCarriageReturn && at + 1 < ahead.size());
+}
+
 // Where the current line ends in the buffer, when it ends within its first 16 characters
 // with a line break that the buffer holds whole (an LF, a CR LF, or a CR with a byte after
 // it, a CR on its own) and holds no other control character; 16 for any other line (a
@@ -35,19 +42,16 @@ inline std::size_t LineEnd(std::string_view ahead) {
   const char* const line = ahead.data();
   const std::size_t end = word_scan::FirstControl(word_scan::Load(line), word_scan::Load(line + 8));
   if (end == 16) return end;
-  const auto c = static_cast<unsigned char>(line[end]);
-  const bool whole = c == platform::kLineFeed || (c == platform::kCarriageReturn && end + 1 < ahead.size());
-  return whole ? end : 16;
+  return LineBreakAt(ahead, end) ? end : 16;
 }
 
 // An integer line: at most 7 spaces, a minus sign when `sign` allows it, one to five digits
-// of a 16-bit value, the line break.
+// of a 16-bit value, the line break. The digits themselves show where the line ends, which
+// is cheaper for these short lines than finding the end first.
 inline bool IntegerWords(platform::TextReader& in, int& value, bool sign) {
   if constexpr (!word_scan::kAvailable) return false;
   const std::string_view ahead = in.Ahead();
   if (ahead.size() < kWordsAhead) return false;
-  const std::size_t end = LineEnd(ahead);
-  if (end == 16) return false;
   const char* const line = ahead.data();
   std::size_t at = word_scan::Leading(word_scan::Load(line), ' ');
   const bool negative = sign && line[at] == '-';
@@ -55,9 +59,10 @@ inline bool IntegerWords(platform::TextReader& in, int& value, bool sign) {
   const std::uint64_t word = word_scan::Load(line + at);
   const unsigned digits = word_scan::LeadingDigits(word);
   const auto magnitude = static_cast<int>(word_scan::DigitsValue(word, digits));
-  if (digits == 0 || digits > 5 || at + digits != end || magnitude > (negative ? 32768 : 32767)) return false;
+  at += digits;
+  if (digits == 0 || digits > 5 || !LineBreakAt(ahead, at) || magnitude > (negative ? 32768 : 32767)) return false;
   value = negative ? -magnitude : magnitude;
-  in.SkipThroughLineBreak(end);
+  in.SkipThroughLineBreak(at);
   return true;
 }
 

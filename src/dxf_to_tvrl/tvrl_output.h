@@ -87,11 +87,12 @@ inline std::size_t SixDecimals(double value, char* out) {
   // The product is off the exact one by at most an ulp (below scaled * 2^-52, so the bound
   // here is a little more), which decides the rounding only when the exact product lies
   // that close to a half. Below 2^63 the truncation is the floor.
+  // (The signed conversions are the machine's own; the value is far below 2^63.)
   const double scaled = magnitude * 1e6;
-  const auto truncated = static_cast<std::uint64_t>(scaled);
+  const auto truncated = static_cast<std::int64_t>(scaled);
   const double fraction = scaled - static_cast<double>(truncated);
   if (std::fabs(fraction - 0.5) <= scaled * 2.3e-16 + 1e-300) return 0;
-  const std::uint64_t units = truncated + (fraction > 0.5 ? 1U : 0U);
+  const auto units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1U : 0U);
   const auto whole = static_cast<std::uint32_t>(units / 1000000U);  // at most 10^9
   const auto decimals = static_cast<std::uint32_t>(units % 1000000U);
   const std::size_t sign = std::signbit(value) ? 1 : 0;
