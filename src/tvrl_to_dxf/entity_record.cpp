@@ -6,7 +6,7 @@ namespace tvrl_to_dxf {
 void InitEntityRecord(EntityRecord& rec) {
   // Assigning into the existing strings keeps their buffers: the record is cleared once
   // per statement, and this keeps that free of allocations.
-  rec.Layer.assign("0");
+  rec.Layer.assign(1, '0');
   rec.LineTypeName.clear();
   rec.View = 1;
   rec.Colour = 0;

@@ -95,6 +95,30 @@ std::string_view WithoutControls(std::string_view value, std::string& scratch) {
   return scratch;
 }
 
+// A copy of n bytes; the short values of most groups (names, entity kinds) in two fixed-
+// size moves that may overlap, rather than a call for a few bytes.
+void CopyShort(char* out, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
+  } else {
+    std::memcpy(out, from, n);
+  }
+}
+
 // A string group: straight into the file's buffer when the sink has one, else line by line.
 void WriteStringGroup(GroupSink& sink, int code, std::string_view value) {
   platform::TextWriter* file = sink.Direct();
@@ -106,7 +130,7 @@ void WriteStringGroup(GroupSink& sink, int code, std::string_view value) {
         if (!IsControl(static_cast<unsigned char>(c))) *out++ = c;
       }
     } else {
-      std::memcpy(out, value.data(), value.size());
+      CopyShort(out, value.data(), value.size());
       out += value.size();
     }
     file->Advance(static_cast<std::size_t>(PutLineEnd(out) - start));

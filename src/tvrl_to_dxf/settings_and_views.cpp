@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "shell/error_window.h"
 #include "tvrl_to_dxf/dxf_tables.h"
@@ -21,7 +22,7 @@ constexpr int kMaxPen = 8;
 constexpr int kMaxLineWidth = 15;
 constexpr std::size_t kNumberLength = 4;  // numbers in the setting and view messages
 
-const char* LineTypeName(int line_type) {
+std::string_view LineTypeName(int line_type) {
   switch (line_type) {
     case 1: return "CONTINUOUS";
     case 2: return "DASHED";
@@ -53,7 +54,7 @@ constexpr LayerNames kLayerNames = MakeLayerNames();
 // as well.
 void AssignLayerName(std::string& name, int level) {
   if (level >= 1 && level <= kLevelCount) {
-    name.assign(kLayerNames.text[level]);
+    name.assign(kLayerNames.text[level], level < 10 ? 2 : level < 100 ? 3 : 4);
   } else {
     name = "L" + std::to_string(level);
   }
@@ -92,7 +93,7 @@ void ResolveAttributes(EntityRecord& rec) {
 
   if (rec.LineType < 1 || rec.LineType > kMaxLineType) rec.LineType = s.CurrentLineType;
   if (rec.LineType < 1 || rec.LineType > kMaxLineType) rec.LineType = 1;
-  rec.LineTypeName = LineTypeName(rec.LineType);
+  rec.LineTypeName.assign(LineTypeName(rec.LineType));
 
   if (rec.Pen < 1 || rec.Pen > kMaxPen) rec.Pen = s.CurrentPen;
   if (rec.LineWidth < 1 || rec.LineWidth > kMaxLineWidth || rec.LineWidth % 2 == 0) {
