@@ -149,12 +149,17 @@ bool ChooseBase(std::string_view block_name, std::string& base) {
 
 platform::TextWriter& Out() { return block_file.file; }
 
+void WriteReal(double value) {
+  char room[kSixDecimalsRoom];
+  NumberText general;
+  Out().Write(CoordinateText(value, room, general));
+}
 void PutReal(double value) {
-  Out().Write(FormatCoordinate(value).View());
+  WriteReal(value);
   Out().Put(' ');
 }
 void PutLastReal(double value) {
-  Out().Write(FormatCoordinate(value).View());
+  WriteReal(value);
   Out().NewLine();
 }
 void PutIntegers(std::initializer_list<int> values) {

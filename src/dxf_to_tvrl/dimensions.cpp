@@ -90,7 +90,7 @@ EntityKind KindOfRecord(int kind) {
 // Reads the next record of the block file; false at its end.
 bool NextRecord(BlockFileReader& reader, int& kind, DxfEntity& e) {
   if (!reader.ReadKind(kind)) return false;
-  e = DxfEntity{};
+  // A record of the kind with every field at its default, as a new one.
   e.Kind = KindOfRecord(kind);
   ClearDxfEntity(e);
   if (e.Kind == EntityKind::kNotRecognised) {
@@ -130,7 +130,9 @@ Counts FirstPass(BlockFileReader& reader, const DxfEntity& d, int group) {
         if (write) {
           DefaultColour(e, d);
           Offset(e, d, 2);
-          TransformLine(e, group);
+          // The record is read anew for the next one, so it is carried in place.
+          CarryPoints(e, 2);
+          WriteTvrlLine(e, group);
         } else if (counts.lines < kMostLines) {
           ++counts.lines;
         }
@@ -139,7 +141,9 @@ Counts FirstPass(BlockFileReader& reader, const DxfEntity& d, int group) {
         if (write) {
           DefaultColour(e, d);
           Offset(e, d, 1);
-          TransformCircleOrArc(e, EntityKind::kArc, group);
+          CarryCircleOrArc(e);
+          e.Kind = EntityKind::kArc;
+          WriteTvrlCircleOrArc(e, group);
         } else if (counts.arcs < kMostArcs) {
           ++counts.arcs;
         }
@@ -170,7 +174,8 @@ Counts FirstPass(BlockFileReader& reader, const DxfEntity& d, int group) {
           // The text writer converts the control codes.
           DefaultColour(e, d);
           Offset(e, d, 1);
-          TransformText(e, group);
+          CarryText(e);
+          WriteTvrlText(e, group);
         } else {
           ++counts.texts;
         }

@@ -29,14 +29,16 @@ void ArrayValues::Put(double value) {
     column_ += 2;
   }
   first_ = false;
-  const NumberText text = FormatCoordinate(value);
-  const int length = static_cast<int>(text.size);
+  char room[kSixDecimalsRoom];
+  NumberText general;
+  const std::string_view text = CoordinateText(value, room, general);
+  const int length = static_cast<int>(text.size());
   if (column_ + length > kLastColumn) {
     EndLine();
     dxf_to_tvrl::Put(kIndent);
     column_ = static_cast<int>(kIndent.size());
   }
-  dxf_to_tvrl::Put(text.View());
+  dxf_to_tvrl::Put(text);
   column_ += length;
 }
 

@@ -131,6 +131,19 @@ inline std::size_t SixDecimals(double value, char* out) {
   return sign + digits + 7;
 }
 
+// FormatCoordinate's text of a value, formed in `room` (kSixDecimalsRoom characters) where
+// the six-decimal writer takes the value, else in `general`.
+inline std::string_view CoordinateText(double value, char* room, NumberText& general) {
+  // NaN fails the comparison and takes the general way.
+  if (std::fabs(value) < kSixDecimalsLimit) {
+    // Six decimals are never fewer than 8 characters, so the form needs no padding here.
+    const std::size_t length = SixDecimals(value, room);
+    if (length > 0) return {room, length};
+  }
+  general = FormatCoordinate(value);
+  return general.View();
+}
+
 // A statement formed in place in the target's buffer: room for a line of common fields is
 // taken once, each field is formatted straight into it (a field that could outrun the room
 // first hands over what was written and takes new room), and EndLine hands the statement
