@@ -192,7 +192,8 @@ void ReadEntities() {
   int code = 0;
   ExpectGroupCode(group::kStart, code);
   std::string word = ReadName();
-  while (word != "ENDSEC") {
+  // As a view, the comparison looks at the lengths first (no call for a different one).
+  while (std::string_view(word) != "ENDSEC") {
     if (SourceEnded()) {
       NoteSourceEnd("ENDSEC");
       return;

@@ -2,7 +2,6 @@
 #include "dxf_to_tvrl/layer_table.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <tuple>
 
 #include "dxf_to_tvrl/error_reports.h"
@@ -60,8 +59,13 @@ std::size_t HintSlot(std::string_view name) {
   return mixed % std::tuple_size_v<decltype(layers.RecentLayers)>;
 }
 
+// Names are at most 12 characters: compared here, without a call of memcmp per lookup.
 bool NameIs(const std::string& name, std::string_view text) {
-  return name.size() == text.size() && std::memcmp(name.data(), text.data(), text.size()) == 0;
+  if (name.size() != text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (name[i] != text[i]) return false;
+  }
+  return true;
 }
 
 // The body of FindLayer's scan. The first entry of the name is the one found, so a hint
