@@ -13,15 +13,17 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
-#include "dxf_to_tvrl/word_scan.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "platform/plain_decimal.h"
+#include "platform/word_scan.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 
 namespace dxf_to_tvrl {
+
+namespace word_scan = platform::word_scan;
 
 BlockFileState block_file;
 
@@ -354,9 +356,6 @@ struct Numbers {
   int NextInteger() { return static_cast<int>(Next()); }
 };
 
-// 10 to the power n, exactly, for the decimals of a short number.
-constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // The word of a data line that starts at `at` (not a blank), as ParseShortDecimal or else
 // from_chars reads it; `at` moves to the end of the word. The records hold this program's
 // own numbers, nearly all of the short form that ParseShortDecimal takes (an optional minus
@@ -385,7 +384,7 @@ double ParseWord(const char* line, std::size_t& at, std::size_t end) {
   }
   double value = 0;
   if (plain && count > 0 && count <= platform::kExactDecimalDigits) {
-    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+    const double magnitude = static_cast<double>(digits) / platform::kExactPowersOfTen[fraction];
     value = negative ? -magnitude : magnitude;
   } else {
     std::from_chars(line + first, line + at, value);
@@ -398,22 +397,12 @@ double ParseWord(const char* line, std::size_t& at, std::size_t end) {
 // `at`, which may lie beyond `end`.
 bool ParseShortWord(const char* line, std::size_t& at, std::size_t end, double& value) {
   std::size_t p = at;
-  const bool negative = line[p] == '-';
-  p += negative ? 1 : 0;
-  const std::uint64_t whole_word = word_scan::Load(line + p);
-  const unsigned whole = word_scan::LeadingDigits(whole_word);
-  p += whole;
-  std::uint64_t digits = word_scan::DigitsValue(whole_word, whole);
-  unsigned fraction = 0;
-  if (line[p] == '.') {
-    const std::uint64_t fraction_word = word_scan::Load(line + p + 1);
-    fraction = word_scan::LeadingDigits(fraction_word);
-    digits = digits * word_scan::kPowersOfTen[fraction] + word_scan::DigitsValue(fraction_word, fraction);
-    p += 1 + fraction;
-  }
+  const word_scan::WordDecimal number = word_scan::ScanDecimalWords(line, p);
+  const unsigned whole = number.whole;
+  const unsigned fraction = number.fraction;
   if (whole + fraction == 0 || whole == 8 || fraction == 8 || (p != end && !IsBlank(line[p]))) return false;
-  const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[fraction];
-  value = negative ? -magnitude : magnitude;
+  const double magnitude = static_cast<double>(number.digits) / platform::kExactPowersOfTen[fraction];
+  value = number.negative ? -magnitude : magnitude;
   at = p;
   return true;
 }

@@ -12,11 +12,14 @@
 #include <string>
 #include <string_view>
 
-#include "dxf_to_tvrl/word_scan.h"
 #include "platform/drive_files.h"
+#include "platform/plain_decimal.h"
+#include "platform/word_scan.h"
 #include "shell/file_selection.h"
 
 namespace dxf_to_tvrl::group_lines {
+
+namespace word_scan = platform::word_scan;
 
 inline platform::TextReader& Source() { return shell::run.SourceFile; }
 
@@ -88,7 +91,7 @@ inline bool SixDecimalsOfLine(std::string_view line, double& value) {
     return false;
   }
   const std::uint64_t digits = word_scan::DigitsValue(whole_word, whole) * 1000000U + word_scan::DigitsValue(decimals_word, 8);
-  const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[6];
+  const double magnitude = static_cast<double>(digits) / platform::kExactPowersOfTen[6];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -109,24 +112,12 @@ inline bool DecimalWords(platform::TextReader& in, double& value) {
   }
   const char* const line = ahead.data();
   std::size_t at = word_scan::Leading(word_scan::Load(line), ' ');
-  const bool negative = line[at] == '-';
-  at += negative ? 1 : 0;
-  const std::uint64_t whole_word = word_scan::Load(line + at);
-  const unsigned whole = word_scan::LeadingDigits(whole_word);
-  at += whole;
-  std::uint64_t digits = word_scan::DigitsValue(whole_word, whole);
-  unsigned fraction = 0;
-  if (line[at] == '.') {
-    const std::uint64_t fraction_word = word_scan::Load(line + at + 1);
-    fraction = word_scan::LeadingDigits(fraction_word);
-    digits = digits * word_scan::kPowersOfTen[fraction] + word_scan::DigitsValue(fraction_word, fraction);
-    at += 1 + fraction;
-  }
+  const word_scan::WordDecimal number = word_scan::ScanDecimalWords(line, at);
   // The line has at most 15 characters, so at most 14 digits; a part of eight digits may
   // run on, and then the line goes on after it and fails the comparison.
-  if (whole + fraction == 0 || at != end) return false;
-  const double magnitude = static_cast<double>(digits) / word_scan::kExactPowersOfTen[fraction];
-  value = negative ? -magnitude : magnitude;
+  if (number.whole + number.fraction == 0 || at != end) return false;
+  const double magnitude = static_cast<double>(number.digits) / platform::kExactPowersOfTen[number.fraction];
+  value = number.negative ? -magnitude : magnitude;
   in.SkipThroughLineBreak(end);
   return true;
 }

@@ -2,15 +2,14 @@
 #include "tvrl_to_dxf/fields.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "platform/plain_decimal.h"
+#include "platform/word_scan.h"
 
 namespace tvrl_to_dxf {
 
@@ -118,36 +117,7 @@ struct ScannedNumber {
   bool empty = false;        // no character at all before the separator
 };
 
-constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// Digits from at on, into digits; returns where they end. Eight bytes are taken at a
-// time where the buffer holds them: the digits among them are found and converted with
-// a few multiplications instead of a branch per character.
-inline const char* ScanDigits(const char* at, const char* end, std::uint64_t& digits) {
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - at >= 8) {
-      std::uint64_t chunk = 0;
-      std::memcpy(&chunk, at, 8);
-      // Digit bytes become 0 to 9; every other byte has its high bit set in mask. A carry
-      // out of a non-digit byte only reaches the bytes after it, which are not counted.
-      const std::uint64_t x = chunk ^ 0x3030303030303030U;
-      const std::uint64_t mask = ((x + 0x7676767676767676U) | x) & 0x8080808080808080U;
-      const int n = mask == 0 ? 8 : std::countr_zero(mask) / 8;
-      if (n == 0) return at;
-      // The n digits moved to the high end, zeros before them, then joined in pairs,
-      // fours and eights (the first character is the lowest byte).
-      std::uint64_t v = x << (8 * (8 - n));
-      v = ((v & 0x0F0F0F0F0F0F0F0FU) * 2561U) >> 8;
-      v = ((v & 0x00FF00FF00FF00FFU) * 6553601U) >> 16;
-      v = ((v & 0x0000FFFF0000FFFFU) * 42949672960001U) >> 32;
-      digits = digits * kPowersOfTen[n] + v;
-      at += n;
-      if (n < 8) return at;
-    }
-  }
-  while (at < end && IsDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
-  return at;
-}
+using platform::word_scan::ScanDigits;
 
 inline bool ScanNumberAhead(std::string_view ahead, bool integer, ScannedNumber& number, std::size_t& consumed) {
   const char* const begin = ahead.data();

@@ -95,23 +95,25 @@ std::string_view WithoutControls(std::string_view value, std::string& scratch) {
   return scratch;
 }
 
+// Bytes [0, n) of from into out for n from sizeof(Word) to twice that: a word from each
+// end, the two overlapping in the middle.
+template <typename Word>
+void CopyTwoWords(char* out, const char* from, std::size_t n) {
+  Word head{};
+  Word tail{};
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(out, &head, sizeof head);
+  std::memcpy(out + n - sizeof tail, &tail, sizeof tail);
+}
+
 // A copy of n bytes; the short values of most groups (names, entity kinds) in two fixed-
-// size moves that may overlap, rather than a call for a few bytes.
+// size moves, rather than a call for a few bytes.
 void CopyShort(char* out, const char* from, std::size_t n) {
   if (n >= 8 && n <= 16) {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + n - 8, &tail, 8);
+    CopyTwoWords<std::uint64_t>(out, from, n);
   } else if (n >= 4 && n < 8) {
-    std::uint32_t head = 0;
-    std::uint32_t tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &tail, 4);
+    CopyTwoWords<std::uint32_t>(out, from, n);
   } else if (n < 4) {
     for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
   } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/drive_files.h"
+#include "support/recording_file_system.h"
 #include "translate_bytes.h"
 #include "tvrl_to_dxf/translation_state.h"
 
@@ -16,22 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using robustness::Direction;
 
-// Every name a translation hands to the file system, on the way to the host's.
-class RecordingFileSystem : public platform::FileSystem {
- public:
-  std::vector<std::string> names;
-  int OpenRead(std::string_view n) override { return Keep(n), FileSystem::OpenRead(n); }
-  int OpenReadWrite(std::string_view n) override { return Keep(n), FileSystem::OpenReadWrite(n); }
-  int Create(std::string_view n) override { return Keep(n), FileSystem::Create(n); }
-  int CreateNew(std::string_view n) override { return Keep(n), FileSystem::CreateNew(n); }
-  int OpenWriteInPlace(std::string_view n) override { return Keep(n), FileSystem::OpenWriteInPlace(n); }
-  bool Exists(std::string_view n) override { return Keep(n), FileSystem::Exists(n); }
-  bool Erase(std::string_view n) override { return Keep(n), FileSystem::Erase(n); }
-  std::vector<std::string> Find(std::string_view n) override { return Keep(n), FileSystem::Find(n); }
-
- private:
-  void Keep(std::string_view name) { names.emplace_back(name); }
-};
+using test_support::RecordingFileSystem;
 
 // A plain file name of the default drive (the start folder): no drive, no folder, no
 // climbing, no control character.

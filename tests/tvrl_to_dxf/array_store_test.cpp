@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "support/recording_file_system.h"
 #include "translator_fixture.h"
 #include "tvrl_to_dxf/array_files.h"
 #include "tvrl_to_dxf/statement_codes.h"
@@ -18,30 +19,16 @@ using tvrl_to_dxf::HeldArrayValues;
 using tvrl_to_dxf::state;
 namespace stmt = tvrl_to_dxf::stmt;
 
-// Every name a translation hands to the file system.
-class RecordingFileSystem : public platform::FileSystem {
- public:
-  std::vector<std::string> names;
-  int OpenRead(std::string_view n) override { return Keep(n), FileSystem::OpenRead(n); }
-  int OpenReadWrite(std::string_view n) override { return Keep(n), FileSystem::OpenReadWrite(n); }
-  int Create(std::string_view n) override { return Keep(n), FileSystem::Create(n); }
-  int CreateReadWrite(std::string_view n) override { return Keep(n), FileSystem::CreateReadWrite(n); }
-  int CreateNew(std::string_view n) override { return Keep(n), FileSystem::CreateNew(n); }
-  int OpenWriteInPlace(std::string_view n) override { return Keep(n), FileSystem::OpenWriteInPlace(n); }
-  bool Exists(std::string_view n) override { return Keep(n), FileSystem::Exists(n); }
-  bool Erase(std::string_view n) override { return Keep(n), FileSystem::Erase(n); }
-  std::vector<std::string> Find(std::string_view n) override { return Keep(n), FileSystem::Find(n); }
-  std::vector<std::string> ArrayNames() const {
-    std::vector<std::string> arrays;
-    for (const std::string& name : names) {
-      if (name.size() >= 4 && platform::EqualIgnoringCase(name.substr(name.size() - 4), ".ARR")) arrays.push_back(name);
-    }
-    return arrays;
-  }
+using test_support::RecordingFileSystem;
 
- private:
-  void Keep(std::string_view name) { names.emplace_back(name); }
-};
+// The names of array files among the names handed to the file system.
+std::vector<std::string> ArrayNames(const RecordingFileSystem& files) {
+  std::vector<std::string> arrays;
+  for (const std::string& name : files.names) {
+    if (name.size() >= 4 && platform::EqualIgnoringCase(name.substr(name.size() - 4), ".ARR")) arrays.push_back(name);
+  }
+  return arrays;
+}
 
 class ArrayStoreTest : public TranslatorTest {
  protected:
@@ -130,7 +117,7 @@ TEST_F(ArrayStoreTest, HeldArraysGiveTheSameDrawingAsArrayFilesWithoutTouchingOn
     run.dxf = Translate(tvrl, {}, "2B");  // the spline segments, then graphics before text
     platform::SetFileSystem(nullptr);
     run.reports = reported_;
-    run.array_names = files.ArrayNames();
+    run.array_names = ArrayNames(files);
     EXPECT_EQ(ArrayFilesLeft(), std::vector<std::string>{"MINE.ARR"});
     EXPECT_EQ(ReadFile(scratch_ / "MINE.ARR"), "mine");
     return run;

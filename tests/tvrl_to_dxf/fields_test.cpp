@@ -19,6 +19,14 @@ using tvrl_to_dxf::EntityRecord;
 
 class FieldsTest : public TranslatorTest {
  protected:
+  // The text as the fixture's source and, through `copy`, as a second reader of the same
+  // file: one reads the way under test, the other the reference way.
+  platform::TextReader& SourceAndCopy(std::string_view name, const std::string& text, platform::TextReader& copy) {
+    MakeFile(fs::path(name), text);
+    platform::TextReader& source = Source(text);
+    EXPECT_TRUE(copy.Open(name));
+    return source;
+  }
   std::vector<int> Integers(std::string_view line, int count) {
     platform::TextReader& source = Source(line);
     std::vector<int> values;
@@ -198,10 +206,8 @@ TEST_F(FieldsTest, FieldsFromTheBufferReadAsTheCharacterRulesReadThem) {
     for (int i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
     text += next() % 4 == 0 ? "\n" : "\r\n";
   }
-  MakeFile("REF.TVR", text);
-  platform::TextReader& fast = Source(text);
   platform::TextReader slow;
-  ASSERT_TRUE(slow.Open("REF.TVR"));
+  platform::TextReader& fast = SourceAndCopy("REF.TVR", text, slow);
   int fields = 0;
   while (!slow.AtEnd()) {
     SCOPED_TRACE(fields);
@@ -248,10 +254,8 @@ TEST_F(FieldsTest, FieldsReadAtOnceReadAsFieldByField) {
     }
     text += next() % 4 == 0 ? "\n" : "\r\n";
   }
-  MakeFile("ONE.TVR", text);
-  platform::TextReader& together = Source(text);
   platform::TextReader apart;
-  ASSERT_TRUE(apart.Open("ONE.TVR"));
+  platform::TextReader& together = SourceAndCopy("ONE.TVR", text, apart);
   int read_at_once = 0;
   for (int line = 0; !apart.AtEnd(); ++line) {
     SCOPED_TRACE(line);

@@ -1,7 +1,7 @@
 // Eight bytes at a time: the blanks, digits and line ends of buffered lines found and the
-// digits converted without a step per character, for the readers of DXF group lines and
-// of block file records. Only on little-endian hosts (the first byte of a line is the low
-// byte of the word); elsewhere the callers keep to their character loops.
+// digits converted without a step per character, for the readers of number fields, DXF
+// group lines and block file records. Only on little-endian hosts (the first byte of a
+// line is the low byte of the word); elsewhere the callers keep to their character loops.
 #pragma once
 
 #include <bit>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace dxf_to_tvrl::word_scan {
+namespace platform::word_scan {
 
 inline constexpr bool kAvailable = std::endian::native == std::endian::little;
 
@@ -87,7 +87,48 @@ inline std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
 
 // 10 to the power n for n from 0 to 8.
 inline constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-// The same as doubles, each exact.
-inline constexpr double kExactPowersOfTen[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
-}  // namespace dxf_to_tvrl::word_scan
+// The digits from `at` on, eight bytes at a time while `end` leaves room for a word (then
+// a byte at a time), appended to `digits`; returns where they end.
+inline const char* ScanDigits(const char* at, const char* end, std::uint64_t& digits) {
+  if constexpr (kAvailable) {
+    while (end - at >= 8) {
+      const std::uint64_t word = Load(at);
+      const unsigned count = LeadingDigits(word);
+      digits = digits * kPowersOfTen[count] + DigitsValue(word, count);
+      at += count;
+      if (count < 8) return at;
+    }
+  }
+  while (at < end && *at >= '0' && *at <= '9') digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+  return at;
+}
+
+// The sign and digits of a plain decimal at `at`: an optional minus, whole digits, and a
+// point with the digits after it, each part read as one word (so at most eight digits in
+// each; a ninth is left where it stands). `at` is left after them. The line must have 17
+// readable bytes after `at`.
+struct WordDecimal {
+  std::uint64_t digits = 0;  // whole and decimal digits as one integer
+  unsigned whole = 0;
+  unsigned fraction = 0;     // digits after the point
+  bool negative = false;
+};
+inline WordDecimal ScanDecimalWords(const char* line, std::size_t& at) {
+  WordDecimal number;
+  number.negative = line[at] == '-';
+  at += number.negative ? 1 : 0;
+  const std::uint64_t whole_word = Load(line + at);
+  number.whole = LeadingDigits(whole_word);
+  at += number.whole;
+  number.digits = DigitsValue(whole_word, number.whole);
+  if (line[at] == '.') {
+    const std::uint64_t fraction_word = Load(line + at + 1);
+    number.fraction = LeadingDigits(fraction_word);
+    number.digits = number.digits * kPowersOfTen[number.fraction] + DigitsValue(fraction_word, number.fraction);
+    at += 1 + number.fraction;
+  }
+  return number;
+}
+
+}  // namespace platform::word_scan

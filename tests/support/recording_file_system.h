@@ -1,0 +1,30 @@
+// A file system that records every name a translation hands to it, on the way to the
+// host's: tests of where temporary files go read the names afterwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive_files.h"
+
+namespace test_support {
+
+class RecordingFileSystem : public platform::FileSystem {
+ public:
+  std::vector<std::string> names;
+  int OpenRead(std::string_view n) override { return Keep(n), FileSystem::OpenRead(n); }
+  int OpenReadWrite(std::string_view n) override { return Keep(n), FileSystem::OpenReadWrite(n); }
+  int Create(std::string_view n) override { return Keep(n), FileSystem::Create(n); }
+  int CreateReadWrite(std::string_view n) override { return Keep(n), FileSystem::CreateReadWrite(n); }
+  int CreateNew(std::string_view n) override { return Keep(n), FileSystem::CreateNew(n); }
+  int OpenWriteInPlace(std::string_view n) override { return Keep(n), FileSystem::OpenWriteInPlace(n); }
+  bool Exists(std::string_view n) override { return Keep(n), FileSystem::Exists(n); }
+  bool Erase(std::string_view n) override { return Keep(n), FileSystem::Erase(n); }
+  std::vector<std::string> Find(std::string_view n) override { return Keep(n), FileSystem::Find(n); }
+
+ private:
+  void Keep(std::string_view name) { names.emplace_back(name); }
+};
+
+}  // namespace test_support
