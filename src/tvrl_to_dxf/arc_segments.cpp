@@ -120,12 +120,44 @@ ArcSpan ComputeArcSpan(const EntityRecord& rec) {
   return arc;
 }
 
+bool ArcWithinExtents(const EntityRecord& rec) {
+  const ExtentCorner& low = state.tables.Extents[1];
+  const ExtentCorner& high = state.tables.Extents[2];
+  if (!(low.X < high.X && low.Y < high.Y)) return false;  // not yet a box to be inside
+  const int view = rec.View == 0 ? state.settings.CurrentView : rec.View;
+  const OneBased<double, 9>* const found = FindViewMatrix(view);
+  if (found == nullptr) return false;
+  const OneBased<double, 9>& m = *found;
+  const double cx = rec.X[1];
+  const double cy = rec.Y[1];
+  const double cz = rec.Z[1];
+  const double r = std::fabs(rec.X[2]);
+  // Every point is r cos a + cx, r sin a + cy, cz with cos and sin within [-1, 1], so it
+  // lies in the circle's box; through the view the box's centre moves and its reach is
+  // the sum of the rows' x and y weights. The allowance covers the rounding of the
+  // points and of this test many times over (each is a few units of 1e-16 of `scale`).
+  constexpr double kRoundingAllowance = 1e-9;
+  const auto reach = [&](double a, double b, double c) {
+    const double scale = std::fabs(a) * (std::fabs(cx) + r) + std::fabs(b) * (std::fabs(cy) + r) + std::fabs(c) * std::fabs(cz);
+    return (std::fabs(a) + std::fabs(b)) * r + scale * kRoundingAllowance + kRoundingAllowance;
+  };
+  const double x = m[1] * cx + m[2] * cy + m[3] * cz;
+  const double y = m[4] * cx + m[5] * cy + m[6] * cz;
+  const double reach_x = reach(m[1], m[2], m[3]);
+  const double reach_y = reach(m[4], m[5], m[6]);
+  // Comparisons with a NaN or an infinity fail, so such a circle is drawn point by point.
+  return x - reach_x > low.X && x + reach_x < high.X && y - reach_y > low.Y && y + reach_y < high.Y &&
+         std::isfinite(reach_x) && std::isfinite(reach_y);
+}
+
 void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
   const DxfOptions& options = state.options;
   if (rec.View == 1 && pass == 2 && options.ArcsToSegments == 'N') {
     WriteCircleOrArc(file, rec);
     return;
   }
+  // The first pass computes the points only for the extents.
+  if (pass == 1 && ArcWithinExtents(rec)) return;
   const ArcSpan arc = ComputeArcSpan(rec);
   if (arc.segments == 0) return;
   const double step = (arc.end - arc.start) / arc.segments;

@@ -14,6 +14,13 @@ inline constexpr double kMaxSegmentDegrees = 9.0;
 // degrees. pass: 1 (extents) or 2 (entities into file).
 void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass);
 
+// True when every point that the first pass would compute for the circle (or arc) of rec
+// lies strictly inside the extents as they stand, so that none can widen them: its view
+// is defined and the circle's box through the view, widened by far more than the
+// rounding of any point, is inside. The first pass then leaves the points out, with the
+// same extents as a result.
+bool ArcWithinExtents(const EntityRecord& rec);
+
 // The angles an arc is drawn between, counter-clockwise, and its segment count.
 struct ArcSpan {
   double start = 0.0;

@@ -4,6 +4,7 @@
 #include "tvrl_to_dxf/arc_segments.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "translator_fixture.h"
 #include "tvrl_to_dxf/dxf_tables.h"
@@ -216,6 +217,53 @@ TEST_F(ArcSegmentsTest, ViewsOtherThanOne) {
   for (int i = 0; i < 10; ++i) expected.push_back(Errors({{10, "5", " "}}).front());
   EXPECT_EQ(reported_, expected);
   EXPECT_EQ(Points(unmapped).back(), "0.000000 1.000000");
+}
+
+// The first pass leaves out the points of a circle that lies inside the extents; that may
+// only happen when every one of its points does. Circles near the edges of boxes (inside,
+// touching, across), in a turned and scaled view, with the points' own extents as the
+// judge: computed from an empty box, they must lie strictly inside the box that let
+// them be left out.
+TEST_F(ArcSegmentsTest, PointsAreLeftOutOnlyWhenAllLieInsideTheExtents) {
+  state.tables.ViewCount = 2;
+  state.tables.ViewTable[2].Number = 2;
+  state.tables.ViewTable[2].Matrix.items = {0.6, -0.8, 0.25, 0.8, 0.6, -0.5, 0, 0, 1};
+  std::uint32_t seed = 5;
+  const auto next = [&seed] { return static_cast<double>((seed = seed * 1103515245u + 12345u) >> 8) / 16777216.0; };
+  int left_out = 0;
+  int drawn = 0;
+  for (int i = 0; i < 4000; ++i) {
+    EntityRecord rec = i % 2 == 0 ? Circle(next() * 50, 1 + i % 4 / 2) : Arc(next() * 720 - 360, next() * 360, next() * 50, 1 + i % 4 / 2);
+    rec.X[1] = next() * 200 - 100;
+    rec.Y[1] = next() * 200 - 100;
+    rec.Z[1] = next() * 40 - 20;
+    // The points' own extents, from an empty box; then a box around them, a little larger
+    // or smaller on each side.
+    tvrl_to_dxf::ExtentCorner& low = state.tables.Extents[1];
+    tvrl_to_dxf::ExtentCorner& high = state.tables.Extents[2];
+    low = {"$EXTMIN", 1.0, 1.0};
+    high = {"$EXTMAX", 0.0, 0.0};
+    tvrl_to_dxf::DiscardingSink nothing;
+    tvrl_to_dxf::ConvertCircleOrArc(nothing, rec, 1);
+    const double x0 = low.X;
+    const double y0 = low.Y;
+    const double x1 = high.X;
+    const double y1 = high.Y;
+    const double slack = (next() - 0.5) * 1e-6 * (i % 3 == 0 ? 1 : 1e6);
+    low = {"$EXTMIN", x0 - slack * next() - 1e-12, y0 - slack * next()};
+    high = {"$EXTMAX", x1 + slack * next(), y1 + slack * next() + 1e-12};
+    if (tvrl_to_dxf::ArcWithinExtents(rec)) {
+      ++left_out;
+      ASSERT_LT(low.X, x0) << i;
+      ASSERT_LT(low.Y, y0) << i;
+      ASSERT_GT(high.X, x1) << i;
+      ASSERT_GT(high.Y, y1) << i;
+    } else {
+      ++drawn;
+    }
+  }
+  EXPECT_GT(left_out, 300);
+  EXPECT_GT(drawn, 500);
 }
 
 }  // namespace
