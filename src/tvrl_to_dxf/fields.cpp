@@ -163,6 +163,20 @@ inline bool ScanNumberAhead(std::string_view ahead, bool integer, ScannedNumber&
   return true;
 }
 
+// The values of a scanned field: an integer field of at most five digits is out of range
+// beyond 32767 (32768 with a minus), and an empty or out-of-range one is -1; a real is
+// its digits over the exact power of ten of its decimals, which rounds correctly.
+inline int IntegerOf(const ScannedNumber& number) {
+  const auto magnitude = static_cast<int>(number.digits);
+  const bool in_range = magnitude <= (number.negative ? 32768 : 32767);
+  return number.empty || !in_range ? -1 : (number.negative ? -magnitude : magnitude);
+}
+inline double RealOf(const ScannedNumber& number) {
+  const double magnitude =
+      number.empty ? 0.0 : static_cast<double>(number.digits) / platform::ExactPowerOfTen(number.fraction);
+  return number.negative ? -magnitude : magnitude;
+}
+
 // True when the reader stands at a line break that its buffer holds: a field there is
 // empty, and the fields after the last one given on a line all meet one.
 inline bool AtBufferedLineBreak(std::string_view ahead) {
@@ -180,10 +194,7 @@ void ReadIntegerField(platform::TextReader& source, int& value) {
     std::size_t consumed = 0;
     if (ScanNumberAhead(ahead, true, number, consumed)) {
       source.Skip(consumed);
-      // At most five digits: beyond 32767 (32768 with a minus) is out of range.
-      const auto magnitude = static_cast<int>(number.digits);
-      const bool in_range = magnitude <= (number.negative ? 32768 : 32767);
-      value = number.empty || !in_range ? -1 : (number.negative ? -magnitude : magnitude);
+      value = IntegerOf(number);
       return;
     }
   }
@@ -230,14 +241,8 @@ void ReadRealField(platform::TextReader& source, double& value, int& status) {
     std::size_t consumed = 0;
     if (ScanNumberAhead(ahead, false, number, consumed)) {
       source.Skip(consumed);
-      if (number.empty) {
-        value = 0.0;
-        status = kRealEmpty;
-        return;
-      }
-      const double magnitude = static_cast<double>(number.digits) / platform::ExactPowerOfTen(number.fraction);
-      value = number.negative ? -magnitude : magnitude;
-      status = kRealValid;
+      value = RealOf(number);
+      status = number.empty ? kRealEmpty : kRealValid;
       return;
     }
   }
@@ -315,16 +320,12 @@ bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const>
   for (std::size_t i = 0; i < reals.size(); ++i) {
     ScannedNumber number;
     if (!next(false, number)) return false;
-    const double magnitude =
-        number.empty ? 0.0 : static_cast<double>(number.digits) / platform::ExactPowerOfTen(number.fraction);
-    real_values[i] = number.negative ? -magnitude : magnitude;
+    real_values[i] = RealOf(number);
   }
   for (std::size_t i = 0; i < integers.size(); ++i) {
     ScannedNumber number;
     if (!next(true, number)) return false;
-    const auto magnitude = static_cast<int>(number.digits);
-    const bool in_range = magnitude <= (number.negative ? 32768 : 32767);
-    integer_values[i] = number.empty || !in_range ? -1 : (number.negative ? -magnitude : magnitude);
+    integer_values[i] = IntegerOf(number);
   }
   source.Skip(ahead.size() - rest.size());
   for (std::size_t i = 0; i < reals.size(); ++i) *reals[i] = real_values[i];
