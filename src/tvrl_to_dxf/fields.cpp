@@ -183,20 +183,33 @@ inline bool AtBufferedLineBreak(std::string_view ahead) {
   return !ahead.empty() && (ahead.front() == platform::kCarriageReturn || ahead.front() == platform::kLineFeed);
 }
 
+// The next field of the bytes in `rest` by the quick rules, `rest` moved past what it
+// consumes: a line break ahead is an empty field and stays. False, with `rest` as it was,
+// when the field is of another form.
+inline bool ScanFieldAhead(std::string_view& rest, bool integer, ScannedNumber& number) {
+  if (AtBufferedLineBreak(rest)) {
+    number.empty = true;
+    return true;
+  }
+  std::size_t consumed = 0;
+  if (!ScanNumberAhead(rest, integer, number, consumed)) return false;
+  rest.remove_prefix(consumed);
+  return true;
+}
+
+// ScanFieldAhead on the reader's buffer, consuming the field.
+inline bool TakeScannedField(platform::TextReader& source, bool integer, ScannedNumber& number) {
+  const std::string_view ahead = source.Ahead();
+  std::string_view rest = ahead;
+  if (!ScanFieldAhead(rest, integer, number)) return false;
+  source.Skip(ahead.size() - rest.size());
+  return true;
+}
+
 void ReadIntegerField(platform::TextReader& source, int& value) {
-  {
-    const std::string_view ahead = source.Ahead();
-    if (AtBufferedLineBreak(ahead)) {
-      value = -1;
-      return;
-    }
-    ScannedNumber number;
-    std::size_t consumed = 0;
-    if (ScanNumberAhead(ahead, true, number, consumed)) {
-      source.Skip(consumed);
-      value = IntegerOf(number);
-      return;
-    }
+  if (ScannedNumber number; TakeScannedField(source, true, number)) {
+    value = IntegerOf(number);
+    return;
   }
   {
     const std::string_view ahead = source.Ahead();
@@ -230,21 +243,10 @@ void ReadIntegerField(platform::TextReader& source, int& value) {
 }
 
 void ReadRealField(platform::TextReader& source, double& value, int& status) {
-  {
-    const std::string_view ahead = source.Ahead();
-    if (AtBufferedLineBreak(ahead)) {
-      value = 0.0;
-      status = kRealEmpty;
-      return;
-    }
-    ScannedNumber number;
-    std::size_t consumed = 0;
-    if (ScanNumberAhead(ahead, false, number, consumed)) {
-      source.Skip(consumed);
-      value = RealOf(number);
-      status = number.empty ? kRealEmpty : kRealValid;
-      return;
-    }
+  if (ScannedNumber number; TakeScannedField(source, false, number)) {
+    value = RealOf(number);
+    status = number.empty ? kRealEmpty : kRealValid;
+    return;
   }
   {
     const std::string_view ahead = source.Ahead();
@@ -302,16 +304,6 @@ bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const>
   const std::string_view ahead = source.Ahead();
   std::string_view rest = ahead;
   // Each field sees the bytes that ReadRealField or ReadIntegerField would see as Ahead().
-  const auto next = [&rest](bool integer, ScannedNumber& number) {
-    if (AtBufferedLineBreak(rest)) {
-      number.empty = true;
-      return true;
-    }
-    std::size_t consumed = 0;
-    if (!ScanNumberAhead(rest, integer, number, consumed)) return false;
-    rest.remove_prefix(consumed);
-    return true;
-  };
   // The values go out only once every field has read, so that a field of another form
   // leaves the record as it was for the field readers.
   double real_values[kMostPlainFields];
@@ -319,12 +311,12 @@ bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const>
   if (reals.size() > kMostPlainFields || integers.size() > kMostPlainFields) return false;
   for (std::size_t i = 0; i < reals.size(); ++i) {
     ScannedNumber number;
-    if (!next(false, number)) return false;
+    if (!ScanFieldAhead(rest, false, number)) return false;
     real_values[i] = RealOf(number);
   }
   for (std::size_t i = 0; i < integers.size(); ++i) {
     ScannedNumber number;
-    if (!next(true, number)) return false;
+    if (!ScanFieldAhead(rest, true, number)) return false;
     integer_values[i] = IntegerOf(number);
   }
   source.Skip(ahead.size() - rest.size());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "support/decimal_texts.h"
 #include "platform/drive_files.h"
 
 namespace dxf_test {
@@ -49,20 +50,9 @@ TEST_F(DxfGroupsTest, NamesAndTextsKeepTheirFirstCharactersAsTheyStand) {
 // Short decimals are read without from_chars; every one must still be the correctly
 // rounded value, bit for bit, and a negative zero keeps its sign.
 TEST_F(DxfGroupsTest, DecimalsReadAsFromCharsReadsThem) {
-  std::uint64_t seed = 7;
-  const auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL, seed >> 11; };
   std::vector<std::string> texts = {"-0.000000", "0.1", "999999999999999", "0.000000000000001",
                                     "9007199254740993", "123456789.1234567", "-1234567890.12345"};
-  for (int i = 0; i < 20000; ++i) {
-    const int digits = 1 + static_cast<int>(next() % 17);
-    std::string number = next() % 2 == 0 ? "-" : "";
-    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
-    for (int d = 0; d < digits; ++d) {
-      if (d == point) number += '.';
-      number += static_cast<char>('0' + next() % 10);
-    }
-    texts.push_back(number);
-  }
+  test_support::AddRandomDecimalTexts(texts, 7, 20000, false);
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     double expected = 0;

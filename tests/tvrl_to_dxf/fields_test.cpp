@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/decimal_texts.h"
 #include "translator_fixture.h"
 
 namespace tvrl_to_dxf_test {
@@ -119,19 +120,8 @@ TEST_F(FieldsTest, RealFields) {
 // Plain decimals are converted without from_chars; each must still be its correctly
 // rounded value, bit for bit, signs and negative zero included.
 TEST(FieldConversions, DecimalsConvertAsFromCharsConvertsThem) {
-  std::uint64_t seed = 11;
-  const auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL, seed >> 11; };
   std::vector<std::string> texts = {"-0", "+0.5", "0.1", "999999999999999", "9007199254740993", "-.000000000000001"};
-  for (int i = 0; i < 20000; ++i) {
-    const int digits = 1 + static_cast<int>(next() % 17);
-    std::string number = next() % 3 == 0 ? "-" : next() % 2 == 0 ? "+" : "";
-    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
-    for (int d = 0; d < digits; ++d) {
-      if (d == point) number += '.';
-      number += static_cast<char>('0' + next() % 10);
-    }
-    texts.push_back(number);
-  }
+  test_support::AddRandomDecimalTexts(texts, 11, 20000, true);
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::size_t skip = text.front() == '+' ? 1 : 0;
