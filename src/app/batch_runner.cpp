@@ -36,6 +36,7 @@
 #include "shell/file_selection.h"
 #include "shell/screen_regions.h"
 #include "tvrl_to_dxf/translation_driver.h"
+#include "tvrl_to_dxf/translation_state.h"
 
 namespace app {
 
@@ -785,36 +786,6 @@ class Batch {
 
 std::string ScratchTargetName(Command direction) { return direction == Command::kToDxf ? "OUT.DXF" : "OUT.TVR"; }
 
-long CountDxfEntities(const fs::path& dxf) {
-  std::ifstream in(dxf, std::ios::binary);
-  std::string code;
-  std::string value;
-  bool in_entities = false;
-  bool section_name_next = false;
-  long count = 0;
-  const auto trim = [](std::string& text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    const std::size_t first = text.find_first_not_of(' ');
-    text.erase(0, first == std::string::npos ? text.size() : first);
-  };
-  while (std::getline(in, code) && std::getline(in, value)) {
-    trim(code);
-    trim(value);
-    if (code == "0") {
-      section_name_next = value == "SECTION";
-      if (value == "ENDSEC") {
-        in_entities = false;
-      } else if (in_entities) {
-        ++count;
-      }
-    } else if (code == "2" && section_name_next) {
-      in_entities = value == "ENTITIES";
-      section_name_next = false;
-    }
-  }
-  return count;
-}
-
 FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, const fs::path& source,
                                const fs::path& scratch) {
   FileOutcome outcome;
@@ -864,7 +835,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   }
   outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
   if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
-  outcome.entities = to_dxf ? CountDxfEntities(scratch / target_name) : dxf_to_tvrl::translation.EntityCount;
+  outcome.entities = to_dxf ? tvrl_to_dxf::state.reading.EntitiesWritten : dxf_to_tvrl::translation.EntityCount;
   outcome.ok = true;
   return outcome;
 }

@@ -48,7 +48,4 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options,
 // The name of the scratch target of a direction ("OUT.DXF" or "OUT.TVR").
 std::string ScratchTargetName(Command direction);
 
-// Counts the entities of a DXF file's ENTITIES section (every record, vertices included).
-long CountDxfEntities(const std::filesystem::path& dxf);
-
 }  // namespace app

@@ -123,6 +123,7 @@ void CopyShort(char* out, const char* from, std::size_t n) {
 
 // A string group: straight into the file's buffer when the sink has one, else line by line.
 void WriteStringGroup(GroupSink& sink, int code, std::string_view value) {
+  sink.start_groups += code == group::kStart;
   platform::TextWriter* file = sink.Direct();
   if (file != nullptr && value.size() <= kLongestDirectValue) {
     char* const start = file->Room(kNumberRoom + value.size() + 2);

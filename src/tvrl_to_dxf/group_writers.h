@@ -46,6 +46,10 @@ class GroupSink {
   // format a whole group in its buffer, with no call per line. Null for other sinks.
   platform::TextWriter* Direct() const { return direct_; }
 
+  // The groups of code 0 written so far. Each starts an entity, a table entry or a
+  // section marker, so the entities of a section are the starts written within it.
+  long start_groups = 0;
+
  protected:
   platform::TextWriter* direct_ = nullptr;
 };

@@ -87,6 +87,7 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
   CopyTemporaryFiles(target);
   WriteGroupString(target, group::kStart, "SECTION");
   WriteGroupString(target, group::kName, "ENTITIES");
+  const long starts_before_entities = target.start_groups;
   state.files.TableFileStatus = 1;  // no more LAYER entries
   ResetTextDefaults();
   switch (state.options.TextBlend) {
@@ -110,6 +111,7 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
       RunPass2(source, target, kAllStatements);
       break;
   }
+  state.reading.EntitiesWritten = target.start_groups - starts_before_entities;
   WriteGroupString(target, group::kStart, "ENDSEC");
   WriteGroupString(target, group::kStart, "EOF");
 }

@@ -92,6 +92,9 @@ struct ReadingState {
   bool TextSeen = false;
   bool GraphicsSeen = false;
   int DimensionBlockCounter = 0;      // number of the next dimension block
+  // The records of the ENTITIES section written, vertices and sequence ends included:
+  // the entity count of a translation's report.
+  long EntitiesWritten = 0;
   std::string DefinedArrayName;       // the ARRAY statement being read
   OneBased<int, kMaxArrayDimensions> ArrayDims;
 };

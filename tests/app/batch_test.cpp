@@ -45,6 +45,38 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, std::string_view content) { std::ofstream(path, std::ios::binary) << content; }
 
+// The records of a DXF file's ENTITIES section, read line by line: the count that the
+// report must give for the target.
+long CountDxfEntities(const fs::path& dxf) {
+  std::ifstream in(dxf, std::ios::binary);
+  std::string code;
+  std::string value;
+  bool in_entities = false;
+  bool section_name_next = false;
+  long count = 0;
+  const auto trim = [](std::string& text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    trim(code);
+    trim(value);
+    if (code == "0") {
+      section_name_next = value == "SECTION";
+      if (value == "ENDSEC") {
+        in_entities = false;
+      } else if (in_entities) {
+        ++count;
+      }
+    } else if (code == "2" && section_name_next) {
+      in_entities = value == "ENTITIES";
+      section_name_next = false;
+    }
+  }
+  return count;
+}
+
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -485,7 +517,7 @@ TEST_F(BatchTest, AWorkerThatDiesFailsItsFileOnly) {
   EXPECT_EQ(run.err, "vornix: " + (in / "B.TVR").string() + ": the translation ended with signal " + std::to_string(SIGXFSZ) + "\n");
   EXPECT_EQ(run.out, (in / "A.TVR").string() + " -> " + (out / "A.DXF").string() + ": 2 entities, 0 messages\n" +
                          (in / "C.TVR").string() + " -> " + (out / "C.DXF").string() + ": " +
-                         std::to_string(app::CountDxfEntities(out / "C.DXF")) + " entities, 0 messages\n");
+                         std::to_string(CountDxfEntities(out / "C.DXF")) + " entities, 0 messages\n");
   EXPECT_EQ(Entries(out), (std::set<std::string>{"A.DXF", "C.DXF"}));
   const std::string report = ReadFile(csv);
   EXPECT_NE(report.find((in / "B.TVR").string() + ",," + std::to_string(big.size()) + ",,,"), std::string::npos) << report;
@@ -545,3 +577,27 @@ TEST_F(BatchTest, ConcurrentBatchesInOneFolderShareNoTemporaryFile) {
 }
 
 }  // namespace
+
+
+// The report's entity count of each target is the number of records in its ENTITIES
+// section, polyline vertices and sequence ends included, whichever order the blend gives.
+TEST_F(BatchTest, TheEntityCountOfATvrlTranslationIsThatOfItsTarget) {
+  for (const std::string blend : {"A", "B", "C"}) {
+    const fs::path out = root_ / ("out" + blend);
+    const BatchRun run = Batch({"to-dxf", "--polylines", "--blend", blend, "-j", "1", "-o", out.string(), (root_ / "src").string()});
+    ASSERT_EQ(run.code, 0) << run.errors;
+    std::istringstream report(run.report);
+    int files = 0;
+    for (std::string line; std::getline(report, line);) {
+      const std::size_t arrow = line.find(" -> ");
+      const std::size_t colon = line.rfind(": ");
+      ASSERT_TRUE(arrow != std::string::npos && colon != std::string::npos) << line;
+      const fs::path target = line.substr(arrow + 4, colon - arrow - 4);
+      const long entities = CountDxfEntities(target);
+      EXPECT_GT(entities, 0) << line;
+      EXPECT_EQ(std::stol(line.substr(colon + 2)), entities) << blend << ": " << line;
+      ++files;
+    }
+    EXPECT_EQ(files, 5) << run.report;
+  }
+}
