@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "dxf_to_tvrl/dxf_groups.h"
-#include "dxf_to_tvrl/group_lines.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -68,50 +67,34 @@ EntityKind KindOfName(std::string_view name) {
 // Index 1 to 7 of a point group (10..16, 20..26 or 30..36).
 std::size_t PointIndex(int code, int first) { return static_cast<std::size_t>(code - first + 1); }
 
-// The group readers, with the common lines taken from the buffer here and the others left
-// to the group reader.
-void Code(int& code) {
-  if (!group_lines::IntegerWords(group_lines::Source(), code, false)) ReadGroupCode(code);
-}
-
-double Real() {
-  double value = 0;
-  if (group_lines::DecimalWords(group_lines::Source(), value)) return value;
-  return ReadReal();
-}
-
-void Name(std::string& name) {
-  if (!group_lines::ShortLineWords(group_lines::Source(), name, kNameLength)) ReadNameInto(name);
-}
-
 void ReadGroupValue(DxfEntity& e, int code) {
   if (code >= group::kFirstX && code <= group::kLastX) {
-    e.X[PointIndex(code, group::kFirstX)] = Real();
+    e.X[PointIndex(code, group::kFirstX)] = ReadReal();
     return;
   }
   if (code >= group::kFirstY && code <= group::kLastY) {
-    e.Y[PointIndex(code, group::kFirstY)] = Real();
+    e.Y[PointIndex(code, group::kFirstY)] = ReadReal();
     return;
   }
   if (code >= group::kFirstZ && code <= group::kLastZ) {
-    e.Z[PointIndex(code, group::kFirstZ)] = Real();
+    e.Z[PointIndex(code, group::kFirstZ)] = ReadReal();
     return;
   }
   switch (code) {
-    case group::kLineTypeName: Name(e.LineTypeName); break;
-    case group::kLayer: Name(e.Layer); break;
-    case group::kName: Name(e.BlockName); break;
-    case group::kSecondName: Name(e.Name3); break;
-    case group::kStyleName: Name(e.StyleName); break;
+    case group::kLineTypeName: ReadNameInto(e.LineTypeName); break;
+    case group::kLayer: ReadNameInto(e.Layer); break;
+    case group::kName: ReadNameInto(e.BlockName); break;
+    case group::kSecondName: ReadNameInto(e.Name3); break;
+    case group::kStyleName: ReadNameInto(e.StyleName); break;
     case group::kText: e.Text = ReadText(); break;
-    case group::kElevation: e.Elevation = Real(); break;
-    case group::kThickness: e.Thickness = Real(); break;
-    case group::kSize: e.Size = Real(); break;
-    case group::kScaleX: e.ScaleX = Real(); break;
-    case group::kScaleY: e.ScaleY = Real(); break;
-    case group::kScaleZ: e.ScaleZ = Real(); break;
-    case group::kAngle1: e.Angle1 = Real(); break;
-    case group::kAngle2: e.Angle2 = Real(); break;
+    case group::kElevation: e.Elevation = ReadReal(); break;
+    case group::kThickness: e.Thickness = ReadReal(); break;
+    case group::kSize: e.Size = ReadReal(); break;
+    case group::kScaleX: e.ScaleX = ReadReal(); break;
+    case group::kScaleY: e.ScaleY = ReadReal(); break;
+    case group::kScaleZ: e.ScaleZ = ReadReal(); break;
+    case group::kAngle1: e.Angle1 = ReadReal(); break;
+    case group::kAngle2: e.Angle2 = ReadReal(); break;
     case group::kColour: e.Colour = ReadInteger(); break;
     case group::kFollowFlag: e.FollowFlag = ReadInteger(); break;
     case group::kFlags: e.Flags = ReadInteger(); break;
@@ -199,12 +182,12 @@ void ClearDxfEntity(DxfEntity& entity) {
 
 void ReadEntityGroups(DxfEntity& entity) {
   int code = 0;
-  Code(code);
+  ReadGroupCode(code);
   if (entity.Kind != EntityKind::kSeqend && entity.Kind != EntityKind::kVertex) ClearDxfEntity(entity);
   if (entity.Kind == EntityKind::kVertex) entity.ScaleY = 0;
   while (code != group::kStart) {
     ReadGroupValue(entity, code);
-    Code(code);
+    ReadGroupCode(code);
   }
   ResolveEntityLayer(entity);
 }

@@ -36,14 +36,12 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 platform::TextReader& In() { return shell::run.SourceFile; }
 
-bool ReadShortLineWords(char* out, std::size_t keep, std::size_t& kept);
-
 // The rest of the current line, its first `keep` characters kept; the line break is
 // consumed. False (and the source marked as ended) when nothing at all was left to read.
 bool ReadLineInto(LineText& line, std::size_t keep) {
   platform::TextReader& in = In();
   line.size = 0;
-  if (ReadShortLineWords(line.data, keep, line.size)) return true;
+  if (group_lines::ShortLineWords(in, line.data, keep, line.size)) return true;
   if (in.AtEnd()) {
     source.ended = true;
     return false;
@@ -99,17 +97,11 @@ bool LineBreakAhead(std::string_view ahead, std::size_t at) {
   return c == platform::kLineFeed || (c == platform::kCarriageReturn && at + 1 < ahead.size());
 }
 
-// A value line of at most 15 characters, read from the buffer; false (nothing read) for any
-// other line, which ReadLineInto then reads.
-bool ReadShortLineWords(char* out, std::size_t keep, std::size_t& kept) {
-  return group_lines::ShortLineWords(In(), out, keep, kept);
-}
-
-// A 16-bit integer: an optional minus sign (when `sign` allows it) and at most five digits.
+// A 16-bit integer: an optional minus sign (when `sign` allows it) and at most five digits,
+// for the lines that group_lines::IntegerWords leaves (such as one near the buffer's end).
 bool ReadIntegerAhead(int& value, bool sign) {
   platform::TextReader& in = In();
   const std::string_view ahead = in.Ahead();
-  if (group_lines::IntegerWords(in, value, sign)) return true;
   std::size_t at = SkipBlanksAhead(ahead);
   const bool negative = sign && at < ahead.size() && ahead[at] == '-';
   if (negative) ++at;
@@ -123,11 +115,11 @@ bool ReadIntegerAhead(int& value, bool sign) {
   return true;
 }
 
-// A plain decimal as ParseShortDecimal takes it.
+// A plain decimal as ParseShortDecimal takes it, for the lines that
+// group_lines::DecimalWords leaves (more digits, or a line near the buffer's end).
 bool ReadShortDecimalAhead(double& value) {
   platform::TextReader& in = In();
   const std::string_view ahead = in.Ahead();
-  if (group_lines::DecimalWords(in, value)) return true;
   std::size_t at = SkipBlanksAhead(ahead);
   const bool negative = at < ahead.size() && ahead[at] == '-';
   if (negative) ++at;
@@ -212,7 +204,7 @@ bool ParseReal(std::string_view text, double& value) {
   return true;
 }
 
-void ReadGroupCode(int& code) {
+void line_by_line::ReadGroupCode(int& code) {
   if (ReadIntegerAhead(code, false)) return;
   platform::TextReader& in = In();
   code = 0;
@@ -240,8 +232,7 @@ std::string ReadName() {
   return std::string(line.View());
 }
 
-void ReadNameInto(std::string& name) {
-  if (group_lines::ShortLineWords(In(), name, kNameLength)) return;
+void line_by_line::ReadNameInto(std::string& name) {
   LineText line;
   ReadLineInto(line, kNameLength);
   name.assign(line.data, line.size);
@@ -253,7 +244,7 @@ std::string ReadText() {
   return std::string(line.View());
 }
 
-double ReadReal() {
+double line_by_line::ReadReal() {
   double value = 0.0;
   if (ReadShortDecimalAhead(value)) return value;
   LineText line;
@@ -264,7 +255,7 @@ double ReadReal() {
   return value;
 }
 
-int ReadInteger() {
+int line_by_line::ReadInteger() {
   int value = 0;
   if (ReadIntegerAhead(value, true)) return value;
   LineText line;

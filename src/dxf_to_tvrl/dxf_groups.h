@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dxf_to_tvrl/group_lines.h"
+
 namespace dxf_to_tvrl {
 
 // Names and group values take part in the translation with at most this many characters;
@@ -66,21 +68,46 @@ bool ParseReal(std::string_view text, double& value);
 // program writes itself; anything else is left to the callers' own parsing.
 bool ParseShortDecimal(std::string_view text, double& value);
 
+// The line-by-line ways of the readers below, for the lines that the buffer words do not
+// take. Only those readers call them.
+namespace line_by_line {
+void ReadGroupCode(int& code);
+void ReadNameInto(std::string& name);
+double ReadReal();
+int ReadInteger();
+}  // namespace line_by_line
+
+// The readers of the common lines take them from the reader's buffer in line (inline, so
+// that the loops over an entity's groups run without a call per line), and the others
+// the line-by-line way.
+
 // Reads a group code line; blanks, tabs and empty lines before it are skipped. A line
 // that holds no number is reported (error 34, "Number" expected) and reads as 0; at the
 // end of the source the code is 0.
-void ReadGroupCode(int& code);
+inline void ReadGroupCode(int& code) {
+  if (!group_lines::IntegerWords(group_lines::Source(), code, false)) line_by_line::ReadGroupCode(code);
+}
 // A value line as a short string (its first 12 characters as they stand) or, for group 1,
 // a long string (its first 79).
 std::string ReadName();
 std::string ReadText();
 // ReadName into a string that is kept (such as a field of the entity record), which keeps
 // its storage.
-void ReadNameInto(std::string& name);
+inline void ReadNameInto(std::string& name) {
+  if (!group_lines::ShortLineWords(group_lines::Source(), name, kNameLength)) line_by_line::ReadNameInto(name);
+}
 // A value line as a number; one that holds no number is reported like a code line and
 // reads as 0.
-double ReadReal();
-int ReadInteger();
+inline double ReadReal() {
+  double value = 0;
+  if (group_lines::DecimalWords(group_lines::Source(), value)) return value;
+  return line_by_line::ReadReal();
+}
+inline int ReadInteger() {
+  int value = 0;
+  if (group_lines::IntegerWords(group_lines::Source(), value, true)) return value;
+  return line_by_line::ReadInteger();
+}
 // Consumes a value line that nothing uses.
 void SkipValue();
 // Reads groups, skipping their values, up to and including a group 0 with the value `word`

@@ -21,9 +21,6 @@ namespace dxf_to_tvrl {
 namespace {
 
 constexpr std::size_t kGroupNameLength = 8;
-// A polyline whose flags are exactly these is spline-fit, and its vertices with exactly
-// these flags are frame points, not on the curve.
-
 constexpr std::string_view kRemark = "REM    ";
 
 void ShowEntityCount(int count) { shell::ShowCount("Entity count: ", count); }
