@@ -108,8 +108,6 @@ constexpr std::string_view kExtension = ".BLK";
 // Numbered names beyond this are not tried; no drawing holds that many look-alike names.
 constexpr int kMostNumberedNames = 99999;
 
-// Polyline and vertex flags that the segments depend on, as in the ENTITIES section.
-
 bool DosNameCharacter(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
@@ -346,16 +344,6 @@ void AppendRecord(DxfEntity& e) {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The numbers of one data line, in order; missing ones read as 0. Only the stored ones
-// are set (a record line is read for every entry of every insert).
-struct Numbers {
-  std::array<double, 12> value;
-  std::size_t stored = 0;
-  std::size_t count = 0;
-  double Next() { return count < stored ? value[count++] : 0.0; }
-  int NextInteger() { return static_cast<int>(Next()); }
-};
-
 // The word of a data line that starts at `at` (not a blank), as ParseShortDecimal or else
 // from_chars reads it; `at` moves to the end of the word. The records hold this program's
 // own numbers, nearly all of the short form that ParseShortDecimal takes (an optional minus
@@ -407,24 +395,22 @@ bool ParseShortWord(const char* line, std::size_t& at, std::size_t end, double& 
   return true;
 }
 
-// The numbers of a data line: its words in order, at most 12. `words` when the line has
-// 24 readable bytes after its end.
-Numbers ParseNumbers(const char* line, std::size_t end, bool words) {
-  Numbers numbers;
+// The numbers of a data line, its words in order, into `out`; their count (at most
+// kMostLineNumbers) is returned. `words` when the line has 24 readable bytes after its end.
+std::size_t ParseNumbers(const char* line, std::size_t end, bool words, double* out) {
   std::size_t stored = 0;
   std::size_t at = 0;
-  while (at < end && stored < numbers.value.size()) {
+  while (at < end && stored < kMostLineNumbers) {
     while (at < end && IsBlank(line[at])) ++at;
     if (at == end) break;
     double value = 0;
     if (!words || !ParseShortWord(line, at, end, value)) value = ParseWord(line, at, end);
-    numbers.value[stored++] = value;
+    out[stored++] = value;
   }
-  numbers.stored = stored;
-  return numbers;
+  return stored;
 }
 
-Numbers ParseNumbers(std::string_view line) { return ParseNumbers(line.data(), line.size(), false); }
+std::size_t ParseNumbers(std::string_view line, double* out) { return ParseNumbers(line.data(), line.size(), false, out); }
 
 // A line of a block file as ReadLine gives it (its first 255 characters), without a
 // string of its own.
@@ -443,7 +429,7 @@ RecordLine ReadRecordLine(platform::TextReader& file) {
 
 // The data line straight from the reader's buffer when the buffer holds it whole with 32
 // bytes after it; nothing read otherwise.
-bool ReadNumbersAhead(platform::TextReader& file, Numbers& numbers) {
+bool ReadNumbersAhead(platform::TextReader& file, double* out, std::size_t& stored) {
   if constexpr (!word_scan::kAvailable) return false;
   const std::string_view ahead = file.Ahead();
   const char* const line = ahead.data();
@@ -456,15 +442,16 @@ bool ReadNumbersAhead(platform::TextReader& file, Numbers& numbers) {
   }
   // A line the reader would cut, or one that meets the end mark, takes the line-by-line way.
   if (end > kRecordLineKeep || static_cast<unsigned char>(line[end]) == platform::kEndOfFileMark) return false;
-  numbers = ParseNumbers(line, end, true);
+  stored = ParseNumbers(line, end, true, out);
   file.SkipThroughLineBreak(end);
   return true;
 }
 
-Numbers ReadNumbers(platform::TextReader& file) {
-  Numbers numbers;
-  if (ReadNumbersAhead(file, numbers)) return numbers;
-  return ParseNumbers(ReadRecordLine(file).View());
+// The numbers of the next data line into `out`; their count.
+std::size_t ReadNumbers(platform::TextReader& file, double* out) {
+  std::size_t stored = 0;
+  if (ReadNumbersAhead(file, out, stored)) return stored;
+  return ParseNumbers(ReadRecordLine(file).View(), out);
 }
 
 std::shared_ptr<const BlockFileCopy> MakeCopy(const std::string& bytes) {
@@ -478,10 +465,11 @@ std::shared_ptr<const BlockFileCopy> MakeCopy(const std::string& bytes) {
     line.size = static_cast<std::uint16_t>(text.size);
     copy->texts.append(text.View());
     line.is_kind = ParseInteger(text.View(), line.kind);
-    const Numbers numbers = ParseNumbers(text.View());
+    double numbers[kMostLineNumbers];
+    const std::size_t stored = ParseNumbers(text.View(), numbers);
     line.numbers = static_cast<std::uint32_t>(copy->numbers.size());
-    line.stored = static_cast<std::uint8_t>(numbers.stored);
-    copy->numbers.insert(copy->numbers.end(), numbers.value.begin(), numbers.value.begin() + static_cast<std::ptrdiff_t>(numbers.stored));
+    line.stored = static_cast<std::uint8_t>(stored);
+    copy->numbers.insert(copy->numbers.end(), numbers, numbers + stored);
     copy->lines.push_back(line);
   }
   reader.Close();
@@ -654,9 +642,7 @@ BlockFileReader::LineNumbers BlockFileReader::NextNumbers() {
     const BlockFileCopy::Line& line = copy_->lines[line_++];
     return {copy_->numbers.data() + line.numbers, line.stored, 0};
   }
-  const Numbers numbers = ReadNumbers(file_);
-  std::copy(numbers.value.begin(), numbers.value.begin() + static_cast<std::ptrdiff_t>(numbers.stored), numbers_.begin());
-  return {numbers_.data(), numbers.stored, 0};
+  return {numbers_.data(), ReadNumbers(file_, numbers_.data()), 0};
 }
 
 std::string BlockFileReader::NextText(std::size_t keep) {

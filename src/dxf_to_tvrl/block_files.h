@@ -66,6 +66,9 @@ void WriteBlockSegment(const DxfEntity& entity);
 // as numbers the way the record readers read it.
 struct BlockFileCopy;
 
+// A data line of a block file holds at most this many numbers.
+inline constexpr std::size_t kMostLineNumbers = 12;
+
 // Reading a block file back, one record at a time: from the file, or from its copy in
 // memory, with the same results.
 class BlockFileReader {
@@ -86,8 +89,8 @@ class BlockFileReader {
   void SkipRecord(int kind);
 
  private:
-  // The next line's numbers (at most 12; missing ones read as 0) or its first `keep`
-  // characters; nothing, at the end.
+  // The next line's numbers (missing ones read as 0) or its first `keep` characters;
+  // nothing, at the end.
   struct LineNumbers {
     const double* value = nullptr;
     std::size_t stored = 0;
@@ -101,7 +104,7 @@ class BlockFileReader {
   platform::TextReader file_;
   std::shared_ptr<const BlockFileCopy> copy_;  // the file's lines, when read from memory
   std::size_t line_ = 0;                       // the next line of the copy
-  std::array<double, 12> numbers_;             // the numbers of a line read from the file
+  std::array<double, kMostLineNumbers> numbers_;  // the numbers of a line read from the file
 };
 
 }  // namespace dxf_to_tvrl
