@@ -111,16 +111,6 @@ int FindLayer(std::string_view name) {
 
 void ForgetLayerLookups() { layers.RecentLayers.fill(0); }
 
-void CheckEntityLayer(DxfEntity& entity) {
-  LineTypeNumber(entity.LineTypeName, entity.LineType);
-  if (NameIs(entity.Layer, kLayerZero)) {
-    entity.Level = 0;
-    return;
-  }
-  if (FindLayer(entity.Layer) != 0) return;
-  AddEntityLayer(entity);
-}
-
 void ResolveEntityLayer(DxfEntity& entity) {
   LineTypeNumber(entity.LineTypeName, entity.LineType);
   // Layer 0 keeps level 0 and the entity's own colour and line type.

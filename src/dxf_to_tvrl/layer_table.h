@@ -48,13 +48,11 @@ int FindLayer(std::string_view name);
 // Forgets the hints of FindLayer; for whoever changes an entry's name.
 void ForgetLayerLookups();
 
-// First resolution step: a known line-type name of the entity; an undefined layer is
-// reported and added to the table.
-void CheckEntityLayer(DxfEntity& entity);
 // Sets the entity's level and fills a colour or line type it does not give from its layer.
 void ApplyLayerDefaults(std::string_view layer_name, DxfEntity& entity);
-// CheckEntityLayer, then ApplyLayerDefaults with the entity's own layer, looking the layer
-// up once.
+// Resolves an entity's own attributes: a known line-type name sets its line type; an
+// undefined layer is reported and added to the table; then ApplyLayerDefaults with its
+// layer, which is looked up once.
 void ResolveEntityLayer(DxfEntity& entity);
 
 }  // namespace dxf_to_tvrl

@@ -14,7 +14,6 @@ namespace {
 // These rounded values, not full-precision ones, because the written angles carry them.
 constexpr double kPi = 3.141592654;
 
-
 // The groups that every entity has, as ReadEntityGroups takes them; false for another code.
 bool ReadCommonGroup(DxfEntity& e, int code) {
   switch (code) {
@@ -24,13 +23,6 @@ bool ReadCommonGroup(DxfEntity& e, int code) {
     case group::kElevation: e.Elevation = ReadReal(); return true;
     default: return false;
   }
-}
-
-// Layer, colour and line type, as ReadEntityGroups resolves them at the end of an entity.
-void ResolveAttributes(DxfEntity& e) {
-  CheckEntityLayer(e);
-  ApplyLayerDefaults(e.Layer, e);
-  LineTypeNumber(e.LineTypeName, e.LineType);
 }
 
 // The vertex whose groups are being read; it is handed on when the next one begins or the
@@ -63,7 +55,7 @@ void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
     // (such as 128, the line-type pattern run along the whole polyline) would keep a
     // POLYLINE with them from being closed.
     e.Flags &= kClosedPolyline;
-    ResolveAttributes(e);
+    ResolveEntityLayer(e);
     steps.begin(e);
   };
   // As a VERTEX without a 30 group: point 1 keeps the Z it had.
@@ -112,7 +104,7 @@ void ReadLeader(DxfEntity& e, void (*line)(DxfEntity& entity)) {
   const auto hand_on = [&] {
     if (!vertex.present) return;
     if (previous.present) {
-      if (!resolved) ResolveAttributes(e);
+      if (!resolved) ResolveEntityLayer(e);
       resolved = true;
       e.Kind = EntityKind::kLine;
       e.X[1] = previous.x;
@@ -144,7 +136,7 @@ void ReadLeader(DxfEntity& e, void (*line)(DxfEntity& entity)) {
     ReadGroupCode(code);
   }
   hand_on();
-  if (!resolved) ResolveAttributes(e);
+  if (!resolved) ResolveEntityLayer(e);
 }
 
 double VertexAngle(const DxfEntity& e, int i) {
