@@ -42,35 +42,33 @@ NumberText FormatInteger(long value, int width) {
 
 platform::TextWriter& Target() { return shell::run.TargetFile; }
 
-void Put(std::string_view text) { shell::run.TargetFile.Write(text); }
+void Put(std::string_view text) { Target().Write(text); }
 
 // The common numbers are formatted straight into the target's buffer.
 constexpr std::size_t kIntegerRoom = 24;
 
 void PutInteger(long value) {
-  platform::TextWriter& out = shell::run.TargetFile;
+  platform::TextWriter& out = Target();
   char* at = out.Room(kIntegerRoom);
   out.Advance(static_cast<std::size_t>(std::to_chars(at, at + kIntegerRoom, value).ptr - at));
 }
 
 void PutCoordinate(double value) {
-  // Six decimals are never fewer than 8 characters ("0.000000"), so the coordinate form
-  // needs no padding on this path. NaN fails the comparison and takes the general way.
-  if (std::fabs(value) < kSixDecimalsLimit) {
-    platform::TextWriter& out = shell::run.TargetFile;
-    const std::size_t length = SixDecimals(value, out.Room(kSixDecimalsRoom));
-    if (length > 0) {
-      out.Advance(length);
-      return;
-    }
+  platform::TextWriter& out = Target();
+  char* const room = out.Room(kSixDecimalsRoom);
+  NumberText general;
+  const std::string_view text = CoordinateText(value, room, general);
+  if (text.data() == room) {
+    out.Advance(text.size());
+  } else {
+    out.Write(text);
   }
-  Put(FormatCoordinate(value).View());
 }
 
 void PutSeparator() { Put(kSeparator); }
 
-void EndLine() { shell::run.TargetFile.NewLine(); }
+void EndLine() { Target().NewLine(); }
 
-void PutLine(std::string_view text) { shell::run.TargetFile.WriteLine(text); }
+void PutLine(std::string_view text) { Target().WriteLine(text); }
 
 }  // namespace dxf_to_tvrl

@@ -174,17 +174,15 @@ class StatementLine {
     at_ += 2;
   }
   void Coordinate(double value) {
-    // NaN fails the comparison and takes the general way.
-    if (std::fabs(value) < kSixDecimalsLimit) {
-      Ensure(kSixDecimalsRoom);
-      const std::size_t length = SixDecimals(value, at_);
-      if (length > 0) {
-        at_ += length;
-        return;
-      }
+    Ensure(kSixDecimalsRoom);
+    NumberText general;
+    const std::string_view text = CoordinateText(value, at_, general);
+    if (text.data() == at_) {
+      at_ += text.size();
+      return;
     }
     Handover();
-    PutCoordinate(value);
+    out_.Write(text);
     TakeRoom();
   }
   void Integer(long value) {
