@@ -80,30 +80,6 @@ int ParseReal(std::string_view text, double& value) {
   return 0;
 }
 
-// The characters of the common numeric field, which the field rules read as they stand:
-// no exponent letter (whose zeros are dropped), no control character (which ends a real
-// field in its own way), no line end.
-bool IsPlainNumberCharacter(char c) { return IsDigit(c) || c == '.' || c == '-' || c == '+'; }
-
-// The quick reading of a field that lies in the reader's buffer: blanks (and, for integer
-// fields, "["), plain number characters, and the separator that ends the field, all
-// before the line end. The length of the field text and the count to consume through
-// the separator, or false when the field is not of that form (then the character rules
-// read it).
-bool PlainFieldAhead(std::string_view ahead, bool integer, std::size_t limit, std::size_t& start,
-                     std::size_t& length, std::size_t& consumed) {
-  std::size_t at = 0;
-  while (at < ahead.size() && (ahead[at] == ' ' || (integer && ahead[at] == '['))) ++at;
-  start = at;
-  while (at < ahead.size() && at - start <= limit && IsPlainNumberCharacter(ahead[at])) ++at;
-  if (at >= ahead.size() || at - start > limit) return false;
-  const char separator = ahead[at];
-  if (separator != ',' && separator != ' ' && !(integer && separator == ']')) return false;
-  length = at - start;
-  consumed = at + 1;
-  return true;
-}
-
 // The common field as it lies in the reader's buffer, read in one scan: blanks (and, for
 // integer fields, "["), an optional sign, at least one digit with at most one point among
 // them (none in an integer), then the separator (",", a blank, or "]" after an integer),
@@ -211,20 +187,6 @@ void ReadIntegerField(platform::TextReader& source, int& value) {
     value = IntegerOf(number);
     return;
   }
-  {
-    const std::string_view ahead = source.Ahead();
-    std::size_t start = 0;
-    std::size_t length = 0;
-    std::size_t consumed = 0;
-    if (PlainFieldAhead(ahead, true, kIntegerFieldLength, start, length, consumed)) {
-      const std::string_view text = ahead.substr(start, length);
-      source.Skip(consumed);
-      value = -1;
-      int parsed = 0;
-      if (length > 0 && ParseInteger16(text, parsed) == 0) value = parsed;
-      return;
-    }
-  }
   char text[kIntegerFieldLength];
   std::size_t length = 0;
   std::size_t n = 0;
@@ -247,25 +209,6 @@ void ReadRealField(platform::TextReader& source, double& value, int& status) {
     value = RealOf(number);
     status = number.empty ? kRealEmpty : kRealValid;
     return;
-  }
-  {
-    const std::string_view ahead = source.Ahead();
-    std::size_t start = 0;
-    std::size_t length = 0;
-    std::size_t consumed = 0;
-    if (PlainFieldAhead(ahead, false, kRealFieldLength, start, length, consumed)) {
-      const std::string_view text = ahead.substr(start, length);
-      source.Skip(consumed);
-      value = 0.0;
-      if (length == 0) {
-        status = kRealEmpty;
-        return;
-      }
-      double parsed = 0.0;
-      status = ParseReal(text, parsed);
-      if (status == kRealValid) value = parsed;
-      return;
-    }
   }
   char text[kRealFieldLength];
   std::size_t length = 0;
