@@ -2,10 +2,10 @@
 #include "shell/screen_regions.h"
 
 #include <array>
-#include <string>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace shell {
 namespace {
