@@ -108,11 +108,6 @@ constexpr std::string_view kExtension = ".BLK";
 // Numbered names beyond this are not tried; no drawing holds that many look-alike names.
 constexpr int kMostNumberedNames = 99999;
 
-bool DosNameCharacter(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
-
 // Names that DOS takes for its devices, whatever the extension.
 bool DeviceName(std::string_view base) {
   static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONFIG$"};
@@ -527,7 +522,7 @@ std::string BlockBaseName(std::string_view block_name) {
     if (c == ' ') continue;
     if (c == '*') c = 'Z';
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!DosNameCharacter(c)) c = '_';
+    if (!platform::IsDosNameCharacter(c)) c = '_';
     base += c;
   }
   base = base.substr(0, kBaseLength);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -245,6 +246,20 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   const auto [pattern_base, pattern_extension] = SplitExtension(pattern);
   return MatchesPart(name_base, pattern_base) && MatchesPart(name_extension, pattern_extension);
 }
+
+namespace {
+
+constexpr std::array<bool, 256> kDosNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+}  // namespace
+
+bool IsDosNameCharacter(char c) { return kDosNameCharacters[static_cast<unsigned char>(c)]; }
 
 std::string SafeFileName(std::string_view name_from_data) {
   std::string name(name_from_data);

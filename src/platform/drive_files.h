@@ -66,6 +66,11 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // '_', a leading dot becomes '_', and an empty name becomes "_".
 std::string SafeFileName(std::string_view name_from_data);
 
+// The characters of a DOS file name: upper-case letters, digits and the DOS name signs
+// !#$%&'()-@^_`{}~. The names that translations make from names in the data (block and
+// array files) keep to them.
+bool IsDosNameCharacter(char c);
+
 // ---- the system-call seam ------------------------------------------------------------
 
 // A file that a search found.

@@ -24,17 +24,6 @@ constexpr std::size_t kKeptCharacters = 3;  // of a name that DOS cannot hold
 
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
-// The characters of a DOS file name: upper-case letters, digits and the DOS name signs.
-constexpr std::array<bool, 256> kDosNameCharacters = [] {
-  std::array<bool, 256> table{};
-  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = true;
-  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
-  for (const char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}();
-
-bool DosNameCharacter(char c) { return kDosNameCharacters[static_cast<unsigned char>(c)]; }
-
 // Names that DOS takes for its devices, whatever the extension.
 bool DeviceName(std::string_view base) {
   static constexpr std::array<std::string_view, 13> kDevices = {
@@ -139,7 +128,7 @@ void AppendArrayBaseName(std::string_view array_name, std::string& out) {
   // name already, is appended upper-cased without a string of its own.
   const std::string_view trimmed = array_name.substr(0, array_name.find_last_not_of(' ') + 1);
   bool plain = !trimmed.empty();
-  for (const char c : trimmed) plain = plain && DosNameCharacter(Upper(static_cast<unsigned char>(c)));
+  for (const char c : trimmed) plain = plain && platform::IsDosNameCharacter(Upper(static_cast<unsigned char>(c)));
   if (plain) {
     const std::size_t start = out.size();
     for (const char c : trimmed) out += Upper(static_cast<unsigned char>(c));
@@ -151,14 +140,14 @@ void AppendArrayBaseName(std::string_view array_name, std::string& out) {
   for (char c : array_name) upper += Upper(static_cast<unsigned char>(c));
   upper.erase(upper.find_last_not_of(' ') + 1);
   bool safe = !upper.empty() && !DeviceName(upper);
-  for (char c : upper) safe = safe && DosNameCharacter(c);
+  for (char c : upper) safe = safe && platform::IsDosNameCharacter(c);
   std::string base;
   if (safe) {
     base = upper;
   } else {
     for (char c : upper) {
       if (base.size() == kKeptCharacters) break;
-      base += DosNameCharacter(c) ? c : '_';
+      base += platform::IsDosNameCharacter(c) ? c : '_';
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
     const unsigned sum = NameChecksum(upper);
