@@ -14,6 +14,10 @@ namespace dxf_to_tvrl {
 // group 1 (a text value) with at most kTextLength.
 inline constexpr std::size_t kNameLength = 12;
 inline constexpr std::size_t kTextLength = 79;
+// Block names are held whole (up to the longest line the reader keeps): blocks of later
+// releases often agree in their first 12 characters (title_block_field_001, _002) and are
+// still different blocks. Messages show such a name with its first kNameLength characters.
+inline constexpr std::size_t kBlockNameLength = 255;
 
 // Group codes by meaning.
 namespace group {
@@ -96,6 +100,10 @@ std::string ReadText();
 inline void ReadNameInto(std::string& name) {
   if (!group_lines::ShortLineWords(group_lines::Source(), name, kNameLength)) line_by_line::ReadNameInto(name);
 }
+// A value line as a block name, kept whole (its first kBlockNameLength characters).
+void ReadBlockNameInto(std::string& name);
+// A block name as messages show it: its first kNameLength characters.
+inline std::string_view ShownName(std::string_view name) { return name.substr(0, kNameLength); }
 // A value line as a number; one that holds no number is reported like a code line and
 // reads as 0.
 inline double ReadReal() {
