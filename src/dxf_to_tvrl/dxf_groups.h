@@ -137,6 +137,16 @@ void ExpectGroupCodeAfterComments(int code, int& actual);
 // One whole group: its code, then its value.
 void ExpectGroup(int code, std::string_view text);
 
+// Group codes that only later releases write, which carry nothing that a TVRL program can
+// draw: handles (5, 105), subclass markers (100), application groups (102), 8-bit integers
+// and flags (280-299), strings, handles and pointers (300-369), line weights, plot styles,
+// true colours and transparencies (370-481), extended data (1000-1071). The HEADER and the
+// tables skip them without a word, as the entities do.
+constexpr bool IsLaterReleaseCode(int code) {
+  return code == 5 || code == 100 || code == 102 || code == 105 || (code >= 280 && code <= 481) ||
+         (code >= 1000 && code <= 1071);
+}
+
 // Decimal text of a number, cut to its first `length` characters (as messages show codes).
 std::string CodeText(int code, std::size_t length);
 
