@@ -138,13 +138,14 @@ void ExpectGroupCodeAfterComments(int code, int& actual);
 void ExpectGroup(int code, std::string_view text);
 
 // Group codes that only later releases write, which carry nothing that a TVRL program can
-// draw: handles (5, 105), subclass markers (100), application groups (102), 8-bit integers
-// and flags (280-299), strings, handles and pointers (300-369), line weights, plot styles,
-// true colours and transparencies (370-481), extended data (1000-1071). The HEADER and the
-// tables skip them without a word, as the entities do.
+// draw: handles (5, 105), 32-bit integers (90-99), subclass markers (100), application
+// groups (102), 64-bit and 16-bit integers (160-179), 8-bit integers and flags (280-299),
+// strings, handles and pointers (300-369), line weights, plot styles, true colours and
+// transparencies (370-481), extended data (1000-1071). The HEADER and the tables skip them
+// without a word, as the entities do.
 constexpr bool IsLaterReleaseCode(int code) {
-  return code == 5 || code == 100 || code == 102 || code == 105 || (code >= 280 && code <= 481) ||
-         (code >= 1000 && code <= 1071);
+  return code == 5 || (code >= 90 && code <= 99) || code == 100 || code == 102 || code == 105 ||
+         (code >= 160 && code <= 179) || (code >= 280 && code <= 481) || (code >= 1000 && code <= 1071);
 }
 
 // Decimal text of a number, cut to its first `length` characters (as messages show codes).

@@ -200,7 +200,7 @@ TEST_F(HeaderTablesTest, HeaderKeepsTheCurrentLayerAndFillMode) {
 TEST_F(HeaderTablesTest, HeaderCodesOfLaterReleasesAreSkippedAndUnknownOnesReported) {
   OpenSource(Dxf().G(9, "$HANDSEED").G(5, "20000").G(9, "$DWGCODEPAGE").G(3, "ANSI_1252").G(9, "$CLAYER")
                  .G(8, "0").G(290, 1).G(9, "$CELWEIGHT").G(370, -1).G(9, "$CEPSNTYPE").G(380, 0)
-                 .G(9, "$XDATA").G(1001, "APP").G(1070, 3).G(9, "$ODD").G(19, "1").EndSection().Text());
+                 .G(9, "$XDATA").G(1001, "APP").G(1070, 3).G(9, "$REQUIREDVERSIONS").G(160, 0).G(9, "$N").G(90, 1).G(9, "$ODD").G(19, "1").EndSection().Text());
   std::string current;
   ReadHeader(current);
   EXPECT_EQ(current, "0");
