@@ -34,6 +34,10 @@ namespace {
 struct BlockFileNames {
   std::unordered_map<std::string, std::string> file_of_block;
   std::unordered_set<std::string> bases_taken;
+  // For each block's own base, the first number not yet found taken: names are only ever
+  // taken, so the search for the next look-alike block starts there, not at the own base
+  // again, and a drawing of many look-alike names costs no more per block than another.
+  std::unordered_map<std::string, int> next_number;
 };
 BlockFileNames names;
 
@@ -126,15 +130,17 @@ std::string FileNameOfBase(std::string_view base) {
 // neither another block nor a file on the drive has.
 bool ChooseBase(std::string_view block_name, std::string& base) {
   const std::string own = BlockBaseName(block_name);
-  for (int n = 0; n <= kMostNumberedNames; ++n) {
+  int& n = names.next_number.try_emplace(own, 0).first->second;
+  for (; n <= kMostNumberedNames; ++n) {
     std::string candidate = own;
     if (n > 0) {
       const std::string suffix = "~" + std::string(FormatInteger(n).View());
       candidate = own.substr(0, kBaseLength - suffix.size()) + suffix;
     }
     if (names.bases_taken.count(candidate) != 0) continue;
-    if (platform::Files().Exists(FileNameOfBase(candidate))) continue;
+    if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
     base = candidate;
+    ++n;
     return true;
   }
   return false;
