@@ -359,7 +359,8 @@ TEST_F(BatchTest, FilesThatCannotBeDoneAreNamedAndGiveExitCodeOne) {
   EXPECT_EQ(ReadFile(src / "SHAPES.DXF"), "KEEP");
   EXPECT_EQ(ReadFile(src / "PLAN.DXF"), ReadFile(kFixtures / "PLAN.DXF"));
   // The file that could be done is done, and reported.
-  EXPECT_EQ(run.report, (src / "NOTE.TVR").string() + " -> " + (src / "NOTE.DXF").string() + ": 2 entities, 0 messages\n");
+  EXPECT_EQ(run.report, (src / "NOTE.TVR").string() + " -> " + (src / "NOTE.DXF").string() + ": 2 entities, 0 messages\n" +
+                            "1 file translated: 2 entities, 0 messages; 3 failed\n");
   const std::string csv = ReadFile(root_ / "report.csv");
   EXPECT_EQ(csv.substr(0, csv.find('\n')), "source,target,bytes,entities,messages,seconds,error");
   EXPECT_NE(csv.find((src / "MISSING.TVR").string() + ",,0,,,0.000,no such file or folder\n"), std::string::npos) << csv;
@@ -479,7 +480,7 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   const ProgramRun missing = RunProgram("to-tvrl " + (root_ / "NONE.DXF").string(), root_);
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
-  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.out, "0 files translated: 0 entities, 0 messages; 1 failed\n");
   const ProgramRun version = RunProgram("--version", root_);
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "vornix 1.2a\n");
@@ -497,10 +498,10 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   EXPECT_NE(done.out.find("MIXED.TVR -> "), std::string::npos);
 }
 
-// A worker that dies (here of the file size limit, at the large file's target) fails its
-// file only: its scratch drive goes, a fresh worker takes the next files, the report stays
-// in the order of the files and the exit code is 1.
-TEST_F(BatchTest, AWorkerThatDiesFailsItsFileOnly) {
+// A file size limit fails the large file's target only, with the write error of a full
+// disk (the program does not die of SIGXFSZ): its scratch drive goes, a fresh worker
+// takes the next files, the report stays in the order of the files and the exit code is 1.
+TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
   const fs::path in = root_ / "in";
   fs::create_directories(in);
@@ -514,10 +515,12 @@ TEST_F(BatchTest, AWorkerThatDiesFailsItsFileOnly) {
   const std::string command = std::string(VORNIX_EXE) + " to-dxf -j 1 --report " + csv.string() + " -o " + out.string() + " " + in.string();
   const ProgramRun run = RunShell("bash -c 'ulimit -f 64; exec " + command + "'", root_);
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "vornix: " + (in / "B.TVR").string() + ": the translation ended with signal " + std::to_string(SIGXFSZ) + "\n");
+  EXPECT_EQ(run.err, "vornix: " + (in / "B.TVR").string() + ": Run-time error 101: write error: File too large\n");
+  const long c_entities = CountDxfEntities(out / "C.DXF");
   EXPECT_EQ(run.out, (in / "A.TVR").string() + " -> " + (out / "A.DXF").string() + ": 2 entities, 0 messages\n" +
                          (in / "C.TVR").string() + " -> " + (out / "C.DXF").string() + ": " +
-                         std::to_string(CountDxfEntities(out / "C.DXF")) + " entities, 0 messages\n");
+                         std::to_string(c_entities) + " entities, 0 messages\n2 files translated: " +
+                         std::to_string(2 + c_entities) + " entities, 0 messages; 1 failed\n");
   EXPECT_EQ(Entries(out), (std::set<std::string>{"A.DXF", "C.DXF"}));
   const std::string report = ReadFile(csv);
   EXPECT_NE(report.find((in / "B.TVR").string() + ",," + std::to_string(big.size()) + ",,,"), std::string::npos) << report;
@@ -589,6 +592,8 @@ TEST_F(BatchTest, TheEntityCountOfATvrlTranslationIsThatOfItsTarget) {
     std::istringstream report(run.report);
     int files = 0;
     for (std::string line; std::getline(report, line);) {
+      // The summary.
+      if (line.find(" files translated: ") != std::string::npos || line.rfind("Not drawn: ", 0) == 0) continue;
       const std::size_t arrow = line.find(" -> ");
       const std::size_t colon = line.rfind(": ");
       ASSERT_TRUE(arrow != std::string::npos && colon != std::string::npos) << line;

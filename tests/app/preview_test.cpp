@@ -343,7 +343,8 @@ TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
 
 TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
   EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
-  EXPECT_EQ(ReadFile(root_ / "report"), "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
+  EXPECT_EQ(ReadFile(root_ / "report"),
+            "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n0 previews written: 0 entities; 1 failed\n");
 }
 
 }  // namespace
