@@ -41,6 +41,7 @@ const char* CommandName(Command command) {
     case Command::kToDxf: return "to-dxf";
     case Command::kToTvrl: return "to-tvrl";
     case Command::kPreview: return "preview";
+    case Command::kCatalogue: return "catalogue";
     default: return "vornix";
   }
 }
@@ -68,8 +69,11 @@ class Parser {
       o.command = Command::kToTvrl;
     } else if (first == "preview") {
       o.command = Command::kPreview;
+    } else if (first == "catalogue") {
+      o.command = Command::kCatalogue;
+      o.recursive = true;
     } else {
-      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl or preview; see vornix --help)";
+      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl, preview or catalogue; see vornix --help)";
       return result;
     }
     bool options_end = false;
@@ -257,6 +261,7 @@ class Parser {
   std::string Check(const BatchOptions& o) const {
     if (o.command == Command::kHelp || o.command == Command::kVersion) return {};
     if (o.files.empty()) return std::string(CommandName(o.command)) + " needs at least one FILE or folder (see vornix --help)";
+    if (o.command == Command::kCatalogue && o.output_dir.empty()) return "catalogue needs -o DIR, the folder of its page";
     if (o.command == Command::kToDxf) {
       if (o.dxf.dimensions == '3' && given_.elevation) {
         return "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3";
@@ -299,6 +304,9 @@ Usage:
   vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
   vornix preview [-r] [-o DIR] [-j N] FILE...
                                       write FILE.svg, a picture of each DXF or TVRL file
+  vornix catalogue [-j N] -o DIR FOLDER...
+                                      write DIR/index.html, a page showing every drawing
+                                      below the folders with its preview
   vornix --help | --version
 
 A FILE that is a folder stands for the files in it with the command's extension (.TVR for

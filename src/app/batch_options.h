@@ -11,7 +11,7 @@ namespace app {
 
 inline constexpr std::string_view kVersionText = "1.2a";
 
-enum class Command { kInteractive, kToDxf, kToTvrl, kPreview, kHelp, kVersion };
+enum class Command { kInteractive, kToDxf, kToTvrl, kPreview, kCatalogue, kHelp, kVersion };
 
 // The answers of the TVRL-to-DXF dialogs, as the keys a user would press.
 struct DxfAnswers {

@@ -403,7 +403,7 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {{"convert", "X.TVR"}, "unknown command 'convert' (to-dxf, to-tvrl or preview; see vornix --help)"},
+      {{"convert", "X.TVR"}, "unknown command 'convert' (to-dxf, to-tvrl, preview or catalogue; see vornix --help)"},
       {{"to-dxf"}, "to-dxf needs at least one FILE or folder (see vornix --help)"},
       {{"to-dxf", "--bogus", "X"}, "unknown option --bogus (see vornix --help)"},
       {{"to-dxf", "--force=yes", "X"}, "unknown option --force (see vornix --help)"},
@@ -417,6 +417,8 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
       {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B"},
       {{"to-tvrl", "--tvrl-version", "D", "--no-group", "X"}, "TVRL version D has no groups: --group and --no-group need --tvrl-version A, B or C"},
       {{"preview", "--messages", "X"}, "option --messages belongs to to-dxf and to-tvrl, not to preview"},
+      {{"catalogue", "lib"}, "catalogue needs -o DIR, the folder of its page"},
+      {{"catalogue", "--force", "-o", "out", "lib"}, "option --force belongs to to-dxf and to-tvrl, not to catalogue"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error) << c.args[0];
