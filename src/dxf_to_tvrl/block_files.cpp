@@ -539,17 +539,18 @@ std::string BlockBaseName(std::string_view block_name) {
 }
 
 std::string BlockFileName(std::string_view block_name) {
-  const auto known = names.file_of_block.find(std::string(block_name.substr(0, kNameLength)));
+  const auto known = names.file_of_block.find(std::string(block_name));
   return known == names.file_of_block.end() ? std::string() : known->second;
 }
 
 void OpenBlockFile() {
   block_file.open = false;
-  const std::string block_name = block_file.BlockName.substr(0, kNameLength);
+  const std::string& block_name = block_file.BlockName;
   std::string file_name = BlockFileName(block_name);
   if (file_name.empty()) {
     std::string base;
-    if (ChooseBase(block_name, base)) {
+    // The file's name comes from the name's first 12 characters, as it always has.
+    if (ChooseBase(ShownName(block_name), base)) {
       file_name = FileNameOfBase(base);
       names.bases_taken.insert(base);
       names.file_of_block.emplace(block_name, file_name);
@@ -561,7 +562,7 @@ void OpenBlockFile() {
     block_file.open = true;
     return;
   }
-  Report(shell::msg::kWriteBlockFile, block_file.BlockName, " ");
+  Report(shell::msg::kWriteBlockFile, ShownName(block_file.BlockName), " ");
 }
 
 void CloseBlockFile() {
@@ -584,7 +585,7 @@ std::string WriteBlockEntity() {
   ReadEntityGroups(e);
   if (!block_file.open) return word;
   if (e.Kind == EntityKind::kNotRecognised) {
-    Report(shell::msg::kInvalidEntityInBlock, word, block_file.BlockName);
+    Report(shell::msg::kInvalidEntityInBlock, word, ShownName(block_file.BlockName));
     return word;
   }
   AppendRecord(e);
@@ -719,12 +720,12 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
       e.Angle1 = n.Next();
       e.Elevation = n.Next();
       ReadAttributes(n, e);
-      e.BlockName = NextText(kNameLength);
+      e.BlockName = NextText(kBlockNameLength);
       e.Layer = NextText(kNameLength);
       break;
     }
     case 18: {
-      e.BlockName = NextText(kNameLength);
+      e.BlockName = NextText(kBlockNameLength);
       LineNumbers n = NextNumbers();
       e.Flags = n.NextInteger();
       e.Colour = n.NextInteger();
