@@ -126,6 +126,8 @@ class Parser {
         {"-h", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kHelp; }},
         {"--version", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kVersion; }},
         {"--force", Applies::kTranslate, [](BatchOptions& b, Given&) { b.force = true; }},
+        {"-r", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
+        {"--recursive", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
         {"--messages", Applies::kTranslate, [](BatchOptions& b, Given&) { b.messages = true; }},
         {"--elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = true; g.elevation = true; }},
         {"--no-elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = false; g.elevation = true; }},
@@ -285,14 +287,16 @@ Usage:
   vornix                              the interactive translator (menu, dialogs)
   vornix to-dxf  [options] FILE...    translate TVRL programs (.TVR) into DXF files
   vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
-  vornix preview [-o DIR] [-j N] FILE...
+  vornix preview [-r] [-o DIR] [-j N] FILE...
                                       write FILE.svg, a picture of each DXF or TVRL file
   vornix --help | --version
 
 A FILE that is a folder stands for the files in it with the command's extension (.TVR for
-to-dxf, .DXF for to-tvrl, both for preview), letter case ignored. Each target is named
-like its source with the target extension (PART.TVR gives PART.DXF) and is written
-beside its source unless -o is given. A preview shows a TVRL program through its DXF
+to-dxf, .DXF for to-tvrl, both for preview), letter case ignored; with -r, for every
+such file below it, in folders of any depth (names starting with a dot are passed
+over). Each target is named like its source with the target extension (PART.TVR gives
+PART.DXF) and is written beside its source unless -o is given; below -o DIR a target
+keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A preview shows a TVRL program through its DXF
 translation with the dialogs' defaults; an existing FILE.svg is replaced.
 
 Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs):
@@ -315,7 +319,8 @@ Options of to-tvrl (the questions of the DXF-to-TVRL dialogs):
   --font N                 font of all text: 1 Box, 2 Slant, 3 Bold, 4 S Bold,
                            5 Bold2, 6 S Bold2 [1]
 
-Options of to-dxf and to-tvrl (-o and -j also of preview):
+Options of to-dxf and to-tvrl (-r, -o and -j also of preview):
+  -r, --recursive          a folder stands for every file below it, not only those in it
   -o DIR, --output DIR     write the targets into DIR (made when missing) [beside source]
   --force                  write over targets that exist (never over a source)
   -j N, --jobs N           translate N files at once [the number of cores]

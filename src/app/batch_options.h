@@ -39,6 +39,7 @@ struct BatchOptions {
   TvrlAnswers tvrl;
   std::string output_dir;  // empty: beside each source
   bool force = false;
+  bool recursive = false;  // a folder stands for every file below it, not only those in it
   int jobs = 0;  // 0: one per core
   bool messages = false;
   std::string report_csv;

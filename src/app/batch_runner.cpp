@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/batch_plan.h"
 #include "app/dialog_answers.h"
 #include "app/svg_preview.h"
 #include "dxf_to_tvrl/translation_driver.h"
@@ -46,188 +47,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-// A file of the command line, as it will be done.
-struct Job {
-  fs::path source;
-  fs::path target;
-  std::uintmax_t bytes = 0;
-  std::string refused;  // why it is not even tried
-  bool done = false;
-  FileOutcome outcome;
-};
-
-Job Refused(const fs::path& path, std::string reason) {
-  Job job;
-  job.source = path;
-  job.refused = std::move(reason);
-  return job;
-}
-Job Planned(const fs::path& path) {
-  Job job;
-  job.source = path;
-  return job;
-}
-
-// ---- what the command line names ------------------------------------------------------
-
-bool HasExtension(const fs::path& file, Command command) {
-  const std::string ext = Lower(file.extension().string());
-  switch (command) {
-    case Command::kToDxf: return ext == ".tvr";
-    case Command::kToTvrl: return ext == ".dxf";
-    default: return ext == ".tvr" || ext == ".dxf";
-  }
-}
-
-const char* ExtensionsText(Command command) {
-  switch (command) {
-    case Command::kToDxf: return ".TVR";
-    case Command::kToTvrl: return ".DXF";
-    default: return ".DXF or .TVR";
-  }
-}
-
-fs::path TargetOf(const fs::path& source, const BatchOptions& options) {
-  const fs::path folder = options.output_dir.empty() ? source.parent_path() : fs::path(options.output_dir);
-  std::string name;
-  if (options.command == Command::kPreview) {
-    name = source.filename().string() + ".svg";
-  } else {
-    // As the interactive completion names a target typed without its extension.
-    name = source.stem().string() + (options.command == Command::kToDxf ? ".DXF" : ".TVR");
-  }
-  return folder / name;
-}
-
-// The same file for the purpose of never writing over a source: one path, or one inode.
-fs::path Canonical(const fs::path& path) {
-  std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(path, ec);
-  return ec ? fs::absolute(path) : canonical;
-}
-
-// Canonical paths of many files in few folders: the folder is resolved once, and a file
-// that is no symbolic link is its canonical folder and its name.
-class CanonicalPaths {
- public:
-  fs::path Of(const fs::path& path, bool may_be_link) {
-    const fs::path name = path.filename();
-    if (may_be_link || name.empty() || name == "." || name == "..") return Canonical(path);
-    auto [folder, fresh] = folders_.try_emplace(path.parent_path());
-    if (fresh) {
-      std::error_code ec;
-      fs::path canonical = fs::weakly_canonical(folder->first.empty() ? fs::path(".") : folder->first, ec);
-      if (!ec) folder->second = std::move(canonical);
-    }
-    return folder->second ? *folder->second / name : Canonical(path);
-  }
-
- private:
-  std::map<fs::path, std::optional<fs::path>> folders_;
-};
-
-std::vector<Job> PlanJobs(const BatchOptions& options) {
-  std::vector<Job> jobs;
-  std::vector<bool> plain;  // a file of a folder listed as a regular file, no link
-  for (const std::string& name : options.files) {
-    const fs::path path(name);
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::is_directory(status)) {
-      std::vector<std::pair<fs::path, bool>> found;
-      for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind_error;
-        if (it->is_regular_file(kind_error) && HasExtension(it->path(), options.command)) {
-          std::error_code link_error;
-          found.emplace_back(it->path(), !it->is_symlink(link_error) && !link_error);
-        }
-      }
-      if (ec) {
-        jobs.push_back(Refused(path, "folder cannot be read: " + ec.message()));
-        plain.push_back(false);
-        continue;
-      }
-      std::sort(found.begin(), found.end());
-      if (found.empty()) {
-        jobs.push_back(Refused(path, std::string("folder holds no ") + ExtensionsText(options.command) + " file"));
-        plain.push_back(false);
-      }
-      for (const auto& [file, no_link] : found) {
-        jobs.push_back(Planned(file));
-        plain.push_back(no_link);
-      }
-    } else if (!fs::exists(status)) {
-      jobs.push_back(Refused(path, "no such file or folder"));
-      plain.push_back(false);
-    } else if (!fs::is_regular_file(status)) {
-      jobs.push_back(Refused(path, "not a file"));
-      plain.push_back(false);
-    } else {
-      jobs.push_back(Planned(path));
-      plain.push_back(false);
-    }
-  }
-
-  CanonicalPaths canonical;
-  std::set<fs::path> sources;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].refused.empty()) sources.insert(canonical.Of(jobs[i].source, !plain[i]));
-  }
-  std::map<fs::path, std::size_t> targets;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    Job& job = jobs[i];
-    if (!job.refused.empty()) continue;
-    const int fd = ::open(job.source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-      const int error = errno;
-      std::error_code ec;
-      job.bytes = fs::file_size(job.source, ec);
-      if (ec) job.bytes = static_cast<std::uintmax_t>(-1);
-      job.refused = "cannot be read: " + ErrnoText(error);
-      continue;
-    }
-    struct stat source_stat {};
-    const bool stated = ::fstat(fd, &source_stat) == 0;
-    ::close(fd);
-    job.bytes = stated ? static_cast<std::uintmax_t>(source_stat.st_size) : static_cast<std::uintmax_t>(-1);
-    job.target = TargetOf(job.source, options);
-    // What the target's name holds now: nothing (the usual case), a file, or a link.
-    struct stat target_stat {};
-    const bool target_exists = ::lstat(job.target.c_str(), &target_stat) == 0 || (errno != ENOENT && errno != ENOTDIR);
-    const bool target_known = target_exists && target_stat.st_mode != 0 && !S_ISLNK(target_stat.st_mode);
-    const fs::path target = canonical.Of(job.target, target_exists && !target_known);
-    // A target that exists may be the source under another name (a hard link).
-    bool same_inode = false;
-    if (target_exists && stated && target_known) {
-      same_inode = target_stat.st_dev == source_stat.st_dev && target_stat.st_ino == source_stat.st_ino;
-    } else if (target_exists) {
-      std::error_code same_error;
-      same_inode = fs::equivalent(job.source, job.target, same_error);
-    }
-    if (sources.count(target) != 0 || same_inode) {
-      job.refused = "target " + job.target.string() + " would name a source; it is never written";
-      continue;
-    }
-    const auto [earlier, first] = targets.emplace(target, i);
-    if (!first) {
-      job.refused = "target " + job.target.string() + " is also the target of " + jobs[earlier->second].source.string();
-      continue;
-    }
-    if (options.command != Command::kPreview && !options.force && target_exists) {
-      job.refused = "target " + job.target.string() + " exists (--force writes over it)";
-    }
-  }
-  return jobs;
-}
 
 // ---- one file, in a worker -----------------------------------------------------------
 
@@ -364,6 +184,9 @@ FileOutcome RunWorker(const Job& job, const BatchOptions& options, const fs::pat
   FileOutcome outcome;
   const fs::path source = FromHome(home, job.source);
   const fs::path target = FromHome(home, job.target);
+  // Below -o the target's folder is made as the first file of it is done.
+  std::error_code folder_error;
+  fs::create_directories(target.parent_path(), folder_error);
   std::string pattern = (target.parent_path() / ".vornix-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     // The scratch drive lives beside the target: a folder that takes no scratch drive

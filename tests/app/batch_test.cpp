@@ -601,3 +601,50 @@ TEST_F(BatchTest, TheEntityCountOfATvrlTranslationIsThatOfItsTarget) {
     EXPECT_EQ(files, 5) << run.report;
   }
 }
+
+namespace {
+
+// Every file below a folder, by its path relative to it.
+std::set<std::string> Tree(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder).generic_string());
+  }
+  return names;
+}
+
+}  // namespace
+
+// With -r a folder stands for every file below it; below -o the targets keep the tree, so
+// files of one name in different folders never meet. A link back up the tree is walked
+// once, names starting with a dot are passed over, and each target is the one a run over
+// its folder alone makes.
+TEST_F(BatchTest, ARecursiveRunKeepsTheTreeBelowTheOutputFolder) {
+  const fs::path lib = root_ / "library";
+  fs::create_directories(lib / "elektro" / "relay");
+  fs::create_directories(lib / "plan");
+  fs::create_directories(lib / ".hidden");
+  fs::copy_file(root_ / "src" / "PLAN.DXF", lib / "elektro" / "relay" / "r1.dxf");
+  fs::copy_file(root_ / "src" / "DOORS.DXF", lib / "plan" / "r1.dxf");
+  fs::copy_file(root_ / "src" / "PLAN.DXF", lib / "top.DXF");
+  fs::copy_file(root_ / "src" / "PLAN.DXF", lib / ".hidden" / "h.dxf");
+  fs::copy_file(root_ / "src" / "PLAN.DXF", lib / "plan" / ".dot.dxf");
+  fs::create_directory_symlink("../..", lib / "elektro" / "relay" / "up");
+  const fs::path out = root_ / "out";
+  const BatchRun run = Batch({"to-tvrl", "-r", "-j", "2", "-o", out.string(), lib.string()});
+  ASSERT_EQ(run.code, 0) << run.errors;
+  EXPECT_EQ(Tree(out), (std::set<std::string>{"elektro/relay/r1.TVR", "plan/r1.TVR", "top.TVR"}));
+  EXPECT_EQ(run.report.substr(0, run.report.find('\n')),
+            (lib / "elektro" / "relay" / "r1.dxf").string() + " -> " + (out / "elektro" / "relay" / "r1.TVR").string() +
+                ": 11 entities, 2 messages");
+  const BatchRun alone = Batch({"to-tvrl", "-o", (root_ / "alone").string(), (lib / "plan").string()});
+  ASSERT_EQ(alone.code, 0) << alone.errors;
+  EXPECT_TRUE(ReadFile(out / "plan" / "r1.TVR") == ReadFile(root_ / "alone" / "r1.TVR"));
+
+  // Without -o each target goes beside its source; without -r only the folder's own files.
+  ASSERT_EQ(Batch({"preview", "--recursive", (lib / "elektro").string()}).code, 0);
+  EXPECT_TRUE(fs::exists(lib / "elektro" / "relay" / "r1.dxf.svg"));
+  const BatchRun flat = Batch({"to-tvrl", "-o", (root_ / "flat").string(), (lib / "elektro").string()});
+  EXPECT_EQ(flat.code, 1);
+  EXPECT_EQ(flat.errors, "vornix: " + (lib / "elektro").string() + ": folder holds no .DXF file\n");
+}
