@@ -230,6 +230,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
 
   DialogAnswerKeys keys(options.dxf, options.tvrl);
   platform::Console console(keys);
+  console.SetShowsProgress(false);
   keys.Attach(&console);
   shell::AttachConsole(console);
   ScratchGuard guard;
