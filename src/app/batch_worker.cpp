@@ -251,7 +251,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   try {
     shell::SelectWindow(shell::kTopPanel);
     if (to_dxf) {
-      tvrl_to_dxf::TranslateTvrlToDxf();
+      tvrl_to_dxf::TranslateTvrlToDxf(options.dxf.release12);
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }
