@@ -155,7 +155,6 @@ class Batch {
     const int signal_number = interrupted;
     sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
-    long not_done = 0;
     if (signal_number != 0) {
       // The files done before the stop are listed; those it cut short or never began are
       // only counted.
@@ -168,7 +167,7 @@ class Batch {
         if (job.done && !job.cut) {
           Print(job);
         } else {
-          ++not_done;
+          ++not_done_;
         }
       }
     }
@@ -177,8 +176,8 @@ class Batch {
       // The previous report stays whole: this one lacks the files not done.
       csv_.Discard();
       streams_.errors << "vornix: stopped by " << SignalName(signal_number) << "; " << tally_.written
-                      << (tally_.written == 1 ? " target" : " targets") << " written, " << not_done
-                      << (not_done == 1 ? " file" : " files") << " not done\n" << std::flush;
+                      << (tally_.written == 1 ? " target" : " targets") << " written, " << not_done_
+                      << (not_done_ == 1 ? " file" : " files") << " not done\n" << std::flush;
       return 128 + signal_number;
     }
     if (csv_open_) {
@@ -406,7 +405,11 @@ class Batch {
     }
     while (printed_ < jobs_.size() && jobs_[printed_].done) {
       Job& next = jobs_[printed_++];
-      if (!next.cut) Print(next);
+      if (next.cut) {
+        ++not_done_;
+      } else {
+        Print(next);
+      }
     }
     // Redrawn at most ten times a second, and for the last file.
     const Clock::time_point now = Clock::now();
@@ -498,6 +501,7 @@ class Batch {
   std::uintmax_t bytes_done_ = 0;
   long messages_ = 0;
   RunTally tally_;
+  long not_done_ = 0;  // files that a stop cut short or that it kept from being begun
 };
 
 }  // namespace
