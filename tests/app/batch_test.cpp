@@ -535,6 +535,15 @@ TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   const std::string report = ReadFile(csv);
   EXPECT_NE(report.find((in / "B.TVR").string() + ",," + std::to_string(big.size()) + ",,,"), std::string::npos) << report;
 
+  // The interactive program, too, ends with the write error of a full disk.
+  const fs::path alone = root_ / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(in / "B.TVR", alone / "B.TVR");
+  const ProgramRun interactive = RunShell("(cd " + alone.string() + " && printf 'A B.TVR\\rB.DXF\\r\\r\\r\\r\\r\\r\\r\\r\\r E' | bash -c 'ulimit -f 64; exec " +
+                                              std::string(VORNIX_EXE) + " >/dev/null')", root_);
+  EXPECT_EQ(interactive.code, 101);
+  EXPECT_EQ(interactive.err, "Run-time error 101: write error: File too large\n");
+
   // The targets are those of a batch without the limit.
   ASSERT_EQ(Batch({"to-dxf", "-o", (root_ / "free").string(), (in / "A.TVR").string(), (in / "C.TVR").string()}).code, 0);
   EXPECT_TRUE(ReadFile(out / "A.DXF") == ReadFile(root_ / "free" / "A.DXF"));
