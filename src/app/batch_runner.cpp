@@ -4,25 +4,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <list>
-#include <map>
-#include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <vector>
 
 #include "app/batch_plan.h"
 #include "app/batch_report.h"
