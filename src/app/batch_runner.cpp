@@ -4,25 +4,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <list>
-#include <map>
-#include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <vector>
 
 #include "app/batch_plan.h"
 #include "app/batch_report.h"
@@ -149,13 +142,13 @@ class Batch {
         }
       }
     }
-    // Every worker is gone: no target appears after this.
+    // Every worker is gone: no target appears after this. A signal held back until now is
+    // still noted, before the handlers go.
+    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_end_[i], nullptr);
     sigaction(SIGPIPE, &old_pipe_, nullptr);
     const int signal_number = interrupted;
-    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
-    long not_done = 0;
     if (signal_number != 0) {
       // The files done before the stop are listed; those it cut short or never began are
       // only counted.
@@ -168,7 +161,7 @@ class Batch {
         if (job.done && !job.cut) {
           Print(job);
         } else {
-          ++not_done;
+          ++not_done_;
         }
       }
     }
@@ -177,8 +170,8 @@ class Batch {
       // The previous report stays whole: this one lacks the files not done.
       csv_.Discard();
       streams_.errors << "vornix: stopped by " << SignalName(signal_number) << "; " << tally_.written
-                      << (tally_.written == 1 ? " target" : " targets") << " written, " << not_done
-                      << (not_done == 1 ? " file" : " files") << " not done\n" << std::flush;
+                      << (tally_.written == 1 ? " target" : " targets") << " written, " << not_done_
+                      << (not_done_ == 1 ? " file" : " files") << " not done\n" << std::flush;
       return 128 + signal_number;
     }
     if (csv_open_) {
@@ -406,7 +399,11 @@ class Batch {
     }
     while (printed_ < jobs_.size() && jobs_[printed_].done) {
       Job& next = jobs_[printed_++];
-      if (!next.cut) Print(next);
+      if (next.cut) {
+        ++not_done_;
+      } else {
+        Print(next);
+      }
     }
     // Redrawn at most ten times a second, and for the last file.
     const Clock::time_point now = Clock::now();
@@ -498,6 +495,7 @@ class Batch {
   std::uintmax_t bytes_done_ = 0;
   long messages_ = 0;
   RunTally tally_;
+  long not_done_ = 0;  // files that a stop cut short or that it kept from being begun
 };
 
 }  // namespace
