@@ -132,6 +132,7 @@ class Parser {
         {"--force", Applies::kTranslate, [](BatchOptions& b, Given&) { b.force = true; }},
         {"-r", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
         {"--recursive", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
+        {"--update", Applies::kBoth, [](BatchOptions& b, Given&) { b.update = true; }},
         {"--messages", Applies::kTranslate, [](BatchOptions& b, Given&) { b.messages = true; }},
         {"--elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = true; g.elevation = true; }},
         {"--no-elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = false; g.elevation = true; }},
@@ -192,6 +193,7 @@ class Parser {
         {"--report", Applies::kTranslate, "a file name"},
         {"--output", Applies::kBoth, "a folder"},
         {"--jobs", Applies::kBoth, "a number from 1 to 4096"},
+        {"--shard", Applies::kBoth, "I/N, share I of N, 1 <= I <= N <= 100000"},
     };
     std::string_view name;
     const std::size_t equals = arg.find('=');
@@ -239,6 +241,14 @@ class Parser {
     } else if (name == "--output") {
       if (value->empty()) return wrong;
       o.output_dir = std::string(*value);
+    } else if (name == "--shard") {
+      const std::size_t slash = value->find('/');
+      if (slash == std::string_view::npos) return wrong;
+      const auto count = Number(value->substr(slash + 1), 1, 100000);
+      const auto index = count ? Number(value->substr(0, slash), 1, *count) : std::nullopt;
+      if (!index) return wrong;
+      o.shard_index = *index;
+      o.shard_count = *count;
     } else if (name == "--jobs") {
       const auto n = Number(*value, 1, 4096);
       if (!n) return wrong;
@@ -327,21 +337,31 @@ Options of to-tvrl (the questions of the DXF-to-TVRL dialogs):
   --font N                 font of all text: 1 Box, 2 Slant, 3 Bold, 4 S Bold,
                            5 Bold2, 6 S Bold2 [1]
 
-Options of to-dxf and to-tvrl (-r, -o and -j also of preview):
+Options of to-dxf and to-tvrl (-r, -o, --update, --shard and -j also of preview):
   -r, --recursive          a folder stands for every file below it, not only those in it
   -o DIR, --output DIR     write the targets into DIR (made when missing) [beside source]
   --force                  write over targets that exist (never over a source)
+  --update                 translate only files whose target is missing or older than
+                           the source; a newer target is reported up to date
+  --shard I/N              do only share I of N of the files (1/3, 2/3, 3/3), chosen by
+                           their path below the folder named, for runs on many machines
   -j N, --jobs N           translate N files at once [the number of cores]
   --messages               list each file's messages after its report line
   --report FILE.csv        also write the report as CSV: source, target, bytes,
-                           entities, messages, seconds, error
+                           entities, messages, seconds, error; put in place when the
+                           run ends; never a source or a target, nor a file that is
+                           no report of vornix (unless --force)
 
 The report has one line per file: its name, the entity count (the DXF entities written,
-or read for to-tvrl) and the number of messages. Messages in the data never stop a
-translation. On a terminal a progress line is kept on standard error.
+or read for to-tvrl) and the number of messages; a closing summary counts the files, the
+entities, the messages and the kinds of entities that were not drawn. Messages in the
+data never stop a translation. On a terminal a progress line is kept on standard error.
+Control characters in names are shown escaped (\n, \e, \xHH); the CSV has them exact.
 
-Exit codes: 0 every file translated; 1 a file could not be read or written; 2 a wrong
-command line. Each failure is named in one line on standard error.
+Exit codes: 0 every file translated (or up to date); 1 a file could not be read or
+written; 2 a wrong command line; 129, 130, 143 stopped by SIGHUP, Ctrl-C or SIGTERM
+(the files being translated are dropped, the targets written stay). Each failure is
+named in one line on standard error.
 )";
 }
 

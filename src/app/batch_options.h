@@ -40,6 +40,9 @@ struct BatchOptions {
   std::string output_dir;  // empty: beside each source
   bool force = false;
   bool recursive = false;  // a folder stands for every file below it, not only those in it
+  bool update = false;     // leave a target newer than its source alone, replace an older one
+  int shard_index = 1;     // --shard I/N: this run does share I (1 to N) of N
+  int shard_count = 1;
   int jobs = 0;  // 0: one per core
   bool messages = false;
   std::string report_csv;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "app/not_drawn.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ struct FileOutcome {
   long entities = 0;
   long message_count = 0;
   std::vector<std::string> messages;  // as the error window showed them (PC characters)
+  NotDrawnKinds not_drawn;            // what the messages say was not drawn
   double seconds = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/batch_plan.h"
+#include "app/batch_report.h"
 #include "app/catalogue_page.h"
 #include "app/source_tree.h"
 #include "app/svg_preview.h"
@@ -136,7 +137,7 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
   std::error_code ec;
   fs::create_directories(out, ec);
   if (!fs::is_directory(out, ec)) {
-    streams.errors << "vornix: " << options.output_dir << ": the folder cannot be made\n";
+    streams.errors << "vornix: " << TerminalText(options.output_dir) << ": the folder cannot be made\n";
     return 1;
   }
   int failures = 0;
@@ -145,7 +146,7 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
   for (std::size_t n = 0; n < options.files.size(); ++n) {
     for (SourceFile& found : ListSources({options.files[n]}, kinds, true)) {
       if (!found.refused.empty()) {
-        streams.errors << "vornix: " << found.path.string() << ": " << found.refused << '\n';
+        streams.errors << "vornix: " << TerminalText(found.path.string()) << ": " << TerminalText(found.refused) << '\n';
         ++failures;
         continue;
       }
@@ -205,7 +206,7 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
   entries.reserve(drawings.size());
   for (Drawing& d : drawings) {
     if (!d.entry.error.empty()) {
-      streams.errors << "vornix: " << d.shown.string() << ": " << d.entry.error << '\n';
+      streams.errors << "vornix: " << TerminalText(d.shown.string()) << ": " << TerminalText(d.entry.error) << '\n';
       ++failures;
     }
     entries.push_back(std::move(d.entry));
@@ -219,17 +220,17 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
     html.close();
     if (!html) {
       fs::remove(partial, ec);
-      streams.errors << "vornix: " << page.string() << ": the page cannot be written\n";
+      streams.errors << "vornix: " << TerminalText(page.string()) << ": the page cannot be written\n";
       return 1;
     }
   }
   fs::rename(partial, page, ec);
   if (ec) {
     fs::remove(partial, ec);
-    streams.errors << "vornix: " << page.string() << ": the page cannot be written\n";
+    streams.errors << "vornix: " << TerminalText(page.string()) << ": the page cannot be written\n";
     return 1;
   }
-  streams.report << (fs::path(options.output_dir) / kPageName).string() << ": " << entries.size()
+  streams.report << TerminalText((fs::path(options.output_dir) / kPageName).string()) << ": " << entries.size()
                  << (entries.size() == 1 ? " drawing" : " drawings") << '\n';
   return failures == 0 ? 0 : 1;
 }

@@ -84,6 +84,9 @@ int RunCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) a write fails as on a full disk, with the run-time
+  // error 101 and the target closed, instead of the program dying in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1) {
     std::signal(SIGPIPE, SIG_IGN);
     return RunCommandLine(argc, argv);
