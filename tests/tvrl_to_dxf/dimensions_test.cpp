@@ -128,8 +128,8 @@ TEST_F(DimensionsTest, LinearDimensionGroups) {
   }
 }
 
-// The DIMENSION shows the text of its block: every line, with the special characters as
-// its TEXT entities have them; no text is a blank, not the measured value.
+// The DIMENSION shows the text of its block: every line, with the special characters by
+// their names; no text is a blank, not the measured value.
 TEST_F(DimensionsTest, DimensionTextIsTheBlocksText) {
   struct Case {
     int count;
@@ -137,7 +137,7 @@ TEST_F(DimensionsTest, DimensionTextIsTheBlocksText) {
     const char* text;
   };
   const Case cases[] = {
-      {0, {"45\xF8"}, "1 45%%127\n"},
+      {0, {"45\xF8 \xF1\xAE 0.1"}, "1 45%%d %%p%%c0.1\n"},
       {2, {"25", "+0.1", "-0.1"}, "1 25\\P+0.1\\P-0.1\n"},
       {0, {""}, "1  \n"},
       {-1, {}, "1  \n"},
