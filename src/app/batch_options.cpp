@@ -331,7 +331,7 @@ but for the DXF form):
   --elevation              2D only: elevate entities to the starting point height [on]
   --no-elevation
   --polylines | --lines    curves and polygons as polylines or as single lines
-                           [lines for version A, polylines for B; C has lines only]
+                           [lines for R12 and A, polylines for B; C has lines only]
   --arcs-as-segments       view 1 arcs and circles cut into segments too [off]
   --text                   translate text of views other than view 1 [off]
   --drawing                translate drawing entities of other views [off]
