@@ -10,7 +10,8 @@
 #   bench/run.sh --smoke         1 MB, one run: a quick check that every translation
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
-#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines dxf-inserts)
+#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines dxf-inserts
+#                                dxf-curves)
 #   bench/run.sh --tmux          also times the 10 MB translations in an 80x25 tmux
 #                                session, the screen shown against /dev/null
 #
@@ -22,7 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNIX_BENCH_BUILD:-$root/build-bench}
 work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
 sizes="1 10 100"
-kinds="tvr tvr-lines dxf dxf-lines dxf-inserts"
+kinds="tvr tvr-lines dxf dxf-lines dxf-inserts dxf-curves"
 runs=3
 smoke=0
 tmux_check=0
@@ -97,6 +98,7 @@ for size in $sizes; do
       dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
       dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
       dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
+      dxf-curves) direction=b; name=C${size}.DXF; target=C${size}O.TVR ;;
     esac
     if [ ! -s "$name" ] || [ ! -s "$name.count" ] || [ "$make_drawing" -nt "$name.count" ]; then
       "$make_drawing" "$kind" "$size" "$name" > "$name.count"

@@ -12,8 +12,9 @@ namespace dxf_to_tvrl {
 namespace {
 
 // A chord may stray from the curve by this part of the spline's size (the diagonal of
-// the box around its control or fit points).
-constexpr double kStrayOfSize = 1e-4;
+// the box around its control or fit points): about what arcs cut into 9 degree segments
+// stray from a circle of that diagonal.
+constexpr double kStrayOfSize = 1e-3;
 // Each knot span is cut into this many pieces first, so that a turn within the span is
 // not missed, and each piece is halved again at most this many times.
 constexpr int kFirstPieces = 4;
