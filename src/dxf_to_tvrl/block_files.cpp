@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
@@ -255,6 +256,17 @@ void AppendLeaderLine(DxfEntity& e) {
   Lift(e, 1, 2);
   PutLineRecord(e);
 }
+
+// A face of a curve's fill as a SOLID record, which keeps its corners in DXF order.
+void AppendCurveFace(DxfEntity& e) {
+  std::swap(e.X[3], e.X[4]);
+  std::swap(e.Y[3], e.Y[4]);
+  std::swap(e.Z[3], e.Z[4]);
+  Lift(e, 1, 4);
+  PutFaceRecord(e, static_cast<int>(EntityKind::kSolid));
+}
+const CurveSteps kRecordedCurves = {kRecordedPolyline, AppendCurveFace, AppendLeaderLine};
+const CurveSteps kUnrecordedCurves = {kUnrecordedPolyline, RecordNothing, RecordNothing};
 
 void AppendRecord(DxfEntity& e) {
   switch (e.Kind) {
@@ -576,6 +588,10 @@ std::string WriteBlockEntity() {
   ClassifyEntity(word, e.Kind);
   if (IsLightPolyline(word, e.Kind)) {
     ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
+    return word;
+  }
+  if (IsCurveEntity(word)) {
+    ReadCurveEntity(word, e, block_file.open ? kRecordedCurves : kUnrecordedCurves);
     return word;
   }
   if (IsLeader(word, e.Kind)) {
