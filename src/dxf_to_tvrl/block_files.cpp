@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
@@ -35,6 +36,10 @@ namespace {
 struct BlockFileNames {
   std::unordered_map<std::string, std::string> file_of_block;
   std::unordered_set<std::string> bases_taken;
+  // For each block's own base, the first number not yet found taken: names are only ever
+  // taken, so the search for the next look-alike block starts there, not at the own base
+  // again, and a drawing of many look-alike names costs no more per block than another.
+  std::unordered_map<std::string, int> next_number;
 };
 BlockFileNames names;
 
@@ -127,15 +132,17 @@ std::string FileNameOfBase(std::string_view base) {
 // neither another block nor a file on the drive has.
 bool ChooseBase(std::string_view block_name, std::string& base) {
   const std::string own = BlockBaseName(block_name);
-  for (int n = 0; n <= kMostNumberedNames; ++n) {
+  int& n = names.next_number.try_emplace(own, 0).first->second;
+  for (; n <= kMostNumberedNames; ++n) {
     std::string candidate = own;
     if (n > 0) {
       const std::string suffix = "~" + std::string(FormatInteger(n).View());
       candidate = own.substr(0, kBaseLength - suffix.size()) + suffix;
     }
     if (names.bases_taken.count(candidate) != 0) continue;
-    if (platform::Files().Exists(FileNameOfBase(candidate))) continue;
+    if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
     base = candidate;
+    ++n;
     return true;
   }
   return false;
@@ -255,6 +262,17 @@ void AppendLeaderLine(DxfEntity& e) {
   Lift(e, 1, 2);
   PutLineRecord(e);
 }
+
+// A face of a curve's fill as a SOLID record, which keeps its corners in DXF order.
+void AppendCurveFace(DxfEntity& e) {
+  std::swap(e.X[3], e.X[4]);
+  std::swap(e.Y[3], e.Y[4]);
+  std::swap(e.Z[3], e.Z[4]);
+  Lift(e, 1, 4);
+  PutFaceRecord(e, static_cast<int>(EntityKind::kSolid));
+}
+const CurveSteps kRecordedCurves = {kRecordedPolyline, AppendCurveFace, AppendLeaderLine};
+const CurveSteps kUnrecordedCurves = {kUnrecordedPolyline, RecordNothing, RecordNothing};
 
 void AppendRecord(DxfEntity& e) {
   switch (e.Kind) {
@@ -577,6 +595,10 @@ std::string WriteBlockEntity() {
   if (ReadLaterEntity(word, e, block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
   if (IsLightPolyline(word, e.Kind)) {
     ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
+    return word;
+  }
+  if (IsCurveEntity(word)) {
+    ReadCurveEntity(word, e, block_file.open ? kRecordedCurves : kUnrecordedCurves);
     return word;
   }
   if (IsLeader(word, e.Kind)) {

@@ -267,7 +267,7 @@ void ReadMText(DxfEntity& e, void (*line)(DxfEntity& text)) {
     ReadGroupCode(code);
   }
   ResolveEntityLayer(e);
-  if (cut) Report(shell::msg::kDrawnInPart, "MTEXT", "text beyond 65536 characters");
+  if (cut) Report(shell::msg::kCurveDrawnInPart, "MTEXT", "text beyond 65536 characters");
 
   double height = e.Size;
   if (!(height > 0) || !std::isfinite(height)) height = 1;
