@@ -80,7 +80,8 @@ def words_of(text):
 def entity_texts(entity):
     kind = entity.dxftype()
     if kind == "MTEXT":
-        return entity.plain_text()
+        # This reader's plain text keeps the non-breaking blank's code.
+        return entity.plain_text().replace("\\~", " ")
     if kind == "ATTRIB" and entity.dxf.get("flags", 0) & 1:
         return ""  # invisible
     return entity.dxf.get("text", "")
