@@ -41,6 +41,7 @@ const char* CommandName(Command command) {
     case Command::kToDxf: return "to-dxf";
     case Command::kToTvrl: return "to-tvrl";
     case Command::kPreview: return "preview";
+    case Command::kCatalogue: return "catalogue";
     default: return "vornix";
   }
 }
@@ -68,8 +69,11 @@ class Parser {
       o.command = Command::kToTvrl;
     } else if (first == "preview") {
       o.command = Command::kPreview;
+    } else if (first == "catalogue") {
+      o.command = Command::kCatalogue;
+      o.recursive = true;
     } else {
-      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl or preview; see vornix --help)";
+      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl, preview or catalogue; see vornix --help)";
       return result;
     }
     bool options_end = false;
@@ -180,7 +184,7 @@ class Parser {
       std::string_view expected;  // for the reason of a wrong value
     };
     static constexpr Valued kValued[] = {
-        {"--dxf-version", Applies::kDxf, "A, B or C"},
+        {"--dxf-version", Applies::kDxf, "R12, A, B or C"},
         {"--dimensions", Applies::kDxf, "2 or 3"},
         {"--blend", Applies::kDxf, "A, B or C"},
         {"--spline-segments", Applies::kDxf, "a number from 1 to 5"},
@@ -208,7 +212,8 @@ class Parser {
     if (!error.empty()) return error;
     const std::string wrong = "option " + std::string(name) + " takes " + std::string(option->expected) + ", not '" + std::string(*value) + "'";
     if (name == "--dxf-version") {
-      const auto c = Letter(*value, "ABC");
+      d.release12 = value->size() == 3 && Upper((*value)[0]) == 'R' && value->substr(1) == "12";
+      const auto c = d.release12 ? std::optional<char>('A') : Letter(*value, "ABC");
       if (!c) return wrong;
       d.version = *c;
     } else if (name == "--dimensions") {
@@ -257,6 +262,7 @@ class Parser {
   std::string Check(const BatchOptions& o) const {
     if (o.command == Command::kHelp || o.command == Command::kVersion) return {};
     if (o.files.empty()) return std::string(CommandName(o.command)) + " needs at least one FILE or folder (see vornix --help)";
+    if (o.command == Command::kCatalogue && o.output_dir.empty()) return "catalogue needs -o DIR, the folder of its page";
     if (o.command == Command::kToDxf) {
       if (o.dxf.dimensions == '3' && given_.elevation) {
         return "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3";
@@ -299,6 +305,9 @@ Usage:
   vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
   vornix preview [-r] [-o DIR] [-j N] FILE...
                                       write FILE.svg, a picture of each DXF or TVRL file
+  vornix catalogue [-j N] -o DIR FOLDER...
+                                      write DIR/index.html, a page showing every drawing
+                                      below the folders with its preview
   vornix --help | --version
 
 A FILE that is a folder stands for the files in it with the command's extension (.TVR for
@@ -306,11 +315,18 @@ to-dxf, .DXF for to-tvrl, both for preview), letter case ignored; with -r, for e
 such file below it, in folders of any depth (names starting with a dot are passed
 over). Each target is named like its source with the target extension (PART.TVR gives
 PART.DXF) and is written beside its source unless -o is given; below -o DIR a target
-keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A preview shows a TVRL program through its DXF
-translation with the dialogs' defaults; an existing FILE.svg is replaced.
+keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A
+preview shows a TVRL program through its DXF translation with the dialogs' defaults, in
+the Release 12 form; an existing FILE.svg is replaced.
 
-Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs):
-  --dxf-version A|B|C      A Version 2.6/Release 9, B Version 2.5, C prior to 2.5 [A]
+Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs,
+but for the DXF form):
+  --dxf-version R12|A|B|C  R12 Release 12: what A writes (layers, dimensions with their
+                           blocks) in the form that current CAD programs and libraries
+                           read whole; choose it to open the file today or to archive it.
+                           A Version 2.6/Release 9, as the interactive dialog writes it
+                           (lines as 3DLINE: for Release 9 and its contemporaries only);
+                           B Version 2.5, C prior to 2.5 (no dimension blocks) [R12]
   --dimensions 2|3         2D or 3D output [2]
   --elevation              2D only: elevate entities to the starting point height [on]
   --no-elevation

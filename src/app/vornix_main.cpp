@@ -13,6 +13,7 @@
 
 #include "app/batch_options.h"
 #include "app/batch_runner.h"
+#include "app/catalogue.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
 #include "platform/run_time_error.h"
@@ -75,7 +76,7 @@ int RunCommandLine(int argc, char** argv) {
     return 0;
   }
   const app::BatchStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) != 0};
-  const int code = app::RunBatch(options, streams);
+  const int code = options.command == app::Command::kCatalogue ? app::RunCatalogue(options, streams) : app::RunBatch(options, streams);
   std::cout.flush();
   return code;
 }
