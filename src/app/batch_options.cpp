@@ -184,7 +184,7 @@ class Parser {
       std::string_view expected;  // for the reason of a wrong value
     };
     static constexpr Valued kValued[] = {
-        {"--dxf-version", Applies::kDxf, "A, B or C"},
+        {"--dxf-version", Applies::kDxf, "R12, A, B or C"},
         {"--dimensions", Applies::kDxf, "2 or 3"},
         {"--blend", Applies::kDxf, "A, B or C"},
         {"--spline-segments", Applies::kDxf, "a number from 1 to 5"},
@@ -212,7 +212,8 @@ class Parser {
     if (!error.empty()) return error;
     const std::string wrong = "option " + std::string(name) + " takes " + std::string(option->expected) + ", not '" + std::string(*value) + "'";
     if (name == "--dxf-version") {
-      const auto c = Letter(*value, "ABC");
+      d.release12 = value->size() == 3 && Upper((*value)[0]) == 'R' && value->substr(1) == "12";
+      const auto c = d.release12 ? std::optional<char>('A') : Letter(*value, "ABC");
       if (!c) return wrong;
       d.version = *c;
     } else if (name == "--dimensions") {
@@ -314,16 +315,23 @@ to-dxf, .DXF for to-tvrl, both for preview), letter case ignored; with -r, for e
 such file below it, in folders of any depth (names starting with a dot are passed
 over). Each target is named like its source with the target extension (PART.TVR gives
 PART.DXF) and is written beside its source unless -o is given; below -o DIR a target
-keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A preview shows a TVRL program through its DXF
-translation with the dialogs' defaults; an existing FILE.svg is replaced.
+keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A
+preview shows a TVRL program through its DXF translation with the dialogs' defaults, in
+the Release 12 form; an existing FILE.svg is replaced.
 
-Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs):
-  --dxf-version A|B|C      A Version 2.6/Release 9, B Version 2.5, C prior to 2.5 [A]
+Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs,
+but for the DXF form):
+  --dxf-version R12|A|B|C  R12 Release 12: what A writes (layers, dimensions with their
+                           blocks) in the form that current CAD programs and libraries
+                           read whole; choose it to open the file today or to archive it.
+                           A Version 2.6/Release 9, as the interactive dialog writes it
+                           (lines as 3DLINE: for Release 9 and its contemporaries only);
+                           B Version 2.5, C prior to 2.5 (no dimension blocks) [R12]
   --dimensions 2|3         2D or 3D output [2]
   --elevation              2D only: elevate entities to the starting point height [on]
   --no-elevation
   --polylines | --lines    curves and polygons as polylines or as single lines
-                           [lines for version A, polylines for B; C has lines only]
+                           [lines for R12 and A, polylines for B; C has lines only]
   --arcs-as-segments       view 1 arcs and circles cut into segments too [off]
   --text                   translate text of views other than view 1 [off]
   --drawing                translate drawing entities of other views [off]

@@ -24,6 +24,9 @@ struct DxfAnswers {
   bool view_drawing = false;  // the same for drawing entities
   char blend = 'A';           // text and graphics order, asked when both occur
   int spline_segments = 1;    // 1 to 5, asked at the first spline
+  // --dxf-version R12 (the command line's default): version A's answers, the file in the
+  // Release 12 form that current software reads whole.
+  bool release12 = true;
 };
 
 // The answers of the DXF-to-TVRL dialogs.

@@ -4,25 +4,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <list>
-#include <map>
-#include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <vector>
 
 #include "app/batch_plan.h"
 #include "app/batch_report.h"
@@ -149,11 +142,12 @@ class Batch {
         }
       }
     }
-    // Every worker is gone: no target appears after this.
+    // Every worker is gone: no target appears after this. A signal held back until now is
+    // still noted, before the handlers go.
+    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_end_[i], nullptr);
     sigaction(SIGPIPE, &old_pipe_, nullptr);
     const int signal_number = interrupted;
-    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
     if (signal_number != 0) {
       // The files done before the stop are listed; those it cut short or never began are

@@ -230,6 +230,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
 
   DialogAnswerKeys keys(options.dxf, options.tvrl);
   platform::Console console(keys);
+  console.SetShowsProgress(false);
   keys.Attach(&console);
   shell::AttachConsole(console);
   ScratchGuard guard;
@@ -250,7 +251,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   try {
     shell::SelectWindow(shell::kTopPanel);
     if (to_dxf) {
-      tvrl_to_dxf::TranslateTvrlToDxf();
+      tvrl_to_dxf::TranslateTvrlToDxf(options.dxf.release12);
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }

@@ -18,16 +18,6 @@ namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 bool IsScratchName(const std::string& name) {
   return name.size() == kScratchPrefix.size() + 6 && name.compare(0, kScratchPrefix.size(), kScratchPrefix) == 0;
 }
@@ -45,9 +35,10 @@ bool ScratchDrive::Make(const fs::path& folder, int& error) {
   // unlocked while this one lives.
   const fs::path claim = path_ / ".vornix-claim";
   lock_fd_ = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (lock_fd_ < 0 || ::flock(lock_fd_, LOCK_EX) != 0 || !WriteAll(lock_fd_, kScratchMarkerText) ||
+  if (lock_fd_ < 0 || ::flock(lock_fd_, LOCK_EX) != 0 ||
+      ::write(lock_fd_, kScratchMarkerText.data(), kScratchMarkerText.size()) != static_cast<ssize_t>(kScratchMarkerText.size()) ||
       ::rename(claim.c_str(), (path_ / kScratchMarker).c_str()) != 0) {
-    error = errno;
+    error = errno != 0 ? errno : EIO;
     Remove();
     return false;
   }

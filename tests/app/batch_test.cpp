@@ -228,8 +228,8 @@ void BatchTest::CompareWithInteractive(const std::string& command, char menu, co
 
 TEST_F(BatchTest, TvrlToDxfTargetsAreThoseOfTheInteractiveTranslation) {
   const std::vector<AnswerSet> sets = {
-      {"defaults", {}, "\r\r\r\r\r\r\r", "\r", "\r"},
-      {"release9_3d", {"--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B", "--spline-segments", "5"}, "A3PYYN", "B", "5"},
+      {"release9", {"--dxf-version", "A"}, "\r\r\r\r\r\r\r", "\r", "\r"},
+      {"release9_3d", {"--dxf-version", "a", "--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B", "--spline-segments", "5"}, "A3PYYN", "B", "5"},
       {"version_b", {"--dxf-version", "b", "--lines", "--drawing", "--blend", "C", "--spline-segments=2"}, "B\r\rL\rNY", "C", "2"},
       {"version_c", {"--dxf-version", "C", "--no-elevation", "--arcs-as-segments"}, "C\rNYNN", "A", "1"},
   };
@@ -241,6 +241,42 @@ TEST_F(BatchTest, TvrlToDxfTargetsAreThoseOfTheInteractiveTranslation) {
       {"CURVE.TVR", "CURVE.DXF", true, true},
   };
   CompareWithInteractive("to-dxf", 'A', sets, fixtures);
+}
+
+// With no version option to-dxf writes the Release 12 form: the dialogs' version A file
+// with its version in the HEADER and LINE for 3DLINE; in 3D with polylines, 3D polylines.
+TEST_F(BatchTest, DefaultDxfFormIsRelease12) {
+  const auto release12 = [](std::string dxf) {
+    const std::string head = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+    if (dxf.compare(0, head.size(), head) == 0) dxf.insert(head.size(), "  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n");
+    for (std::size_t at = dxf.find("\r\n3DLINE\r\n"); at != std::string::npos; at = dxf.find("\r\n3DLINE\r\n", at)) {
+      dxf.replace(at, 10, "\r\nLINE\r\n");
+    }
+    return dxf;
+  };
+  for (const std::string option : {"", "--dxf-version=r12"}) {
+    SCOPED_TRACE(option);
+    const fs::path out = root_ / ("out" + option);
+    std::vector<std::string> args{"to-dxf", "-o", out.string()};
+    if (!option.empty()) args.push_back(option);
+    args.push_back((root_ / "src").string());
+    ASSERT_EQ(Batch(args).code, 0);
+    for (const char* name : {"MIXED", "DIMS", "SHAPES"}) {
+      SCOPED_TRACE(name);
+      const InteractiveRun dialog = Interactive('A', std::string(name) + ".TVR", std::string(name) + ".DXF", "\r\r\r\r\r\r\r\r\r");
+      const std::string written = ReadFile(out / (std::string(name) + ".DXF"));
+      EXPECT_EQ(written.find("3DLINE"), std::string::npos);
+      EXPECT_TRUE(written == release12(dialog.target)) << "not the Release 12 form of version A";
+    }
+  }
+  // A 3D polyline carries the z of its vertices.
+  const fs::path out = root_ / "out3d";
+  ASSERT_EQ(Batch({"to-dxf", "-o", out.string(), "--dimensions", "3", "--polylines", "--arcs-as-segments", (root_ / "src").string()}).code, 0);
+  const std::string curve = ReadFile(out / "CURVE.DXF");
+  EXPECT_NE(curve.find("POLYLINE\r\n  8\r\n"), std::string::npos);
+  EXPECT_NE(curve.find(" 66\r\n     1\r\n 70\r\n     8\r\n"), std::string::npos) << curve;
+  EXPECT_NE(curve.find(" 30\r\n"), std::string::npos);
+  EXPECT_NE(curve.find(" 70\r\n    32\r\n"), std::string::npos);
 }
 
 TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
@@ -410,7 +446,7 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
       {{"to-dxf", "--force=yes", "X"}, "unknown option --force (see vornix --help)"},
       {{"to-dxf", "--font", "2", "X"}, "option --font belongs to to-tvrl, not to to-dxf"},
       {{"to-tvrl", "--blend", "A", "X"}, "option --blend belongs to to-dxf, not to to-tvrl"},
-      {{"to-dxf", "--dxf-version", "D", "X"}, "option --dxf-version takes A, B or C, not 'D'"},
+      {{"to-dxf", "--dxf-version", "D", "X"}, "option --dxf-version takes R12, A, B or C, not 'D'"},
       {{"to-dxf", "--spline-segments=6", "X"}, "option --spline-segments takes a number from 1 to 5, not '6'"},
       {{"to-dxf", "X", "--dimensions"}, "option --dimensions needs a value (2 or 3)"},
       {{"to-dxf", "-j", "0", "X"}, "option -j takes a number of translations from 1 to 4096, not '0'"},
@@ -445,6 +481,16 @@ TEST(CommandLine, AnswersAndRunOptionsAreParsed) {
   EXPECT_EQ(o.jobs, 3);
   EXPECT_EQ(o.output_dir, "OUT");
   EXPECT_EQ(o.files, (std::vector<std::string>{"A.TVR", "--odd.TVR"}));
+  EXPECT_FALSE(o.dxf.release12);
+  // The DXF form: Release 12 unless a version is named.
+  EXPECT_TRUE(app::ParseCommandLine({"to-dxf", "X"}).options.dxf.release12);
+  for (const char* r12 : {"R12", "r12"}) {
+    const app::DxfAnswers a = app::ParseCommandLine({"to-dxf", "--dxf-version", r12, "X"}).options.dxf;
+    EXPECT_TRUE(a.release12);
+    EXPECT_EQ(a.version, 'A');
+  }
+  EXPECT_FALSE(app::ParseCommandLine({"to-dxf", "--dxf-version", "A", "X"}).options.dxf.release12);
+  EXPECT_NE(app::ParseCommandLine({"to-dxf", "--dxf-version", "R13", "X"}).error, "");
   EXPECT_FALSE(o.recursive || o.update);
   const app::BatchOptions archive = app::ParseCommandLine({"preview", "-r", "--update", "--shard", "2/5", "lib"}).options;
   EXPECT_TRUE(archive.recursive && archive.update);
