@@ -26,6 +26,10 @@ struct Work {
 void Dashes(const PatternLine& line, double phase, double from, double to, double period,
             void (*put)(void*, double, double), void* context, Work& work) {
   if (line.dashes.empty() || !(period > 0)) {
+    if (work.pieces >= kMostPatternPieces) {
+      work.cut = true;
+      return;
+    }
     put(context, from, to);
     ++work.pieces;
     return;
