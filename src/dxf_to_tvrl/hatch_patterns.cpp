@@ -85,6 +85,12 @@ void DrawFamily(const std::vector<FlatEdge>& edges, const PatternLine& line, Pat
   if (!std::isfinite(spacing) || std::fabs(spacing) < 1e-12) return;
   double period = 0;
   for (double dash : line.dashes) period += std::fabs(dash);
+  // Turning the edges into the family's frame is work too.
+  work.visits += edges.size();
+  if (work.visits > kMostPatternEdgeVisits) {
+    work.cut = true;
+    return;
+  }
   std::vector<FrameEdge> frame;
   frame.reserve(edges.size());
   double low = 0;

@@ -103,6 +103,16 @@ TEST(SplineCurves, ControlPointsKnotsAndWeightsGiveTheCurve) {
   ASSERT_EQ(SplinePoints(Spline(2, {0, 0, 0, 1, 1, 1}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {1, w, 1}), arc), nullptr);
   ASSERT_GT(arc.list.size(), 8u);
   for (const CurvePoint& p : arc.list) EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-12);
+  // Closed by its knots: the first control points repeated at the end under uniform
+  // knots, drawn over the knots where all its pieces are defined.
+  Points ring;
+  ASSERT_EQ(SplinePoints(Spline(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}),
+                         ring),
+            nullptr);
+  EXPECT_NEAR(ring.list.front().x, ring.list.back().x, 1e-12);
+  EXPECT_NEAR(ring.list.front().y, ring.list.back().y, 1e-12);
+  EXPECT_NEAR(ring.list.front().y, 2.0 / 3, 1e-12);  // (P0 + 4 P1 + P2) / 6 of the first span
   // Fit points are passed through, in order, with the given end directions.
   SplineData fit;
   fit.fit = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
