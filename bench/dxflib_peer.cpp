@@ -3,11 +3,14 @@
 // own parse of the file (group reading, number conversion, entity records) and nothing of
 // ours. bench/run.sh times it on the same generated inputs as the translation.
 //
-//   dxflib_peer FILE
+//   dxflib_peer FILE          the parse: one line of counts at the end, nothing per entity
+//   dxflib_peer --dump FILE   the parse and a dump: every entity written as one line of
+//                             its values with six decimals, as a translation writes them
 //
-// Prints one line of counts at the end, and nothing per entity: printing would add work
-// the library itself does not do. Exits 1 when the library cannot open the file.
+// The parse alone measures the library's own reading; the dump adds the writing of text
+// that a translation does too. Exits 1 when the library cannot open the file.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include <dl_creationadapter.h>
@@ -20,6 +23,7 @@ namespace {
 // makes sure the numbers are really converted and read, not only the group codes.
 class CountingReader final : public DL_CreationAdapter {
  public:
+  bool dump = false;
   long layers = 0;
   long blocks = 0;
   long points = 0;
@@ -44,18 +48,40 @@ class CountingReader final : public DL_CreationAdapter {
 
   void addLayer(const DL_LayerData&) override { ++layers; }
   void addBlock(const DL_BlockData& d) override { ++blocks; checksum += d.bpx; }
-  void addPoint(const DL_PointData& d) override { ++points; checksum += d.x; }
-  void addLine(const DL_LineData& d) override { ++lines; checksum += d.x1 + d.y2; }
-  void addArc(const DL_ArcData& d) override { ++arcs; checksum += d.radius; }
-  void addCircle(const DL_CircleData& d) override { ++circles; checksum += d.radius; }
+  void addPoint(const DL_PointData& d) override { ++points; checksum += d.x; Dump("POINT", {d.x, d.y, d.z}); }
+  void addLine(const DL_LineData& d) override {
+    ++lines;
+    checksum += d.x1 + d.y2;
+    Dump("LINE", {d.x1, d.y1, d.z1, d.x2, d.y2, d.z2});
+  }
+  void addArc(const DL_ArcData& d) override {
+    ++arcs;
+    checksum += d.radius;
+    Dump("ARC", {d.cx, d.cy, d.cz, d.radius, d.angle1, d.angle2});
+  }
+  void addCircle(const DL_CircleData& d) override {
+    ++circles;
+    checksum += d.radius;
+    Dump("CIRCLE", {d.cx, d.cy, d.cz, d.radius});
+  }
   void addEllipse(const DL_EllipseData& d) override { ++ellipses; checksum += d.cx; }
   void addPolyline(const DL_PolylineData& d) override { ++polylines; checksum += d.number; }
-  void addVertex(const DL_VertexData& d) override { ++vertices; checksum += d.x + d.bulge; }
+  void addVertex(const DL_VertexData& d) override {
+    ++vertices;
+    checksum += d.x + d.bulge;
+    Dump("VERTEX", {d.x, d.y, d.z, d.bulge});
+  }
   void addSpline(const DL_SplineData&) override { ++splines; }
-  void addInsert(const DL_InsertData& d) override { ++inserts; checksum += d.ipx + d.angle; }
+  void addInsert(const DL_InsertData& d) override {
+    ++inserts;
+    checksum += d.ipx + d.angle;
+    Dump("INSERT", {d.ipx, d.ipy, d.ipz, d.sx, d.sy, d.angle});
+  }
   void addText(const DL_TextData& d) override {
     ++texts;
     checksum += d.height + static_cast<double>(d.text.size());
+    Dump("TEXT", {d.ipx, d.ipy, d.ipz, d.height, d.angle});
+    if (dump) std::printf("%s\n", d.text.c_str());
   }
   void addMText(const DL_MTextData&) override { ++mtexts; }
   void addAttribute(const DL_AttributeData&) override { ++attributes; }
@@ -74,8 +100,16 @@ class CountingReader final : public DL_CreationAdapter {
   void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData&) override {
     Dimension(d);
   }
-  void add3dFace(const DL_3dFaceData& d) override { ++faces; checksum += d.x[0] + d.z[3]; }
-  void addSolid(const DL_SolidData& d) override { ++solids; checksum += d.x[0]; }
+  void add3dFace(const DL_3dFaceData& d) override {
+    ++faces;
+    checksum += d.x[0] + d.z[3];
+    Dump("3DFACE", {d.x[0], d.y[0], d.z[0], d.x[1], d.y[1], d.z[1], d.x[2], d.y[2], d.z[2], d.x[3], d.y[3], d.z[3]});
+  }
+  void addSolid(const DL_SolidData& d) override {
+    ++solids;
+    checksum += d.x[0];
+    Dump("SOLID", {d.x[0], d.y[0], d.z[0], d.x[1], d.y[1], d.z[1], d.x[2], d.y[2], d.z[2], d.x[3], d.y[3], d.z[3]});
+  }
   void addTrace(const DL_TraceData&) override { ++traces; }
   void addHatch(const DL_HatchData&) override { ++hatches; }
   void addLeader(const DL_LeaderData&) override { ++leaders; }
@@ -84,20 +118,32 @@ class CountingReader final : public DL_CreationAdapter {
   void Dimension(const DL_DimensionData& d) {
     ++dimensions;
     checksum += d.dpx;
+    Dump("DIMENSION", {d.dpx, d.dpy, d.dpz, d.mpx, d.mpy, d.mpz});
+  }
+  void Dump(const char* kind, std::initializer_list<double> values) const {
+    if (!dump) return;
+    std::fputs(kind, stdout);
+    for (const double value : values) std::printf(" %.6f", value);
+    std::fputc('\n', stdout);
   }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: dxflib_peer FILE\n");
+  const bool dump = argc == 3 && std::string(argv[1]) == "--dump";
+  if (argc != 2 && !dump) {
+    std::fprintf(stderr, "usage: dxflib_peer [--dump] FILE\n");
     return 2;
   }
+  const char* file = argv[argc - 1];
   CountingReader reader;
+  reader.dump = dump;
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   DL_Dxf dxf;
-  if (!dxf.in(argv[1], &reader)) {
-    std::fprintf(stderr, "dxflib_peer: cannot read %s\n", argv[1]);
+  if (!dxf.in(file, &reader)) {
+    std::fprintf(stderr, "dxflib_peer: cannot read %s\n", file);
     return 1;
   }
   std::printf(

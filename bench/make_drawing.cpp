@@ -15,6 +15,17 @@
 //   dxf-inserts  inserts of a block nested three deep, and nothing else
 //   dxf-curves   splines, ellipses and hatches (solid and patterned) of later releases
 //
+// and the growth kinds, whose second argument is a count instead of a size, so that the
+// benchmark can show that the cost grows with the work and no faster:
+//   dxf-blocks   that many blocks, each used once: anonymous inserts (*U), details whose
+//                long names agree in their first eight characters (DETAIL_00001, ...),
+//                and dimension pictures (*D) with their dimensions
+//   tvr-arrays   64 large arrays that fill the memory kept for arrays, then that many
+//                small arrays defined one after another and used only after all of them,
+//                so that each has a file of its own on the drive at the same time
+//   dxf-nesting  that many levels of blocks, each inserting the one below twice: the
+//                output doubles with every level
+//
 // The file grows until it holds at least the given size (fractions allowed: 0.5). The
 // number of entities or statements written goes to standard output as "entities N"
 // (for drawings with inserts also "inserts N", the inserts of the ENTITIES section, and
@@ -27,6 +38,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -308,6 +320,7 @@ void DxfHatch(DxfWriter& d, Sequence& s, bool solid) {
 struct Counts {
   std::uint64_t entities = 0;
   std::uint64_t inserts = 0;
+  std::uint64_t expanded = 0;  // block expansions; 0: kExpansionsPerInsert for each insert
 };
 
 Counts WriteDxf(Output& out, std::string_view kind, std::uint64_t target) {
@@ -361,6 +374,95 @@ Counts WriteDxf(Output& out, std::string_view kind, std::uint64_t target) {
   }
   d.G(0, "ENDSEC");
   d.G(0, "EOF");
+  return counts;
+}
+
+// One small picture of a block: three lines and an arc around (x, y).
+void DetailEntities(DxfWriter& d, double x, double y) {
+  d.G(0, "LINE").G(8, "0").G(10, x).G(20, y).G(30, 0.0).G(11, x + 4.0).G(21, y).G(31, 0.0);
+  d.G(0, "LINE").G(8, "0").G(10, x + 4.0).G(20, y).G(30, 0.0).G(11, x + 4.0).G(21, y + 3.0).G(31, 0.0);
+  d.G(0, "LINE").G(8, "0").G(10, x).G(20, y + 3.0).G(30, 0.0).G(11, x).G(21, y).G(31, 0.0);
+  d.G(0, "ARC").G(8, "0").G(10, x + 2.0).G(20, y + 3.0).G(30, 0.0).G(40, 2.0).G(50, 0.0).G(51, 180.0);
+}
+
+// The name of the growth drawing's block number n (from 1).
+std::string GrowthBlockName(int n) {
+  char name[24];
+  if (n % 2 == 0) {
+    std::snprintf(name, sizeof name, "*D%d", n);
+  } else if (n % 4 == 1) {
+    std::snprintf(name, sizeof name, "*U%d", n);
+  } else {
+    std::snprintf(name, sizeof name, "DETAIL_%05d", n);
+  }
+  return name;
+}
+
+Counts WriteDxfBlocks(Output& out, int blocks) {
+  DxfWriter d(out);
+  Sequence s;
+  Counts counts;
+  DxfTables(d);
+  d.G(0, "SECTION").G(2, "BLOCKS");
+  for (int n = 1; n <= blocks; ++n) {
+    d.G(0, "BLOCK").G(8, "0").G(2, GrowthBlockName(n)).I(70, n % 2 == 0 ? 1 : 0).G(10, 0.0).G(20, 0.0);
+    if (n % 2 == 0) {
+      d.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 2.5).G(11, 10.0).G(21, 2.5);
+      d.G(0, "SOLID").G(8, "0").G(10, 0.18).G(20, 2.56).G(11, 0.18).G(21, 2.44).G(12, 0.0).G(22, 2.5).G(13, 0.0).G(23, 2.5);
+      d.G(0, "TEXT").G(8, "0").G(10, 4.6).G(20, 2.7).G(40, 0.25).G(1, "10").G(50, 0.0);
+    } else {
+      DetailEntities(d, 0.0, 0.0);
+    }
+    d.G(0, "ENDBLK").G(8, "0");
+  }
+  d.G(0, "ENDSEC");
+  d.G(0, "SECTION").G(2, "ENTITIES");
+  for (int n = 1; n <= blocks; ++n) {
+    if (n % 2 == 0) {
+      d.G(0, "DIMENSION").G(8, "DIMS").G(2, GrowthBlockName(n)).G(10, 4.0).G(20, 1.0).G(30, 0.0);
+      d.G(11, 5.0).G(21, 2.7).G(31, 0.0).G(12, s.Coordinate()).G(22, s.Coordinate()).I(70, 0);
+    } else {
+      d.G(0, "INSERT").G(8, "WALLS").G(2, GrowthBlockName(n)).G(10, s.Coordinate()).G(20, s.Coordinate()).G(30, 0.0);
+      ++counts.inserts;
+    }
+    ++counts.entities;
+  }
+  d.G(0, "ENDSEC");
+  d.G(0, "EOF");
+  counts.expanded = counts.inserts;
+  return counts;
+}
+
+Counts WriteDxfNesting(Output& out, int levels) {
+  DxfWriter d(out);
+  Counts counts;
+  DxfTables(d);
+  d.G(0, "SECTION").G(2, "BLOCKS");
+  d.G(0, "BLOCK").G(8, "0").G(2, "LEVEL0").I(70, 0).G(10, 0.0).G(20, 0.0);
+  DetailEntities(d, 0.0, 0.0);
+  d.G(0, "CIRCLE").G(8, "0").G(10, 2.0).G(20, 1.5).G(30, 0.0).G(40, 0.5);
+  d.G(0, "ENDBLK").G(8, "0");
+  for (int level = 1; level <= levels; ++level) {
+    char name[24];
+    char below[24];
+    std::snprintf(name, sizeof name, "LEVEL%d", level);
+    std::snprintf(below, sizeof below, "LEVEL%d", level - 1);
+    const double step = static_cast<double>(1 << ((level + 1) / 2)) * 6.0;
+    d.G(0, "BLOCK").G(8, "0").G(2, name).I(70, 0).G(10, 0.0).G(20, 0.0);
+    d.G(0, "INSERT").G(8, "0").G(2, below).G(10, 0.0).G(20, 0.0).G(30, 0.0);
+    d.G(0, "INSERT").G(8, "0").G(2, below).G(10, level % 2 == 0 ? step : 0.0).G(20, level % 2 == 0 ? 0.0 : step).G(30, 0.0);
+    d.G(0, "ENDBLK").G(8, "0");
+  }
+  d.G(0, "ENDSEC");
+  d.G(0, "SECTION").G(2, "ENTITIES");
+  char top[24];
+  std::snprintf(top, sizeof top, "LEVEL%d", levels);
+  d.G(0, "INSERT").G(8, "WALLS").G(2, top).G(10, 0.0).G(20, 0.0).G(30, 0.0);
+  d.G(0, "ENDSEC");
+  d.G(0, "EOF");
+  counts.entities = 1;
+  counts.inserts = 1;
+  counts.expanded = (std::uint64_t{2} << levels) - 1;
   return counts;
 }
 
@@ -485,21 +587,83 @@ Counts WriteTvrl(Output& out, std::uint64_t target, bool with_arrays) {
   return counts;
 }
 
+// The large arrays take all the memory that held arrays may have, so that every small one
+// after them is a file; the values of each are 2730 points (8190 values).
+constexpr int kLargeArrays = 64;
+constexpr int kLargeArrayPoints = 2730;
+
+Counts WriteTvrlArrays(Output& out, int arrays) {
+  Sequence s;
+  Counts counts;
+  out.Text("VIEW 1,1,0,0,0,1,0,0,0,1");
+  out.EndLine();
+  out.Text("SET LEVEL, 1");
+  out.EndLine();
+  std::string values;
+  std::vector<double> large(kLargeArrayPoints * 3);
+  char name[16];
+  for (int n = 0; n < kLargeArrays; ++n) {
+    for (double& v : large) v = s.Coordinate();
+    std::snprintf(name, sizeof name, "BIG%d", n);
+    TvrlArray(out, name, large.data(), static_cast<int>(large.size()));
+  }
+  for (int n = 0; n < arrays; ++n) {
+    const double x = s.Coordinate();
+    const double y = s.Coordinate();
+    const double face[12] = {x, y, 0, x + 5, y, 0, x + 5, y + 5, 0, x, y + 5, 0};
+    std::snprintf(name, sizeof name, "A%d", n);
+    TvrlArray(out, name, face, 12);
+  }
+  for (int n = 0; n < arrays; ++n) {
+    out.Text("POLYGON 2,0,4,A");
+    out.Integer(n);
+    out.Text(",5,5");
+    out.EndLine();
+    ++counts.entities;
+  }
+  for (int n = 0; n < kLargeArrays; ++n) {
+    out.Text("POLYGON 1,0,");
+    out.Integer(kLargeArrayPoints);
+    out.Text(",BIG");
+    out.Integer(n);
+    out.Text(",6,5");
+    out.EndLine();
+    ++counts.entities;
+  }
+  out.Text("AUTO");
+  out.EndLine();
+  return counts;
+}
+
+bool IsGrowthKind(std::string_view kind) {
+  return kind == "dxf-blocks" || kind == "tvr-arrays" || kind == "dxf-nesting";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make_drawing tvr|tvr-lines|dxf|dxf-lines|dxf-inserts|dxf-curves <megabytes> <file>\n");
+    std::fprintf(stderr,
+                 "usage: make_drawing tvr|tvr-lines|dxf|dxf-lines|dxf-inserts|dxf-curves <megabytes> <file>\n"
+                 "       make_drawing dxf-blocks|tvr-arrays|dxf-nesting <count> <file>\n");
     return 2;
   }
   const std::string_view kind = argv[1];
   const double megabytes = std::strtod(argv[2], nullptr);
+  const bool growth = IsGrowthKind(kind);
   if (kind != "tvr" && kind != "tvr-lines" && kind != "dxf" && kind != "dxf-lines" && kind != "dxf-inserts" &&
-      kind != "dxf-curves") {
+      kind != "dxf-curves" && !growth) {
     std::fprintf(stderr, "make_drawing: unknown kind %s\n", argv[1]);
     return 2;
   }
-  if (!(megabytes > 0) || megabytes > 100000) {
+  const long count = std::strtol(argv[2], nullptr, 10);
+  // Nesting beyond 40 levels is not expanded, and 2^30 pictures would be far too many.
+  const long most = kind == "dxf-nesting" ? 30 : 1000000;
+  if (growth && (count < 1 || count > most)) {
+    std::fprintf(stderr, "make_drawing: count out of range: %s\n", argv[2]);
+    return 2;
+  }
+  if (!growth && (!(megabytes > 0) || megabytes > 100000)) {
     std::fprintf(stderr, "make_drawing: size out of range: %s\n", argv[2]);
     return 2;
   }
@@ -512,7 +676,16 @@ int main(int argc, char** argv) {
   Counts counts;
   {
     Output out(file);
-    counts = kind.substr(0, 3) == "tvr" ? WriteTvrl(out, target, kind == "tvr") : WriteDxf(out, kind, target);
+    const int n = static_cast<int>(count);
+    if (kind == "dxf-blocks") {
+      counts = WriteDxfBlocks(out, n);
+    } else if (kind == "tvr-arrays") {
+      counts = WriteTvrlArrays(out, n);
+    } else if (kind == "dxf-nesting") {
+      counts = WriteDxfNesting(out, n);
+    } else {
+      counts = kind.substr(0, 3) == "tvr" ? WriteTvrl(out, target, kind == "tvr") : WriteDxf(out, kind, target);
+    }
   }
   if (std::fclose(file) != 0) {
     std::perror(argv[3]);
@@ -521,7 +694,8 @@ int main(int argc, char** argv) {
   std::printf("entities %llu\n", static_cast<unsigned long long>(counts.entities));
   if (counts.inserts > 0) {
     std::printf("inserts %llu\n", static_cast<unsigned long long>(counts.inserts));
-    std::printf("expanded %llu\n", static_cast<unsigned long long>(counts.inserts * kExpansionsPerInsert));
+    const std::uint64_t expanded = counts.expanded != 0 ? counts.expanded : counts.inserts * kExpansionsPerInsert;
+    std::printf("expanded %llu\n", static_cast<unsigned long long>(expanded));
   }
   return 0;
 }

@@ -10,10 +10,20 @@
 #   bench/run.sh --smoke         1 MB, one run: a quick check that every translation
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
-#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines dxf-inserts
-#                                dxf-curves)
+#   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines
+#                                dxf-inserts
+#                                dxf-curves, and the growth cases blocks arrays nesting)
 #   bench/run.sh --tmux          also times the 10 MB translations in an 80x25 tmux
 #                                session, the screen shown against /dev/null
+#   bench/run.sh --vornix PATH   times that vornix binary (an older build) on the same inputs
+#
+# The growth cases do not depend on --sizes: each runs at a small and a large count (1000
+# and 8000 blocks, 1000 and 8000 array files, 14 and 17 levels of blocks that insert the
+# level below twice) and prints the ratio of the two times, which is 8 when the cost
+# grows as the work does; for the nesting, whose output doubles with every level, the
+# ratio of the costs per output byte, which is 1 when flat. Where dxflib_peer is built,
+# each DXF row also gives "x dump", the time of the peer's parse and dump of every entity
+# as text over the translation's.
 #
 # Environment: VORNIX_BENCH_BUILD (build folder, default build-bench in the source tree),
 # VORNIX_BENCH_DIR (where the inputs are kept between runs, default /tmp/vornix-bench).
@@ -23,8 +33,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNIX_BENCH_BUILD:-$root/build-bench}
 work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
 sizes="1 10 100"
-kinds="tvr tvr-lines dxf dxf-lines dxf-inserts dxf-curves"
+kinds="tvr tvr-lines dxf dxf-lines dxf-inserts dxf-curves blocks arrays nesting"
 runs=3
+vornix=""
+
 smoke=0
 tmux_check=0
 while [ $# -gt 0 ]; do
@@ -34,7 +46,8 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --kinds) kinds=$2; shift ;;
     --tmux) tmux_check=1 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --vornix) vornix=$(realpath "$2"); shift ;;
+    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -49,7 +62,7 @@ if cmake --build "$build" --target help 2>/dev/null | grep '^dxflib_peer:' >/dev
   peer=$build/bench/dxflib_peer
 fi
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
-vornix=$build/vornix
+vornix=${vornix:-$build/vornix}
 make_drawing=$build/bench/make_drawing
 mkdir -p "$work"
 timer=/usr/bin/time
@@ -89,58 +102,113 @@ best_of() {
 
 cd "$work"
 status=0
+
+# run_input <kind> <size or count> <label>: makes the input when it is missing or older
+# than the generator, times the translation (and the peer on DXF inputs) and prints the
+# row; leaves "time output_bytes" of the translation in the globals last_time and
+# last_output.
+last_time=""
+last_output=0
+run_input() {
+  local kind=$1 size=$2 label=$3 direction name target
+  case $kind in
+    tvr) direction=a; name=T${size}.TVR; target=T${size}O.DXF ;;
+    tvr-lines) direction=a; name=P${size}.TVR; target=P${size}O.DXF ;;
+    dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
+    dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
+    dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
+    dxf-curves) direction=b; name=C${size}.DXF; target=C${size}O.TVR ;;
+    dxf-blocks) direction=b; name=B${size}.DXF; target=B${size}O.TVR ;;
+    tvr-arrays) direction=a; name=R${size}.TVR; target=R${size}O.DXF ;;
+    dxf-nesting) direction=b; name=N${size}.DXF; target=N${size}O.TVR ;;
+  esac
+  if [ ! -s "$name" ] || [ ! -s "$name.count" ] || [ "$make_drawing" -nt "$name.count" ]; then
+    "$make_drawing" "$kind" "$size" "$name" > "$name.count"
+  fi
+  local entities inserts expanded bytes wc_time time peak peer_time dump_time
+  entities=$(awk '$1 == "entities" { print $2 }' "$name.count")
+  inserts=$(awk '$1 == "inserts" { print $2 }' "$name.count")
+  expanded=$(awk '$1 == "expanded" { print $2 }' "$name.count")
+  keys "$direction" "$name" "$target" > "keys.$kind"
+  bytes=$(stat -c %s "$name")
+  read -r wc_time _ < <(best_of "$runs" sh -c "wc -l < '$name' > /dev/null")
+  rm -f "$target"
+  last_time=""
+  if ! read -r time peak < <(best_of "$runs" sh -c "'$vornix' < 'keys.$kind' > /dev/null"); then
+    echo "$label: vornix failed" >&2
+    status=1
+    return
+  fi
+  if [ ! -s "$target" ]; then
+    echo "$label: no target file written" >&2
+    status=1
+    return
+  fi
+  last_time=$time
+  last_output=$(stat -c %s "$target")
+  # dxflib's own parse of the same DXF file, with callbacks that only count, and its parse
+  # with a dump of every entity. A file it cannot read is noted in the row: the peer's
+  # trouble is no failure of the translation.
+  peer_time=""
+  dump_time=""
+  if [ -n "$peer" ] && [ "$direction" = b ]; then
+    if ! read -r peer_time _ < <(best_of "$runs" sh -c "'$peer' '$name' > /dev/null"); then
+      peer_time=failed
+    elif ! read -r dump_time _ < <(best_of "$runs" sh -c "'$peer' --dump '$name' > /dev/null"); then
+      dump_time=""
+    fi
+  fi
+  awk -v k="$label" -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" -v i="$inserts" \
+      -v x="$expanded" -v d="$peer_time" -v u="$dump_time" -v o="$last_output" 'BEGIN {
+    mb = b / 1048576
+    printf "%-12s %8.1f %9.1f %13.0f %9.1f %9.3f %9.1f", k, mb, mb / t, e / t, p / 1024, t, t / w
+    if (i != "") printf "   inserts/s %.0f", i / t
+    if (x != "") printf "   expanded/s %.0f", x / t
+    if (d == "failed") printf "   dxflib failed"
+    else if (d != "") printf "   dxflib MB/s %.1f   x dxflib %.1f", mb / d, d / t
+    if (u != "") printf "   x dump %.1f", u / t
+    if (k ~ /^nesting/) printf "   output MB/s %.1f", o / 1048576 / t
+    printf "\n"
+  }'
+  rm -f "$target"
+}
+
 printf '%-12s %8s %9s %13s %9s %9s %9s\n' "input" "MB" "MB/s" "entities/s" "peak MB" "time s" "x wc -l"
+growth=""
+for kind in $kinds; do
+  case $kind in blocks|arrays|nesting) growth="$growth $kind" ;; esac
+done
 for size in $sizes; do
   for kind in $kinds; do
-    case $kind in
-      tvr) direction=a; name=T${size}.TVR; target=T${size}O.DXF ;;
-      tvr-lines) direction=a; name=P${size}.TVR; target=P${size}O.DXF ;;
-      dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
-      dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
-      dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
-      dxf-curves) direction=b; name=C${size}.DXF; target=C${size}O.TVR ;;
-    esac
-    if [ ! -s "$name" ] || [ ! -s "$name.count" ] || [ "$make_drawing" -nt "$name.count" ]; then
-      "$make_drawing" "$kind" "$size" "$name" > "$name.count"
-    fi
-    entities=$(awk '$1 == "entities" { print $2 }' "$name.count")
-    inserts=$(awk '$1 == "inserts" { print $2 }' "$name.count")
-    expanded=$(awk '$1 == "expanded" { print $2 }' "$name.count")
-    keys "$direction" "$name" "$target" > "keys.$kind"
-    bytes=$(stat -c %s "$name")
-    read -r wc_time _ < <(best_of "$runs" sh -c "wc -l < '$name' > /dev/null")
-    rm -f "$target"
-    if ! read -r time peak < <(best_of "$runs" sh -c "'$vornix' < 'keys.$kind' > /dev/null"); then
-      echo "$kind $size MB: vornix failed" >&2
-      status=1
-      continue
-    fi
-    if [ ! -s "$target" ]; then
-      echo "$kind $size MB: no target file written" >&2
-      status=1
-      continue
-    fi
-    # dxflib's own parse of the same DXF file, with callbacks that only count. A file it
-    # cannot read is noted in the row: the peer's trouble is no failure of the translation.
-    peer_time=""
-    if [ -n "$peer" ] && [ "$direction" = b ]; then
-      if ! read -r peer_time _ < <(best_of "$runs" sh -c "'$peer' '$name' > /dev/null"); then
-        peer_time=failed
-      fi
-    fi
-    awk -v k="$kind" -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" -v i="$inserts" \
-        -v x="$expanded" -v d="$peer_time" 'BEGIN {
-      mb = b / 1048576
-      printf "%-12s %8.1f %9.1f %13.0f %9.1f %9.3f %9.1f", k, mb, mb / t, e / t, p / 1024, t, t / w
-      if (i != "") printf "   inserts/s %.0f", i / t
-      if (x != "") printf "   expanded/s %.0f", x / t
-      if (d == "failed") printf "   dxflib failed"
-      else if (d != "") printf "   dxflib MB/s %.1f   x dxflib %.1f", mb / d, d / t
-      printf "\n"
-    }'
-    rm -f "$target"
+    case $kind in blocks|arrays|nesting) continue ;; esac
+    run_input "$kind" "$size" "$kind"
   done
 done
+
+# The growth cases: the same drawing at a small and a large count, and the ratio.
+ratios=()
+for kind in $growth; do
+  case $kind in
+    blocks) generator=dxf-blocks; small=1000; large=8000 ;;
+    arrays) generator=tvr-arrays; small=1000; large=8000 ;;
+    nesting) generator=dxf-nesting; small=14; large=17 ;;
+  esac
+  if [ "$smoke" = 1 ]; then
+    case $kind in nesting) small=8; large=11 ;; *) small=100; large=800 ;; esac
+  fi
+  run_input "$generator" "$small" "$kind-$small"
+  small_time=$last_time small_output=$last_output
+  run_input "$generator" "$large" "$kind-$large"
+  [ -n "$small_time" ] && [ -n "$last_time" ] || continue
+  if [ "$kind" = nesting ]; then
+    ratios+=("$(awk -v s="$small_time" -v l="$last_time" -v so="$small_output" -v lo="$last_output" -v a="$small" -v b="$large" 'BEGIN {
+      printf "growth %-8s %d to %d levels: output x%.1f, time x%.1f, cost per output byte x%.2f (flat: 1)", "nesting", a, b, lo / so, l / s, (l / lo) / (s / so) }')")
+  else
+    ratios+=("$(awk -v s="$small_time" -v l="$last_time" -v a="$small" -v b="$large" -v k="$kind" 'BEGIN {
+      printf "growth %-8s %d to %d: time x%.1f (linear: %.0f)", k, a, b, l / s, b / a }')")
+  fi
+done
+for line in "${ratios[@]}"; do echo "$line"; done
 
 if [ "$tmux_check" = 1 ]; then
   command -v tmux >/dev/null || { echo "bench/run.sh: tmux not installed" >&2; exit 1; }

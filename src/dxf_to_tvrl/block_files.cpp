@@ -35,6 +35,10 @@ namespace {
 struct BlockFileNames {
   std::unordered_map<std::string, std::string> file_of_block;
   std::unordered_set<std::string> bases_taken;
+  // For each block's own base, the first number not yet found taken: names are only ever
+  // taken, so the search for the next look-alike block starts there, not at the own base
+  // again, and a drawing of many look-alike names costs no more per block than another.
+  std::unordered_map<std::string, int> next_number;
 };
 BlockFileNames names;
 
@@ -127,15 +131,17 @@ std::string FileNameOfBase(std::string_view base) {
 // neither another block nor a file on the drive has.
 bool ChooseBase(std::string_view block_name, std::string& base) {
   const std::string own = BlockBaseName(block_name);
-  for (int n = 0; n <= kMostNumberedNames; ++n) {
+  int& n = names.next_number.try_emplace(own, 0).first->second;
+  for (; n <= kMostNumberedNames; ++n) {
     std::string candidate = own;
     if (n > 0) {
       const std::string suffix = "~" + std::string(FormatInteger(n).View());
       candidate = own.substr(0, kBaseLength - suffix.size()) + suffix;
     }
     if (names.bases_taken.count(candidate) != 0) continue;
-    if (platform::Files().Exists(FileNameOfBase(candidate))) continue;
+    if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
     base = candidate;
+    ++n;
     return true;
   }
   return false;
@@ -545,17 +551,18 @@ std::string BlockBaseName(std::string_view block_name) {
 }
 
 std::string BlockFileName(std::string_view block_name) {
-  const auto known = names.file_of_block.find(std::string(block_name.substr(0, kNameLength)));
+  const auto known = names.file_of_block.find(std::string(block_name));
   return known == names.file_of_block.end() ? std::string() : known->second;
 }
 
 void OpenBlockFile() {
   block_file.open = false;
-  const std::string block_name = block_file.BlockName.substr(0, kNameLength);
+  const std::string& block_name = block_file.BlockName;
   std::string file_name = BlockFileName(block_name);
   if (file_name.empty()) {
     std::string base;
-    if (ChooseBase(block_name, base)) {
+    // The file's name comes from the name's first 12 characters, as it always has.
+    if (ChooseBase(ShownName(block_name), base)) {
       file_name = FileNameOfBase(base);
       names.bases_taken.insert(base);
       names.file_of_block.emplace(block_name, file_name);
@@ -567,7 +574,7 @@ void OpenBlockFile() {
     block_file.open = true;
     return;
   }
-  Report(shell::msg::kWriteBlockFile, block_file.BlockName, " ");
+  Report(shell::msg::kWriteBlockFile, ShownName(block_file.BlockName), " ");
 }
 
 void CloseBlockFile() {
@@ -594,7 +601,7 @@ std::string WriteBlockEntity() {
   ReadEntityGroups(e);
   if (!block_file.open) return word;
   if (e.Kind == EntityKind::kNotRecognised) {
-    Report(shell::msg::kInvalidEntityInBlock, word, block_file.BlockName);
+    Report(shell::msg::kInvalidEntityInBlock, word, ShownName(block_file.BlockName));
     return word;
   }
   AppendRecord(e);
@@ -729,12 +736,12 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
       e.Angle1 = n.Next();
       e.Elevation = n.Next();
       ReadAttributes(n, e);
-      e.BlockName = NextText(kNameLength);
+      e.BlockName = NextText(kBlockNameLength);
       e.Layer = NextText(kNameLength);
       break;
     }
     case 18: {
-      e.BlockName = NextText(kNameLength);
+      e.BlockName = NextText(kBlockNameLength);
       LineNumbers n = NextNumbers();
       e.Flags = n.NextInteger();
       e.Colour = n.NextInteger();

@@ -64,6 +64,12 @@ class Console {
   // Sends every pending change to the presenter now.
   void Flush();
 
+  // Whether the screen shows progress (running counts). A console whose screen nobody
+  // watches, a batch run's, leaves them out; its questions and messages are still drawn,
+  // since the batch reads the questions back off the screen.
+  bool ShowsProgress() const { return shows_progress_; }
+  void SetShowsProgress(bool shows) { shows_progress_ = shows; }
+
   // Counts the screen operations so far: while it stays the same, so does the screen,
   // its region, colour and cursor. A running count uses it to change only its digits.
   std::uint64_t Generation() const { return generation_; }
@@ -73,6 +79,7 @@ class Console {
   VirtualScreen screen_;
   KeySource& keys_;
   ScreenPresenter* presenter_;
+  bool shows_progress_ = true;
   bool second_half_pending_ = false;  // the last key read was the zero of a two-key key
   int changes_unchecked_ = 0;          // screen operations since the clock was read
   std::uint64_t generation_ = 0;

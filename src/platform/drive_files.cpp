@@ -180,6 +180,7 @@ bool drive_root_set = false;
 
 void SetDriveRoot(std::string path) {
   ForgetShortNames();
+  OwnFiles().Clear();
   drive_root = std::move(path);
   drive_root_set = true;
 }
@@ -200,6 +201,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 std::optional<std::string> HostPath(std::string_view dos_name, NameKind kind) {
   if (dos_name.find('\0') != std::string_view::npos) return std::nullopt;
+  if (kind == NameKind::kFile) {
+    if (const std::string* place = OwnFiles().Place(dos_name)) return *place;
+  }
   const std::size_t colon = dos_name.find(':');
   std::string start;  // empty: the current directory
   if (colon != std::string_view::npos) {
@@ -357,9 +361,89 @@ bool FileSystem::SameFile(std::string_view dos_a, std::string_view dos_b) {
          info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
 }
 
+bool FileSystem::ListDirectory(const std::string& host_directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* stream = ::opendir(host_directory.empty() ? "." : host_directory.c_str());
+  if (stream == nullptr) return false;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(stream);
+  return true;
+}
+
 FileSystem& Files() { return file_system_in_use != nullptr ? *file_system_in_use : host_file_system; }
 
 void SetFileSystem(FileSystem* file_system) { file_system_in_use = file_system; }
+
+// ---- the translation's own files -------------------------------------------------------
+
+namespace {
+
+OwnFileTable own_files;
+
+// The drive part ("B:" or empty) and the bare name after it.
+std::pair<std::string_view, std::string_view> DriveAndBare(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') return {name.substr(0, 2), name.substr(2)};
+  return {{}, name};
+}
+
+}  // namespace
+
+OwnFileTable& OwnFiles() { return own_files; }
+
+bool OwnFileTable::Claim(std::string_view dos_name) {
+  const auto [drive, bare] = DriveAndBare(dos_name);
+  const bool plain = !bare.empty() && bare != "." && bare != ".." &&
+                     bare.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+  std::optional<std::string> directory;
+  if (plain) directory = drive.empty() ? std::optional<std::string>(std::string()) : DriveDirectory(drive[0]);
+  if (!directory) return !Files().Exists(dos_name);  // a drive that is not ready, or no plain name
+  const std::string key = UpperAscii(dos_name);
+  auto [at, added] = entries_.try_emplace(key);
+  Entry& entry = at->second;
+  if (added || !entry.made) entry = {std::string(dos_name), Join(*directory, HostNameFromPc(bare)), false};
+  if (!Files().Exists(dos_name)) return true;
+  if (!entry.made) entries_.erase(at);
+  return false;
+}
+
+void OwnFileTable::Register(std::string_view dos_name) {
+  const std::string key = UpperAscii(dos_name);
+  if (const auto known = entries_.find(key); known != entries_.end()) {
+    known->second.made = true;
+    return;
+  }
+  std::optional<std::string> place = HostPath(dos_name);
+  entries_.emplace(key, Entry{std::string(dos_name), place.value_or(std::string()), true});
+}
+
+const std::string* OwnFileTable::Place(std::string_view dos_name) const {
+  if (entries_.empty()) return nullptr;
+  const auto known = entries_.find(UpperAscii(dos_name));
+  return known == entries_.end() || known->second.place.empty() ? nullptr : &known->second.place;
+}
+
+void OwnFileTable::EraseMatching(std::string_view dos_pattern) {
+  const auto [pattern_drive, name_pattern] = DriveAndBare(dos_pattern);
+  for (auto at = entries_.begin(); at != entries_.end();) {
+    const auto [drive, bare] = DriveAndBare(at->second.name);
+    if (!EqualIgnoringCase(drive, pattern_drive) || !MatchesPattern(bare, name_pattern)) {
+      ++at;
+      continue;
+    }
+    if (at->second.made) Files().Erase(at->second.name);
+    at = entries_.erase(at);
+  }
+}
+
+void OwnFileTable::EraseAll() {
+  for (const auto& [key, entry] : entries_) {
+    if (entry.made) Files().Erase(entry.name);
+  }
+  entries_.clear();
+}
 
 bool ReadFileBytes(std::string_view dos_name, std::string& bytes, std::size_t limit) {
   bytes.clear();

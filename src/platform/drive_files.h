@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -23,7 +24,7 @@ namespace platform {
 
 // The directory that holds the drive directories. Defaults to the current directory at
 // the first call; tests point it at a scratch directory. Setting it forgets the short
-// aliases given so far.
+// aliases given so far and the places of the translation's own files.
 void SetDriveRoot(std::string path);
 const std::string& DriveRoot();
 
@@ -110,6 +111,10 @@ class FileSystem {
   virtual std::vector<FoundFile> FindWithLongNames(std::string_view dos_pattern);
   // True when both names denote one existing file.
   virtual bool SameFile(std::string_view dos_a, std::string_view dos_b);
+  // The names of the entries of a host directory ("" the current one), "." and ".." left
+  // out, in the order the host gives them; false when it cannot be read. Every look at a
+  // folder's entries (matching a name, a search) goes through here.
+  virtual bool ListDirectory(const std::string& host_directory, std::vector<std::string>& names);
 };
 
 // Closes a descriptor that the seam handed out.
@@ -123,6 +128,48 @@ inline bool EraseFile(std::string_view dos_name) { return Files().Erase(dos_name
 inline std::vector<std::string> FindFiles(std::string_view dos_pattern) {
   return Files().Find(dos_pattern);
 }
+
+// ---- the translation's own files -------------------------------------------------------
+
+// The temporary files of the translation under way, by their DOS names (drive and bare
+// name, as the translation made them), each with the host path it has. A name held here
+// resolves to that path at once, so making, opening and erasing one of these files never
+// looks at a folder's entries, however many there are: only the names that come from the
+// user go through the matching of HostPath. Lookups take constant time.
+class OwnFileTable {
+ public:
+  // Places dos_name, a bare name of DOS characters after an optional drive, in its
+  // folder under exactly that name, and says whether the name is free there: false when
+  // an entry of that name (of any kind) is on the drive already. A free name stays placed
+  // for the file about to be made.
+  bool Claim(std::string_view dos_name);
+  // The file of that name has been made: it is erased with the others. A name that was
+  // not claimed is placed where HostPath finds it.
+  void Register(std::string_view dos_name);
+  // The host path of a name placed here; nullptr for any other name.
+  const std::string* Place(std::string_view dos_name) const;
+  // Erases the files made whose names match the pattern (an optional drive, then a bare
+  // 8.3 pattern; see MatchesPattern) and forgets every name it matches; a file that
+  // cannot be erased is passed over.
+  void EraseMatching(std::string_view dos_pattern);
+  // Erases every file made and forgets every name.
+  void EraseAll();
+  // Forgets every name without erasing anything.
+  void Clear() { entries_.clear(); }
+  bool Empty() const { return entries_.empty(); }
+
+ private:
+  struct Entry {
+    std::string name;   // as the translation gave it
+    std::string place;  // the host path
+    bool made = false;
+  };
+  // By the name in upper case, as DOS compares names.
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+// The table of the translation under way.
+OwnFileTable& OwnFiles();
 
 // The whole contents of a file, when it opens and holds at most limit bytes; false (and
 // bytes empty) otherwise. A failed read is a run-time error.

@@ -1,7 +1,6 @@
 // Short aliases of long host names, made as DOS makes them and kept for the run.
 #include "platform/short_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/drive_files.h"
 #include "platform/pc_names.h"
 
 namespace platform {
@@ -118,13 +118,10 @@ std::vector<DosEntry> DosEntries(const std::string& directory) {
   const char* path = directory.empty() ? "." : directory.c_str();
   struct stat info {};
   if (::stat(path, &info) != 0) return entries;
-  DIR* stream = ::opendir(path);
-  if (stream == nullptr) return entries;
-  while (const dirent* entry = ::readdir(stream)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back({std::string(name), {}, {}});
-  }
-  ::closedir(stream);
+  std::vector<std::string> names;
+  if (!Files().ListDirectory(directory, names)) return entries;
+  entries.reserve(names.size());
+  for (std::string& name : names) entries.push_back({std::move(name), {}, {}});
 
   DirectoryAliases& aliases = state.directories[{info.st_dev, info.st_ino}];
   std::unordered_set<std::string> taken;

@@ -15,6 +15,8 @@ namespace {
 
 std::vector<std::string>* shown_messages = nullptr;
 std::vector<ReportedError>* report_listener = nullptr;
+MessageObserver message_observer = nullptr;
+void* message_observer_context = nullptr;
 
 constexpr int kWindowRows = 11;
 // The window is 40 columns wide, but a character in its last column would move the
@@ -70,6 +72,11 @@ void SetShownMessages(std::vector<std::string>* messages) { shown_messages = mes
 
 void SetReportListener(std::vector<ReportedError>* listener) { report_listener = listener; }
 
+void SetMessageObserver(MessageObserver observer, void* context) {
+  message_observer = observer;
+  message_observer_context = context;
+}
+
 std::string ErrorMessage(int code, std::string_view first, std::string_view second) {
   const auto form = std::find_if(kMessages.begin(), kMessages.end(),
                                  [code](const MessageForm& m) { return m.code == code; });
@@ -101,6 +108,7 @@ void ShowErrorText(std::string_view message) {
   message = message.substr(0, kMaxScreenText);
   if (errors.ErrorCount < 0) return;
   if (shown_messages != nullptr) shown_messages->emplace_back(message);
+  if (message_observer != nullptr) message_observer(message, message_observer_context);
   SelectWindow(kErrorWindow);
   // Counting on past the 16-bit limit would turn the count negative and silently suspend
   // every later report of the translation; it stays at its largest value instead.

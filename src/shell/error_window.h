@@ -65,6 +65,11 @@ void ShowErrorText(std::string_view message);
 // batch run lists them in its report); nullptr: none.
 void SetShownMessages(std::vector<std::string>* messages);
 
+// While set, called with every message the window shows, as it is shown (a batch run
+// tallies what its drawings lost without keeping the messages); nullptr: none.
+using MessageObserver = void (*)(std::string_view message, void* context);
+void SetMessageObserver(MessageObserver observer, void* context);
+
 // A report as made, before it became a message: code and arguments.
 struct ReportedError {
   int code = 0;

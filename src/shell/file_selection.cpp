@@ -1,8 +1,6 @@
 // File selection and temporary-file housekeeping.
 #include "shell/file_selection.h"
 
-#include <algorithm>
-
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/main_menu.h"
@@ -26,15 +24,6 @@ constexpr std::size_t kTypedNameLength = 40;
 std::string Cut(std::string text, std::size_t length) {
   if (text.size() > length) text.resize(length);
   return text;
-}
-
-// The drive part ("B:" or empty) and the bare name after it of a full name.
-std::string_view DrivePart(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2) : std::string_view{};
-}
-std::string_view BareName(std::string_view name) {
-  const std::size_t cut = name.find_last_of(":\\/");
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
 // The probe must leave alone whatever entry of its name was there before: it is created
@@ -91,18 +80,7 @@ void ListFiles(std::string_view pattern) {
 }
 
 void EraseTemporaryFiles(std::string_view pattern) {
-  const std::string drive_pattern = Cut(run.DefaultDrive + std::string(pattern), kPatternLength);
-  const std::string_view name_pattern = BareName(drive_pattern);
-  std::vector<std::string> kept;
-  for (const std::string& name : run.temporary_files) {
-    const bool on_drive = platform::EqualIgnoringCase(DrivePart(name), DrivePart(drive_pattern));
-    if (on_drive && platform::MatchesPattern(BareName(name), name_pattern)) {
-      platform::EraseFile(name);  // one that cannot be erased is skipped silently
-    } else {
-      kept.push_back(name);
-    }
-  }
-  run.temporary_files = std::move(kept);
+  platform::OwnFiles().EraseMatching(Cut(run.DefaultDrive + std::string(pattern), kPatternLength));
 }
 
 std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLength); }
@@ -119,7 +97,7 @@ void ResetRunState() {
   run.RunCount = 0;
   run.input_format_mark = ' ';
   run.output_format_mark = ' ';
-  run.temporary_files.clear();
+  platform::OwnFiles().Clear();
 }
 
 std::string CompleteName(std::string_view typed, std::string_view extension,
@@ -130,16 +108,11 @@ std::string CompleteName(std::string_view typed, std::string_view extension,
   return name;
 }
 
-void RegisterTemporaryFile(std::string_view dos_name) {
-  const auto known = std::find_if(run.temporary_files.begin(), run.temporary_files.end(),
-                                  [dos_name](const std::string& n) { return platform::EqualIgnoringCase(n, dos_name); });
-  if (known == run.temporary_files.end()) run.temporary_files.emplace_back(dos_name);
-}
+bool ClaimTemporaryFileName(std::string_view dos_name) { return platform::OwnFiles().Claim(dos_name); }
 
-void EraseAllTemporaryFiles() {
-  for (const std::string& name : run.temporary_files) platform::EraseFile(name);
-  run.temporary_files.clear();
-}
+void RegisterTemporaryFile(std::string_view dos_name) { platform::OwnFiles().Register(dos_name); }
+
+void EraseAllTemporaryFiles() { platform::OwnFiles().EraseAll(); }
 
 void ListOrEraseFiles(char mode, std::string_view pattern) {
   pattern = pattern.substr(0, kPatternLength);

@@ -26,9 +26,8 @@ struct RunState {
   int RunCount = 0;                 // earlier calls of SelectFiles in this run
   char input_format_mark = ' ';     // '1' DXF, '2' TVRL; read by ShowHeader
   char output_format_mark = ' ';    // blank until the source is open
-  // Temporary files the current translation created (as passed to the registry); the
-  // erase of mode 'E' touches no other file.
-  std::vector<std::string> temporary_files;
+  // The temporary files that the current translation made are in platform::OwnFiles();
+  // the erase of mode 'E' touches no other file.
 };
 
 // Owned here; ResetRunState is called once at program start.
@@ -49,8 +48,11 @@ void ListOrEraseFiles(char mode, std::string_view pattern);
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive);
 
-// Translators register each temporary file they create (its full name, with the default
-// drive) so that the erase at the end of the translation may remove it.
+// Translators claim the name of each temporary file before they make it (false when a
+// file of that name is on the drive: the name is the user's) and register each one they
+// made (its full name, with the default drive) so that the erase at the end of the
+// translation may remove it. Neither looks at the drive's folder.
+bool ClaimTemporaryFileName(std::string_view dos_name);
 void RegisterTemporaryFile(std::string_view dos_name);
 
 // Erases every temporary file registered and not yet erased: a translation that ends

@@ -38,6 +38,15 @@ CountOnScreen shown_count;
 }  // namespace
 
 void ShowCount(std::string_view label, int count) {
+  platform::Console& console = TheConsole();
+  CountOnScreen& last = shown_count;
+  // Where only the digits would change, a screen that nobody watches is left as it is:
+  // the count's place, region and cursor stay what they were, so whatever comes next
+  // (a question the batch reads back) is drawn where it would be.
+  if (!console.ShowsProgress() && last.console == &console && last.generation == console.Generation() &&
+      last.label == label) {
+    return;
+  }
   char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, count);
   const auto length = static_cast<std::size_t>(result.ptr - digits);
@@ -46,9 +55,6 @@ void ShowCount(std::string_view label, int count) {
   std::memset(text, ' ', pad);
   std::memcpy(text + pad, digits, length);
   const std::string_view shown(text, pad + length);
-
-  platform::Console& console = TheConsole();
-  CountOnScreen& last = shown_count;
   // A text at least as long as the last covers all of it, so writing it over the last
   // leaves the screen as the whole sequence would.
   if (last.console == &console && last.generation == console.Generation() && last.label == label &&

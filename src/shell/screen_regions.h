@@ -51,7 +51,7 @@ void SetColour(int colour);
 // aligned in 5 columns in light green, then a new line, exactly as SelectWindow, WriteAt,
 // Write and WriteLine would show it. When nothing has touched the screen since the last
 // count was shown, only the digits are written again: a count shown per entity of a large
-// file then costs a few cell writes.
+// file then costs a few cell writes. On a console that shows no progress, not even these.
 void ShowCount(std::string_view label, int count);
 
 // One key without echo, upper-cased (only 'a' to 'z' change).

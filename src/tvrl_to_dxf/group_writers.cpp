@@ -1,11 +1,12 @@
-// DXF group lines: the code and value forms, and the fast fixed-point real formatter.
+// DXF group lines: the code and value forms, reals in the shared six-decimal form.
 #include "tvrl_to_dxf/group_writers.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/six_decimals.h"
 
 namespace tvrl_to_dxf {
 
@@ -15,10 +16,6 @@ constexpr std::size_t kShortValueLength = 12;
 constexpr int kCodeWidth = 3;
 constexpr int kIntegerWidth = 6;
 constexpr int kDecimals = 6;
-constexpr double kDecimalScale = 1e6;
-// Below this magnitude the scaled value stays under 2^53 with room to spare, so the
-// integer path can hold it.
-constexpr double kFastPathLimit = 1e9;
 // Values longer than this go line by line through the sink rather than into the buffer.
 constexpr std::size_t kLongestDirectValue = 4096;
 constexpr std::size_t kNumberRoom = 32;  // a padded integer or a group code, with room over
@@ -144,38 +141,6 @@ void WriteStringGroup(GroupSink& sink, int code, std::string_view value) {
   sink.Line(WithoutControls(value, scratch));
 }
 
-// "00" to "99": the digits of a real are written two at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-void PutPair(char* out, std::uint32_t n) { std::memcpy(out, kDigitPairs + 2 * n, 2); }
-
-// The decimal digits of n, written in place from their last; returns their end.
-char* PutUnsigned(char* out, std::uint64_t n) {
-  std::size_t length = 1;
-  for (std::uint64_t bound = 10; length < 20 && n >= bound; bound *= 10) ++length;
-  char* const end = out + length;
-  char* at = end;
-  while (n >= 100) {
-    at -= 2;
-    PutPair(at, static_cast<std::uint32_t>(n % 100U));
-    n /= 100U;
-  }
-  if (n >= 10) {
-    PutPair(at - 2, static_cast<std::uint32_t>(n));
-  } else {
-    at[-1] = static_cast<char>('0' + n);
-  }
-  return end;
-}
-
-// The next double above a finite value of at least 0, as nextafter(v, +inf) gives it.
-double NextUp(double value) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1U);
-}
-
 }  // namespace
 
 std::string GroupCollector::Text() const {
@@ -188,33 +153,14 @@ std::string GroupCollector::Text() const {
 }
 
 std::size_t FormatReal(double value, char* buffer) {
-  if (!std::isfinite(value)) value = 0.0;
-  char* out = buffer;
-  const bool negative = value < 0.0;
-  if (negative) *out++ = '-';
-  const double magnitude = std::fabs(value);
-
-  if (magnitude < kFastPathLimit) {
-    // The product is off the exact one by at most an ulp, which matters only when the
-    // exact product lies that close to a half; those few values take the exact path.
-    const double scaled = magnitude * kDecimalScale;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    const double error = NextUp(scaled) - scaled;
-    if (std::fabs(fraction - 0.5) > error) {
-      const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
-      const std::uint64_t integer_part = units / 1000000U;
-      const auto decimals = static_cast<std::uint32_t>(units % 1000000U);
-      out = PutUnsigned(out, integer_part);
-      *out++ = '.';
-      PutPair(out, decimals / 10000U);
-      PutPair(out + 2, decimals / 100U % 100U);
-      PutPair(out + 4, decimals % 100U);
-      out += kDecimals;
-      return static_cast<std::size_t>(out - buffer);
-    }
+  // A minus sign only for a value below 0: not for a negative zero, nor for what is not
+  // finite, which is written as 0.
+  if (!std::isfinite(value) || value == 0.0) value = 0.0;
+  if (std::fabs(value) < platform::kSixDecimalsLimit) {
+    const std::size_t length = platform::SixDecimals(value, buffer);
+    if (length > 0) return length;
   }
-  const auto result = std::to_chars(out, buffer + kRealTextCapacity, magnitude, std::chars_format::fixed, kDecimals);
+  const auto result = std::to_chars(buffer, buffer + kRealTextCapacity, value, std::chars_format::fixed, kDecimals);
   return static_cast<std::size_t>(result.ptr - buffer);
 }
 

@@ -54,7 +54,7 @@ std::string ChooseTemporaryFileName(std::string_view base, std::string_view exte
     candidate = shell::run.DefaultDrive + candidate + std::string(extension);
     const std::string upper = Upper(candidate);
     if (files.NamesTaken.count(upper) != 0) continue;
-    if (platform::Files().Exists(candidate)) continue;
+    if (!shell::ClaimTemporaryFileName(candidate)) continue;
     files.NamesTaken.insert(upper);
     return candidate;
   }

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +119,28 @@ bool DecodePng(const std::string& png, Image& image) {
   return true;
 }
 
+
+// A DXF drawing of groups (code, value), each line ended by `end`.
+std::string Dxf(const std::vector<std::pair<int, std::string>>& groups, const std::string& end = "\r\n") {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + end + value + end;
+  return text;
+}
+
+void AddLine(std::vector<std::pair<int, std::string>>& g, double x0, double y0, double x1, double y1, int colour) {
+  g.insert(g.end(), {{0, "LINE"}, {8, "0"}, {62, std::to_string(colour)}, {10, std::to_string(x0)}, {20, std::to_string(y0)},
+                     {11, std::to_string(x1)}, {21, std::to_string(y1)}});
+}
+
+std::vector<std::pair<int, std::string>> EntitiesOnly(const std::vector<std::pair<int, std::string>>& entities) {
+  std::vector<std::pair<int, std::string>> g = {{0, "SECTION"}, {2, "ENTITIES"}};
+  g.insert(g.end(), entities.begin(), entities.end());
+  g.insert(g.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return g;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
 class PreviewTest : public ::testing::Test {
  protected:
   PreviewTest() {
@@ -174,7 +199,7 @@ TEST_F(PreviewTest, InkIsWhereTheDrawingHasEntitiesInTheirColours) {
   for (int x = 20; x < 200 && !caption; ++x) caption = image.Near(x, image.height - 15, 5, dark);
   EXPECT_TRUE(caption) << "the caption";
   const std::string svg = ReadFile(root_ / "KNOWN.DXF.svg");
-  EXPECT_NE(svg.find(">KNOWN.DXF \xe2\x80\x94 12 entities</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">KNOWN.DXF \xe2\x80\x94 9 entities</text>"), std::string::npos);
 }
 
 TEST_F(PreviewTest, TvrlProgramsAreShownThroughTheirTranslation) {
@@ -203,9 +228,124 @@ TEST_F(PreviewTest, TvrlProgramsAreShownThroughTheirTranslation) {
   EXPECT_EQ(names, std::vector<std::string>{"report"});
 }
 
+// One line in each entry of the colour index, on a 16 by 16 grid whose lines fall on pixel
+// centres (the picture is one pixel a unit), so that each line's middle pixel is its colour.
+TEST_F(PreviewTest, EveryColourIsTheStandardIndexs) {
+  if (!HaveRasteriser()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  std::vector<std::pair<int, std::string>> entities = {{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"},
+                                                       {0, "POINT"}, {8, "0"}, {10, "1000"}, {20, "1000"}};
+  for (int i = 0; i < 256; ++i) AddLine(entities, i % 16 * 62 + 10, i / 16 * 62 + 30.5, i % 16 * 62 + 50, i / 16 * 62 + 30.5, i);
+  WriteFile(root_ / "COLOURS.DXF", Dxf(EntitiesOnly(entities)));
+  ASSERT_EQ(Vornix("preview " + (root_ / "COLOURS.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Image image = Render(root_ / "COLOURS.DXF.svg");
+  ASSERT_EQ(image.width, 1040);
+  const auto colour_of = [&](int i) {
+    const Image::Pixel p = image.At(20 + i % 16 * 62 + 30, 1020 - (i / 16 * 62 + 31));
+    return (p.r << 16) | (p.g << 8) | p.b;
+  };
+  struct Known {
+    int index;
+    int rgb;
+  };
+  // 0 (by block) and 7 are black on white; the named colours, the first hue row in its
+  // ten shades, the pure hues of later rows, and the greys.
+  const Known known[] = {{0, 0x000000},   {1, 0xFF0000},   {2, 0xFFFF00},   {3, 0x00FF00},   {4, 0x00FFFF},
+                         {5, 0x0000FF},   {6, 0xFF00FF},   {7, 0x000000},   {8, 0x808080},   {9, 0xC0C0C0},
+                         {10, 0xFF0000},  {11, 0xFF7F7F},  {12, 0xA50000},  {13, 0xA55252},  {14, 0x7F0000},
+                         {15, 0x7F3F3F},  {16, 0x4C0000},  {17, 0x4C2626},  {18, 0x260000},  {19, 0x261313},
+                         {30, 0xFF7F00},  {50, 0xFFFF00},  {90, 0x00FF00},  {130, 0x00FFFF}, {170, 0x0000FF},
+                         {210, 0xFF00FF}, {250, 0x333333}, {251, 0x505050}, {252, 0x696969}, {253, 0x828282},
+                         {254, 0xBEBEBE}, {255, 0xFFFFFF}};
+  for (const Known& k : known) EXPECT_EQ(colour_of(k.index), k.rgb) << "colour " << k.index;
+  // Colours 10 to 249: twenty-four hues, each in five shades of falling value, full (one
+  // channel off) and pale (the lowest channel half the highest).
+  const int value[] = {255, 165, 127, 76, 38};
+  for (int i = 10; i < 250; ++i) {
+    const int rgb = colour_of(i);
+    const int r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+    const int shade = (i - 10) % 10;
+    EXPECT_EQ(std::max({r, g, b}), value[shade / 2]) << "colour " << i;
+    EXPECT_EQ(std::min({r, g, b}), shade % 2 == 0 ? 0 : value[shade / 2] / 2) << "colour " << i;
+  }
+}
+
+TEST_F(PreviewTest, TextRunsTheWidthTheDrawingGivesIt) {
+  if (!HaveRasteriser()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  // Ten capitals of height 10 and width factor 0.6 run 60 units from (0, 40); the points
+  // make the extents 0 to 100 both ways, ten pixels a unit.
+  const std::vector<std::pair<int, std::string>> entities = {
+      {0, "POINT"}, {8, "0"},  {10, "0"},  {20, "0"}, {0, "POINT"}, {8, "0"},  {10, "100"}, {20, "100"},
+      {0, "TEXT"},  {8, "0"},  {10, "0"},  {20, "40"}, {40, "10"},  {41, "0.6"}, {1, "HHHHHHHHHH"}};
+  WriteFile(root_ / "TEXT.DXF", Dxf(EntitiesOnly(entities)));
+  ASSERT_EQ(Vornix("preview " + (root_ / "TEXT.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Image image = Render(root_ / "TEXT.DXF.svg");
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width; ++x) {
+    for (int y = 20 + 10 * (100 - 52); y <= 20 + 10 * (100 - 38); ++y) {
+      if (!image.Ink(x, y)) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_NEAR(first, 20, 15);
+  EXPECT_NEAR(last, 20 + 600, 15) << "the text runs 60 units";
+}
+
+TEST_F(PreviewTest, SpecialCodesShowTheirCharacters) {
+  struct Case {
+    std::string_view name, dxf, shown;
+  };
+  const Case cases[] = {
+      {"diameter", "%%c20", "\xe2\x8c\x80" "20"},
+      {"degree and plus-minus", "90%%d %%p0.1", "90\xc2\xb0 \xc2\xb1" "0.1"},
+      {"capitals", "%%C%%D%%P", "\xe2\x8c\x80\xc2\xb0\xc2\xb1"},
+      {"percent", "100%%%", "100%"},
+      {"underline and overline switches", "%%uA%%u%%oB", "AB"},
+      {"character code", "%%065%%248", "A\xc2\xb0"},
+      {"unknown code and lone percents", "%%x 5% %%", "%%x 5% %%"},
+      {"markup", "<a & b>", "&lt;a &amp; b&gt;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(root_ / "SPECIAL.DXF",
+              Dxf(EntitiesOnly({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, std::string(c.dxf)}})));
+    ASSERT_EQ(Vornix("preview " + (root_ / "SPECIAL.DXF").string()), 0) << ReadFile(root_ / "report");
+    const std::string svg = ReadFile(root_ / "SPECIAL.DXF.svg");
+    EXPECT_NE(svg.find(">" + std::string(c.shown) + "</text>"), std::string::npos) << svg;
+  }
+}
+
+// A polyline with its vertices and an insert with its attributes are one entity each, as
+// CAD programs count them, whatever the line ends of the file.
+TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
+  std::vector<std::pair<int, std::string>> entities;
+  AddLine(entities, 0, 0, 10, 10, 1);
+  entities.insert(entities.end(), {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "5"},
+                                   {0, "VERTEX"}, {8, "0"}, {10, "5"}, {20, "5"}, {0, "SEQEND"}, {8, "0"},
+                                   {0, "INSERT"}, {8, "0"}, {2, "NONE"}, {66, "1"}, {10, "0"}, {20, "0"},
+                                   {0, "ATTRIB"}, {8, "0"}, {1, "V"}, {2, "T"}, {0, "SEQEND"}, {8, "0"}});
+  AddLine(entities, 10, 0, 0, 10, 3);
+  const std::pair<std::string, std::string> ends[] = {{"CRLF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+  std::string reference;
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    const fs::path dxf = root_ / (name + ".DXF");
+    WriteFile(dxf, Dxf(EntitiesOnly(entities), end));
+    ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + dxf.string()), 0);
+    const std::string report = ReadFile(root_ / "report");
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), dxf.string() + " -> " + (root_ / (name + ".DXF.svg")).string() + ": 4 entities\n");
+    std::string svg = ReadFile(root_ / (name + ".DXF.svg"));
+    EXPECT_NE(svg.find(">" + name + ".DXF \xe2\x80\x94 4 entities</text>"), std::string::npos);
+    svg = svg.substr(0, svg.rfind("<text"));
+    if (reference.empty()) reference = svg;
+    EXPECT_EQ(svg, reference) << "the same picture";
+  }
+}
+
 TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
   EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
-  EXPECT_EQ(ReadFile(root_ / "report"), "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
+  EXPECT_EQ(ReadFile(root_ / "report"),
+            "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n0 previews written: 0 entities; 1 failed\n");
 }
 
 }  // namespace

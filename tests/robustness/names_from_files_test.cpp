@@ -3,6 +3,7 @@
 // reads or erases is a plain name on the default drive, and nothing appears outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,6 +85,55 @@ TEST_F(NamesFromFilesTest, BlockNamesStayOnTheDefaultDrive) {
     EXPECT_EQ(outcome.fault, "");
     EXPECT_NE(outcome.target.find("LINE"), std::string::npos) << "the insert drew its block";
     ExpectOnlyDefaultDriveNames(name, ".BLK");
+  }
+}
+
+// The translation knows the files it made itself: making, reading and erasing hundreds
+// of block files or array files looks at no folder, so a drawing of many blocks costs
+// no more per block than one of a few. Only the names from the user are matched.
+TEST_F(NamesFromFilesTest, TemporaryFilesAreMadeWithoutListingAFolder) {
+  constexpr int kMany = 300;
+  std::string blocks;
+  std::string inserts;
+  std::string arrays;
+  std::string polygons;
+  for (int n = 0; n < kMany; ++n) {
+    // Names that agree in their first eight characters get numbered files.
+    const std::string name = (n % 2 == 0 ? "*U" : "DETAIL_") + std::to_string(n);
+    blocks += "  0\r\nBLOCK\r\n  8\r\n0\r\n  2\r\n" + name +
+              "\r\n 70\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n"
+              " 11\r\n1\r\n 21\r\n1\r\n  0\r\nENDBLK\r\n";
+    inserts += "  0\r\nINSERT\r\n  8\r\n0\r\n  2\r\n" + name + "\r\n 10\r\n5\r\n 20\r\n5\r\n";
+    arrays += "ARRAY P" + std::to_string(n) + "[3][3]={0,0,0, 10,0,0, 10,10,0}\r\n";
+    polygons += "POLYGON 3, 3, 1, P" + std::to_string(n) + ", 1, 1\r\n";
+  }
+  const auto drawing = [](const std::string& blocks_section, const std::string& entities) {
+    return "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n" + blocks_section + "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" +
+           entities + "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  };
+  struct Case {
+    std::string_view name;
+    Direction direction;
+    std::string plain, many;  // without temporary files of its own, and with kMany of them
+    std::string_view extension;
+  };
+  const Case cases[] = {
+      {"blocks", Direction::kDxfToTvrl, drawing("", ""), drawing(blocks, inserts), ".BLK"},
+      {"arrays", Direction::kTvrlToDxf, "LINE 0, 0, 0, 1, 1, 1\r\n", arrays + polygons + "LINE 0, 0, 0, 1, 1, 1\r\n", ".ARR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files_.listed.clear();
+    EXPECT_EQ(robustness::TranslateBytes(c.direction, "", c.plain).fault, "");
+    const std::size_t plain_listings = files_.listed.size();
+    files_.listed.clear();
+    files_.names.clear();
+    const robustness::Outcome outcome = robustness::TranslateBytes(c.direction, "", c.many);
+    EXPECT_EQ(outcome.fault, "");
+    const auto made = std::count_if(files_.names.begin(), files_.names.end(),
+                                    [&](const std::string& name) { return name.ends_with(c.extension); });
+    EXPECT_GE(made, kMany) << "each of them had a file";
+    EXPECT_EQ(files_.listed.size(), plain_listings);
   }
 }
 

@@ -61,16 +61,33 @@ class AnsweringKeys : public platform::KeySource {
   int extra_ = 0;
 };
 
-const fs::path& ScratchDrive() {
-  static const fs::path scratch = [] {
+// One scratch drive for the whole process, removed when the process ends so that a test
+// run leaves nothing in the system's temporary folder.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     char pattern[] = "/tmp/vornix_robust_XXXXXX";
     const char* made = mkdtemp(pattern);
     if (made == nullptr) abort();
-    fs::current_path(made);
+    path_ = made;
+    fs::current_path(path_);
     platform::SetDriveRoot(made);
-    return fs::path(made);
-  }();
-  return scratch;
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& ScratchDrive() {
+  static const ScratchFolder scratch;
+  return scratch.path();
 }
 
 std::string ReadAll(const fs::path& path) {

@@ -346,7 +346,7 @@ TEST_F(FileSelectionTest, EraseRemovesOnlyRegisteredTemporaryFiles) {
   EXPECT_TRUE(fs::exists(scratch_ / "TABLE.TMP"));
   shell::ListOrEraseFiles('E', "*.ARR");
   EXPECT_FALSE(fs::exists(scratch_ / "A" / "PTS.ARR"));
-  EXPECT_TRUE(run.temporary_files.empty());
+  EXPECT_TRUE(platform::OwnFiles().Empty());
 }
 
 }  // namespace

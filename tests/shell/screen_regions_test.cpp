@@ -155,6 +155,27 @@ TEST_F(ScreenRegionsTest, CountsShowAsTheWholeSequenceShowsThem) {
   EXPECT_EQ(Row(16, 1, 39), "Block count:     6");
 }
 
+// A screen that nobody watches (a batch run's) gets a label's first count, which selects
+// the input window and places the cursor as always, and not the counts that follow: they
+// leave the screen as it was. Other output in between brings the next count in full.
+TEST_F(ScreenRegionsTest, AScreenWithoutProgressGetsOnlyTheFirstCount) {
+  console_.SetShowsProgress(false);
+  shell::ShowCount("Entity count: ", 1);
+  EXPECT_EQ(Row(16, 1, 39), "Entity count:     1");
+  const std::uint64_t generation = console_.Generation();
+  for (int n = 2; n <= 1000; ++n) shell::ShowCount("Entity count: ", n);
+  EXPECT_EQ(console_.Generation(), generation);
+  EXPECT_EQ(Row(16, 1, 39), "Entity count:     1");
+  EXPECT_EQ(console_.Screen().CurrentRegion(), (platform::Region{1, 14, 39, 23}));
+  EXPECT_EQ(console_.Screen().CursorRow(), 4);
+  SelectWindow(shell::kErrorWindow);
+  WriteAt("message", shell::kLightRed, 1, 1, shell::kWhite);
+  shell::ShowCount("Entity count: ", 1001);
+  EXPECT_EQ(Row(16, 1, 39), "Entity count:  1001");
+  shell::ShowCount("Block count: ", 7);
+  EXPECT_EQ(Row(16, 1, 39), "Block count:     7");
+}
+
 TEST_F(ScreenRegionsTest, IncrementAndDecrement) {
   int n = 5;
   shell::Increment(n);

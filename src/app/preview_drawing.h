@@ -1,0 +1,71 @@
+// The drawing a preview shows: the DXF file read into its layers' colours, its blocks and
+// its entities, with the groups a picture needs.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::preview {
+
+inline constexpr int kByBlock = 0;
+inline constexpr int kByLayer = 256;
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+struct Vertex {
+  Point at;
+  double bulge = 0;
+};
+
+// One DXF record of the ENTITIES or a BLOCKS section.
+struct Entity {
+  std::string kind;
+  std::string layer = "0";
+  int colour = kByLayer;
+  Point p[4];          // groups 10/20 to 13/23
+  bool has_p[4] = {false, false, false, false};
+  double size = 0;     // 40: radius, text height
+  double scale_x = 1;  // 41: insert X scale, text width factor
+  double scale_y = 1;  // 42: insert Y scale
+  double bulge = 0;    // 42 of a vertex
+  double angle = 0;    // 50
+  double end_angle = 360;  // 51
+  int flags = 0;       // 70
+  int align = 0;       // 72: text justification
+  std::string text;    // 1
+  std::string name;    // 2: block of an insert or a dimension
+  std::vector<Vertex> vertices;
+};
+
+struct Block {
+  Point base;
+  std::vector<Entity> entities;
+};
+
+struct Drawing {
+  std::map<std::string, int> layer_colours;
+  std::map<std::string, Block> blocks;
+  std::vector<Entity> entities;
+  // The entities of the ENTITIES section as a CAD program lists them: a polyline with its
+  // vertices, or an insert with its attributes, is one.
+  long entity_count = 0;
+};
+
+// The characters a DXF text shows, as UTF-8: its bytes of the PC character set, with the
+// special codes %%c (diameter), %%d (degree), %%p (plus-minus), %%% (a percent sign) and
+// %%nnn (character nnn) turned into their characters, the underline and overline
+// switches %%u and %%o dropped (a picture draws no lines for them), and control
+// characters dropped.
+std::string DxfTextCharacters(std::string_view bytes);
+
+// Reads the file group by group, its lines ended by CR LF, LF or CR alike; a file that
+// cannot be read is an empty drawing.
+Drawing ReadDrawing(const std::filesystem::path& file);
+
+}  // namespace app::preview

@@ -1,0 +1,202 @@
+// The preview's geometry: every entity drawn in drawing coordinates, inserts and dimensions
+// expanded through their blocks, every curve cut into short segments (so that an insert's
+// transformation applies to it exactly).
+#include "app/preview_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/dxf_colours.h"
+
+namespace app::preview {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Inserts nest at most this deep, as in the translator; and a drawing whose inserts
+// would multiply beyond these many points drawn or entities visited (a block inserting
+// itself twice doubles at every level) is drawn up to there.
+constexpr int kMaxInsertDepth = 40;
+constexpr std::size_t kMaxPoints = 1'000'000;
+constexpr std::size_t kMaxVisits = 10'000'000;
+
+// x' = a x + c y + e, y' = b x + d y + f.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  Point operator()(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  Affine Then(const Affine& outer) const {  // outer after this
+    return {outer.a * a + outer.c * b, outer.b * a + outer.d * b, outer.a * c + outer.c * d,
+            outer.b * c + outer.d * d, outer.a * e + outer.c * f + outer.e, outer.b * e + outer.d * f + outer.f};
+  }
+  double Scale() const { return std::sqrt(std::abs(a * d - b * c)); }
+  double Rotation() const { return std::atan2(b, a) * 180 / kPi; }
+};
+
+class Renderer {
+ public:
+  explicit Renderer(const Drawing& drawing) : drawing_(drawing) {}
+
+  std::vector<Piece> DrawAll() {
+    for (const Entity& e : drawing_.entities) Draw(e, Affine{}, kDxfWhite, "0", 0);
+    return std::move(pieces_);
+  }
+
+ private:
+  int LayerColour(const std::string& layer) const {
+    const auto found = drawing_.layer_colours.find(layer);
+    return found == drawing_.layer_colours.end() ? kDxfWhite : found->second;
+  }
+  // The colour of an entity: its own, the insert's for BYBLOCK, its layer's for BYLAYER
+  // (layer "0" inside a block taking the insert's).
+  int Resolve(const Entity& e, int inherited, const std::string& inherited_layer, std::string& layer) const {
+    layer = e.layer == "0" ? inherited_layer : e.layer;
+    if (e.colour == kByBlock) return inherited;
+    if (e.colour == kByLayer || e.colour < 0 || e.colour > 255) return LayerColour(layer);
+    return e.colour;
+  }
+
+  bool Full() const { return points_ >= kMaxPoints || visits_ >= kMaxVisits; }
+
+  void Add(Piece piece) {
+    if (Full()) return;
+    points_ += piece.points.size();
+    pieces_.push_back(std::move(piece));
+  }
+
+  // An arc of the circle (centre, radius) from a0 to a1 degrees counter-clockwise.
+  static void ArcPoints(std::vector<Point>& points, Point centre, double radius, double a0, double a1) {
+    double sweep = a1 - a0;
+    while (sweep <= 0) sweep += 360;
+    while (sweep > 360) sweep -= 360;
+    const int steps = std::max(4, static_cast<int>(std::ceil(sweep / 5)));
+    for (int i = 0; i <= steps; ++i) {
+      const double t = (a0 + sweep * i / steps) * kPi / 180;
+      points.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+    }
+  }
+
+  // The points of a polyline, each bulge an arc between its vertex and the next.
+  static std::vector<Point> PolylinePoints(const std::vector<Vertex>& vertices, bool closed) {
+    std::vector<Point> points;
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vertex& v = vertices[i];
+      points.push_back(v.at);
+      if (i + 1 == n && !closed) break;
+      const Vertex& w = vertices[(i + 1) % n];
+      if (v.bulge == 0 || (i + 1 == n && n < 2)) continue;
+      const double dx = w.at.x - v.at.x;
+      const double dy = w.at.y - v.at.y;
+      const double chord = std::hypot(dx, dy);
+      if (chord == 0) continue;
+      const double included = 4 * std::atan(v.bulge);
+      const double radius = chord / (2 * std::sin(std::abs(included) / 2));
+      // The centre lies off the chord's midpoint, on the left for a positive bulge.
+      const double off = radius * std::cos(included / 2) * (v.bulge > 0 ? 1 : -1);
+      const Point mid{(v.at.x + w.at.x) / 2, (v.at.y + w.at.y) / 2};
+      const Point centre{mid.x - dy / chord * off, mid.y + dx / chord * off};
+      const double start = std::atan2(v.at.y - centre.y, v.at.x - centre.x);
+      const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(included) * 180 / kPi / 5)));
+      for (int k = 1; k < steps; ++k) {
+        const double t = start + included * k / steps;
+        points.push_back({centre.x + std::abs(radius) * std::cos(t), centre.y + std::abs(radius) * std::sin(t)});
+      }
+    }
+    return points;
+  }
+
+  void AddPath(std::vector<Point> points, const Affine& m, int colour, bool closed, Piece::Kind kind = Piece::kPath) {
+    Piece piece;
+    piece.kind = kind;
+    piece.colour = colour;
+    piece.closed = closed;
+    for (Point& p : points) p = m(p);
+    piece.points = std::move(points);
+    Add(std::move(piece));
+  }
+
+  void Draw(const Entity& e, const Affine& m, int inherited, const std::string& inherited_layer, int depth) {
+    if (Full()) return;
+    ++visits_;
+    std::string layer;
+    const int colour = Resolve(e, inherited, inherited_layer, layer);
+    const std::string& k = e.kind;
+    if (k == "LINE" || k == "3DLINE") {
+      AddPath({e.p[0], e.p[1]}, m, colour, false);
+    } else if (k == "POINT") {
+      AddPath({e.p[0]}, m, colour, false, Piece::kDot);
+    } else if (k == "CIRCLE") {
+      std::vector<Point> points;
+      ArcPoints(points, e.p[0], e.size, 0, 360);
+      AddPath(std::move(points), m, colour, true);
+    } else if (k == "ARC") {
+      std::vector<Point> points;
+      ArcPoints(points, e.p[0], e.size, e.angle, e.end_angle);
+      AddPath(std::move(points), m, colour, false);
+    } else if (k == "SOLID" || k == "TRACE") {
+      // Corners 3 and 4 swap places: a solid's outline runs 1, 2, 4, 3.
+      const Point fourth = e.has_p[3] ? e.p[3] : e.p[2];
+      AddPath({e.p[0], e.p[1], fourth, e.p[2]}, m, colour, true, Piece::kPolygon);
+    } else if (k == "3DFACE") {
+      const Point fourth = e.has_p[3] ? e.p[3] : e.p[2];
+      AddPath({e.p[0], e.p[1], e.p[2], fourth}, m, colour, true);
+    } else if (k == "POLYLINE") {
+      const bool closed = (e.flags & 1) != 0;
+      AddPath(PolylinePoints(e.vertices, closed), m, colour, closed);
+    } else if (k == "TEXT" || k == "ATTDEF") {
+      if (k == "ATTDEF") return;  // a definition, not shown in the drawing
+      Piece piece;
+      piece.kind = Piece::kText;
+      piece.colour = colour;
+      piece.points = {m(e.p[0])};
+      // A justified text stands at its alignment point: centred (1, 4), right (2), or
+      // between both points when aligned or fitted (3, 5).
+      if (e.has_p[1] && e.align >= 1 && e.align <= 5) {
+        if (e.align == 3 || e.align == 5) {
+          piece.points = {m({(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2})};
+        } else {
+          piece.points = {m(e.p[1])};
+        }
+        piece.anchor = e.align == 2 ? 2 : 1;
+      }
+      piece.height = (e.size > 0 ? e.size : 1) * m.Scale();
+      // Each character advances the height times the width factor, as in the drawing.
+      piece.advance = piece.height * (e.scale_x > 0 ? e.scale_x : 1);
+      piece.angle = e.angle + m.Rotation();
+      piece.text = DxfTextCharacters(e.text);
+      Add(std::move(piece));
+    } else if (k == "INSERT" || k == "DIMENSION") {
+      if (depth >= kMaxInsertDepth) return;
+      const auto found = drawing_.blocks.find(e.name);
+      if (found == drawing_.blocks.end()) return;
+      const Block& block = found->second;
+      Affine local;
+      if (k == "INSERT") {
+        const double t = e.angle * kPi / 180;
+        const double sx = e.scale_x == 0 ? 1 : e.scale_x;
+        const double sy = e.scale_y == 0 ? 1 : e.scale_y;
+        // translate(insertion) . rotate . scale . translate(-base)
+        local.a = std::cos(t) * sx;
+        local.b = std::sin(t) * sx;
+        local.c = -std::sin(t) * sy;
+        local.d = std::cos(t) * sy;
+        local.e = e.p[0].x - (local.a * block.base.x + local.c * block.base.y);
+        local.f = e.p[0].y - (local.b * block.base.x + local.d * block.base.y);
+      }
+      const Affine combined = local.Then(m);
+      for (const Entity& inner : block.entities) Draw(inner, combined, colour, layer, depth + 1);
+    }
+  }
+
+  const Drawing& drawing_;
+  std::vector<Piece> pieces_;
+  std::size_t points_ = 0;
+  std::size_t visits_ = 0;
+};
+
+}  // namespace
+
+std::vector<Piece> Render(const Drawing& drawing) { return Renderer(drawing).DrawAll(); }
+
+}  // namespace app::preview

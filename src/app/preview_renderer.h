@@ -1,0 +1,26 @@
+// What a preview is made of: the drawing's entities as paths, filled outlines, dots and
+// texts in drawing coordinates, each with its resolved colour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/preview_drawing.h"
+
+namespace app::preview {
+
+struct Piece {
+  enum Kind { kPath, kPolygon, kDot, kText } kind = kPath;
+  int colour = 7;  // an entry of the standard colour index
+  bool closed = false;
+  std::vector<Point> points;
+  double height = 0;   // text: the height of its capitals
+  double advance = 0;  // text: the width of each character
+  double angle = 0;    // text, degrees
+  int anchor = 0;      // text: 0 starts, 1 is centred on, 2 ends at its point
+  std::string text;    // text: UTF-8, its special codes turned into their characters
+};
+
+std::vector<Piece> Render(const Drawing& drawing);
+
+}  // namespace app::preview
