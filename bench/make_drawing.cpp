@@ -401,8 +401,8 @@ Counts WriteDxfNesting(Output& out, int levels) {
   d.G(0, "CIRCLE").G(8, "0").G(10, 2.0).G(20, 1.5).G(30, 0.0).G(40, 0.5);
   d.G(0, "ENDBLK").G(8, "0");
   for (int level = 1; level <= levels; ++level) {
-    char name[16];
-    char below[16];
+    char name[24];
+    char below[24];
     std::snprintf(name, sizeof name, "LEVEL%d", level);
     std::snprintf(below, sizeof below, "LEVEL%d", level - 1);
     const double step = static_cast<double>(1 << ((level + 1) / 2)) * 6.0;
@@ -413,7 +413,7 @@ Counts WriteDxfNesting(Output& out, int levels) {
   }
   d.G(0, "ENDSEC");
   d.G(0, "SECTION").G(2, "ENTITIES");
-  char top[16];
+  char top[24];
   std::snprintf(top, sizeof top, "LEVEL%d", levels);
   d.G(0, "INSERT").G(8, "WALLS").G(2, top).G(10, 0.0).G(20, 0.0).G(30, 0.0);
   d.G(0, "ENDSEC");
