@@ -41,6 +41,7 @@ const char* CommandName(Command command) {
     case Command::kToDxf: return "to-dxf";
     case Command::kToTvrl: return "to-tvrl";
     case Command::kPreview: return "preview";
+    case Command::kCatalogue: return "catalogue";
     default: return "vornix";
   }
 }
@@ -68,8 +69,11 @@ class Parser {
       o.command = Command::kToTvrl;
     } else if (first == "preview") {
       o.command = Command::kPreview;
+    } else if (first == "catalogue") {
+      o.command = Command::kCatalogue;
+      o.recursive = true;
     } else {
-      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl or preview; see vornix --help)";
+      result.error = "unknown command '" + std::string(first) + "' (to-dxf, to-tvrl, preview or catalogue; see vornix --help)";
       return result;
     }
     bool options_end = false;
@@ -128,6 +132,7 @@ class Parser {
         {"--force", Applies::kTranslate, [](BatchOptions& b, Given&) { b.force = true; }},
         {"-r", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
         {"--recursive", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
+        {"--update", Applies::kBoth, [](BatchOptions& b, Given&) { b.update = true; }},
         {"--messages", Applies::kTranslate, [](BatchOptions& b, Given&) { b.messages = true; }},
         {"--elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = true; g.elevation = true; }},
         {"--no-elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = false; g.elevation = true; }},
@@ -179,7 +184,7 @@ class Parser {
       std::string_view expected;  // for the reason of a wrong value
     };
     static constexpr Valued kValued[] = {
-        {"--dxf-version", Applies::kDxf, "A, B or C"},
+        {"--dxf-version", Applies::kDxf, "R12, A, B or C"},
         {"--dimensions", Applies::kDxf, "2 or 3"},
         {"--blend", Applies::kDxf, "A, B or C"},
         {"--spline-segments", Applies::kDxf, "a number from 1 to 5"},
@@ -188,6 +193,7 @@ class Parser {
         {"--report", Applies::kTranslate, "a file name"},
         {"--output", Applies::kBoth, "a folder"},
         {"--jobs", Applies::kBoth, "a number from 1 to 4096"},
+        {"--shard", Applies::kBoth, "I/N, share I of N, 1 <= I <= N <= 100000"},
     };
     std::string_view name;
     const std::size_t equals = arg.find('=');
@@ -206,7 +212,8 @@ class Parser {
     if (!error.empty()) return error;
     const std::string wrong = "option " + std::string(name) + " takes " + std::string(option->expected) + ", not '" + std::string(*value) + "'";
     if (name == "--dxf-version") {
-      const auto c = Letter(*value, "ABC");
+      d.release12 = value->size() == 3 && Upper((*value)[0]) == 'R' && value->substr(1) == "12";
+      const auto c = d.release12 ? std::optional<char>('A') : Letter(*value, "ABC");
       if (!c) return wrong;
       d.version = *c;
     } else if (name == "--dimensions") {
@@ -235,6 +242,14 @@ class Parser {
     } else if (name == "--output") {
       if (value->empty()) return wrong;
       o.output_dir = std::string(*value);
+    } else if (name == "--shard") {
+      const std::size_t slash = value->find('/');
+      if (slash == std::string_view::npos) return wrong;
+      const auto count = Number(value->substr(slash + 1), 1, 100000);
+      const auto index = count ? Number(value->substr(0, slash), 1, *count) : std::nullopt;
+      if (!index) return wrong;
+      o.shard_index = *index;
+      o.shard_count = *count;
     } else if (name == "--jobs") {
       const auto n = Number(*value, 1, 4096);
       if (!n) return wrong;
@@ -247,6 +262,7 @@ class Parser {
   std::string Check(const BatchOptions& o) const {
     if (o.command == Command::kHelp || o.command == Command::kVersion) return {};
     if (o.files.empty()) return std::string(CommandName(o.command)) + " needs at least one FILE or folder (see vornix --help)";
+    if (o.command == Command::kCatalogue && o.output_dir.empty()) return "catalogue needs -o DIR, the folder of its page";
     if (o.command == Command::kToDxf) {
       if (o.dxf.dimensions == '3' && given_.elevation) {
         return "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3";
@@ -289,6 +305,9 @@ Usage:
   vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
   vornix preview [-r] [-o DIR] [-j N] FILE...
                                       write FILE.svg, a picture of each DXF or TVRL file
+  vornix catalogue [-j N] -o DIR FOLDER...
+                                      write DIR/index.html, a page showing every drawing
+                                      below the folders with its preview
   vornix --help | --version
 
 A FILE that is a folder stands for the files in it with the command's extension (.TVR for
@@ -296,16 +315,23 @@ to-dxf, .DXF for to-tvrl, both for preview), letter case ignored; with -r, for e
 such file below it, in folders of any depth (names starting with a dot are passed
 over). Each target is named like its source with the target extension (PART.TVR gives
 PART.DXF) and is written beside its source unless -o is given; below -o DIR a target
-keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A preview shows a TVRL program through its DXF
-translation with the dialogs' defaults; an existing FILE.svg is replaced.
+keeps its place in the tree of the folder named (lib/a/P.DXF gives DIR/a/P.TVR). A
+preview shows a TVRL program through its DXF translation with the dialogs' defaults, in
+the Release 12 form; an existing FILE.svg is replaced.
 
-Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs):
-  --dxf-version A|B|C      A Version 2.6/Release 9, B Version 2.5, C prior to 2.5 [A]
+Options of to-dxf (the questions of the TVRL-to-DXF dialogs; defaults as in the dialogs,
+but for the DXF form):
+  --dxf-version R12|A|B|C  R12 Release 12: what A writes (layers, dimensions with their
+                           blocks) in the form that current CAD programs and libraries
+                           read whole; choose it to open the file today or to archive it.
+                           A Version 2.6/Release 9, as the interactive dialog writes it
+                           (lines as 3DLINE: for Release 9 and its contemporaries only);
+                           B Version 2.5, C prior to 2.5 (no dimension blocks) [R12]
   --dimensions 2|3         2D or 3D output [2]
   --elevation              2D only: elevate entities to the starting point height [on]
   --no-elevation
   --polylines | --lines    curves and polygons as polylines or as single lines
-                           [lines for version A, polylines for B; C has lines only]
+                           [lines for R12 and A, polylines for B; C has lines only]
   --arcs-as-segments       view 1 arcs and circles cut into segments too [off]
   --text                   translate text of views other than view 1 [off]
   --drawing                translate drawing entities of other views [off]
@@ -319,21 +345,31 @@ Options of to-tvrl (the questions of the DXF-to-TVRL dialogs):
   --font N                 font of all text: 1 Box, 2 Slant, 3 Bold, 4 S Bold,
                            5 Bold2, 6 S Bold2 [1]
 
-Options of to-dxf and to-tvrl (-r, -o and -j also of preview):
+Options of to-dxf and to-tvrl (-r, -o, --update, --shard and -j also of preview):
   -r, --recursive          a folder stands for every file below it, not only those in it
   -o DIR, --output DIR     write the targets into DIR (made when missing) [beside source]
   --force                  write over targets that exist (never over a source)
+  --update                 translate only files whose target is missing or older than
+                           the source; a newer target is reported up to date
+  --shard I/N              do only share I of N of the files (1/3, 2/3, 3/3), chosen by
+                           their path below the folder named, for runs on many machines
   -j N, --jobs N           translate N files at once [the number of cores]
   --messages               list each file's messages after its report line
   --report FILE.csv        also write the report as CSV: source, target, bytes,
-                           entities, messages, seconds, error
+                           entities, messages, seconds, error; put in place when the
+                           run ends; never a source or a target, nor a file that is
+                           no report of vornix (unless --force)
 
 The report has one line per file: its name, the entity count (the DXF entities written,
-or read for to-tvrl) and the number of messages. Messages in the data never stop a
-translation. On a terminal a progress line is kept on standard error.
+or read for to-tvrl) and the number of messages; a closing summary counts the files, the
+entities, the messages and the kinds of entities that were not drawn. Messages in the
+data never stop a translation. On a terminal a progress line is kept on standard error.
+Control characters in names are shown escaped (\n, \e, \xHH); the CSV has them exact.
 
-Exit codes: 0 every file translated; 1 a file could not be read or written; 2 a wrong
-command line. Each failure is named in one line on standard error.
+Exit codes: 0 every file translated (or up to date); 1 a file could not be read or
+written; 2 a wrong command line; 129, 130, 143 stopped by SIGHUP, Ctrl-C or SIGTERM
+(the files being translated are dropped, the targets written stay). Each failure is
+named in one line on standard error.
 )";
 }
 

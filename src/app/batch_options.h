@@ -11,7 +11,7 @@ namespace app {
 
 inline constexpr std::string_view kVersionText = "1.2a";
 
-enum class Command { kInteractive, kToDxf, kToTvrl, kPreview, kHelp, kVersion };
+enum class Command { kInteractive, kToDxf, kToTvrl, kPreview, kCatalogue, kHelp, kVersion };
 
 // The answers of the TVRL-to-DXF dialogs, as the keys a user would press.
 struct DxfAnswers {
@@ -24,6 +24,9 @@ struct DxfAnswers {
   bool view_drawing = false;  // the same for drawing entities
   char blend = 'A';           // text and graphics order, asked when both occur
   int spline_segments = 1;    // 1 to 5, asked at the first spline
+  // --dxf-version R12 (the command line's default): version A's answers, the file in the
+  // Release 12 form that current software reads whole.
+  bool release12 = true;
 };
 
 // The answers of the DXF-to-TVRL dialogs.
@@ -40,6 +43,9 @@ struct BatchOptions {
   std::string output_dir;  // empty: beside each source
   bool force = false;
   bool recursive = false;  // a folder stands for every file below it, not only those in it
+  bool update = false;     // leave a target newer than its source alone, replace an older one
+  int shard_index = 1;     // --shard I/N: this run does share I (1 to N) of N
+  int shard_count = 1;
   int jobs = 0;  // 0: one per core
   bool messages = false;
   std::string report_csv;

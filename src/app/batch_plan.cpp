@@ -57,7 +57,20 @@ class CanonicalPaths {
   std::map<fs::path, std::optional<fs::path>> folders_;
 };
 
+bool Older(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 }  // namespace
+
+int ShareOf(const fs::path& relative, int count) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : relative.generic_string()) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return static_cast<int>(hash % static_cast<std::uint64_t>(count));
+}
 
 SourceKinds SourceKindsOf(Command command) {
   switch (command) {
@@ -77,6 +90,11 @@ std::vector<Job> PlanJobs(const BatchOptions& options) {
   std::vector<Job> jobs;
   std::vector<bool> plain;  // a file of a folder listed as a regular file, no link
   for (SourceFile& found : ListSources(options.files, SourceKindsOf(options.command), options.recursive)) {
+    // A name that gives no source at all is a fault of the command line, told in every share.
+    if (found.refused.empty() && options.shard_count > 1 &&
+        ShareOf(found.relative, options.shard_count) != options.shard_index - 1) {
+      continue;
+    }
     Job& job = jobs.emplace_back();
     job.source = std::move(found.path);
     job.relative = std::move(found.relative);
@@ -129,7 +147,13 @@ std::vector<Job> PlanJobs(const BatchOptions& options) {
       job.refused = "target " + job.target.string() + " is also the target of " + jobs[earlier->second].source.string();
       continue;
     }
-    if (options.command != Command::kPreview && !options.force && target_exists) {
+    if (options.update && target_known && S_ISREG(target_stat.st_mode) && stated &&
+        !Older(target_stat.st_mtim, source_stat.st_mtim)) {
+      job.up_to_date = true;
+      continue;
+    }
+    job.replace = options.command == Command::kPreview || options.force || options.update;
+    if (!job.replace && target_exists) {
       job.refused = "target " + job.target.string() + " exists (--force writes over it)";
     }
   }

@@ -1,43 +1,27 @@
-// Batch runs: the files of the command line, a pool of worker processes, the report.
+// Batch runs: a pool of worker processes over the planned files, and the report.
 #include "app/batch_runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <list>
-#include <map>
-#include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <vector>
 
 #include "app/batch_plan.h"
-#include "app/dialog_answers.h"
-#include "app/svg_preview.h"
-#include "dxf_to_tvrl/translation_driver.h"
-#include "dxf_to_tvrl/translation_state.h"
-#include "platform/console.h"
-#include "platform/drive_files.h"
-#include "platform/run_time_error.h"
+#include "app/batch_report.h"
+#include "app/batch_worker.h"
+#include "app/target_placement.h"
 #include "platform/terminal.h"
-#include "shell/error_window.h"
-#include "shell/file_selection.h"
-#include "shell/screen_regions.h"
-#include "tvrl_to_dxf/translation_driver.h"
-#include "tvrl_to_dxf/translation_state.h"
 
 namespace app {
 
@@ -49,204 +33,18 @@ using Clock = std::chrono::steady_clock;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// ---- one file, in a worker -----------------------------------------------------------
-
-struct ScratchGuard {
-  ~ScratchGuard() {
-    shell::SetShownMessages(nullptr);
-    if (shell::run.SourceFile.IsOpen()) shell::run.SourceFile.Close();
-  }
-};
-
-// Places the finished target: an existing file is kept unless --force was given; the
-// rename is atomic, so a reader never meets half a target.
-std::string PlaceTarget(const fs::path& made, const fs::path& target, bool force) {
-  if (force) {
-    if (::rename(made.c_str(), target.c_str()) == 0) return {};
-    return "target " + target.string() + " cannot be written: " + ErrnoText(errno);
-  }
-  if (::link(made.c_str(), target.c_str()) == 0) return {};
-  const int error = errno;
-  if (error == EEXIST) return "target " + target.string() + " exists (--force writes over it)";
-  if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) {
-    // A file system without hard links: claim the name first, then rename onto it.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) return "target " + target.string() + " exists (--force writes over it)";
-      return "target " + target.string() + " cannot be written: " + ErrnoText(errno);
-    }
-    ::close(fd);
-    if (::rename(made.c_str(), target.c_str()) == 0) return {};
-    const int rename_error = errno;
-    ::unlink(target.c_str());
-    return "target " + target.string() + " cannot be written: " + ErrnoText(rename_error);
-  }
-  return "target " + target.string() + " cannot be written: " + ErrnoText(error);
-}
-
-// The worker's report to the parent, a line each: for every file "S" and its scratch drive
-// as soon as it exists (so that the parent can remove it after a crash), then the outcome.
-std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  std::replace(text.begin(), text.end(), '\r', ' ');
-  return text;
-}
-
-std::string OutcomeText(const FileOutcome& outcome) {
-  std::ostringstream out;
-  out << "O\n" << (outcome.ok ? 1 : 0) << '\n'
-      << OneLine(outcome.reason) << '\n'
-      << outcome.entities << '\n'
-      << outcome.message_count << '\n'
-      << outcome.seconds << '\n'
-      << outcome.messages.size() << '\n';
-  for (const std::string& message : outcome.messages) out << OneLine(message) << '\n';
-  return out.str();
-}
-
-template <typename Number>
-void ReadNumber(std::string_view text, Number& number) {
-  std::from_chars(text.data(), text.data() + text.size(), number);
-}
-
-// Takes the first whole outcome off the front of a worker's report and notes the scratch
-// drive named before it. The lines of an outcome that has not wholly come yet stay for the
-// next call.
-std::optional<FileOutcome> TakeOutcome(std::string& report, fs::path& scratch) {
-  std::size_t at = 0;
-  std::string_view line;
-  const auto next_line = [&]() {
-    const std::size_t end = report.find('\n', at);
-    if (end == std::string::npos) return false;
-    line = std::string_view(report).substr(at, end - at);
-    at = end + 1;
-    return true;
-  };
-  std::size_t taken = 0;
-  std::optional<FileOutcome> found;
-  while (!found && next_line()) {
-    if (line.size() > 2 && line.substr(0, 2) == "S ") {
-      scratch = std::string(line.substr(2));
-    } else if (line == "O") {
-      std::string_view fields[6];
-      bool whole = true;
-      for (std::string_view& field : fields) {
-        whole = whole && next_line();
-        field = line;
-      }
-      if (!whole) break;
-      FileOutcome outcome;
-      outcome.ok = fields[0] == "1";
-      outcome.reason = std::string(fields[1]);
-      ReadNumber(fields[2], outcome.entities);
-      ReadNumber(fields[3], outcome.message_count);
-      ReadNumber(fields[4], outcome.seconds);
-      std::size_t listed = 0;
-      ReadNumber(fields[5], listed);
-      for (std::size_t i = 0; whole && i < listed; ++i) {
-        whole = next_line();
-        if (whole) outcome.messages.emplace_back(line);
-      }
-      if (!whole) break;
-      found = std::move(outcome);
-    }
-    taken = at;
-  }
-  report.erase(0, taken);
-  return found;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// A worker takes the next file only after a file done. A failure may have ended a
-// translation half way (a run-time error leaves files open and state set), so after one
-// the worker leaves and a fresh one takes the next file. The parent applies the same rule
-// and hands nothing more to a worker that is leaving.
-bool WorkerGoesOn(const FileOutcome& outcome) { return outcome.ok; }
-
-// A path of the command line as the worker needs it: the translation changes the current
-// directory, so relative paths are taken from the directory the batch started in.
-fs::path FromHome(const fs::path& home, const fs::path& path) { return path.is_absolute() ? path : home / path; }
-
-// The work of one file in a worker process: a scratch drive of its own beside the target
-// (so that the finished target is renamed into place), the translation or the preview on
-// it, the target put in place, the scratch drive removed, the outcome sent and returned.
-FileOutcome RunWorker(const Job& job, const BatchOptions& options, const fs::path& home, int report_fd) {
-  const auto start = Clock::now();
-  FileOutcome outcome;
-  const fs::path source = FromHome(home, job.source);
-  const fs::path target = FromHome(home, job.target);
-  // Below -o the target's folder is made as the first file of it is done.
-  std::error_code folder_error;
-  fs::create_directories(target.parent_path(), folder_error);
-  std::string pattern = (target.parent_path() / ".vornix-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    // The scratch drive lives beside the target: a folder that takes no scratch drive
-    // takes no target either.
-    outcome.reason = "target " + job.target.string() + " cannot be written: " + ErrnoText(errno);
-    WriteAll(report_fd, OutcomeText(outcome));
-    return outcome;
-  }
-  const fs::path scratch = pattern;
-  if (!WriteAll(report_fd, "S " + scratch.string() + "\n")) {
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-    outcome.reason = "the batch is gone";
-    return outcome;
-  }
-  if (options.command == Command::kPreview) {
-    outcome = MakePreviewInScratch(source, job.source.filename().string(), scratch);
-    if (outcome.ok) {
-      const std::string placed = PlaceTarget(scratch / kPreviewScratchName, target, true);
-      if (!placed.empty()) {
-        outcome.ok = false;
-        outcome.reason = placed;
-      }
-    }
-  } else {
-    outcome = TranslateInScratch(options.command, options, source, scratch);
-    if (outcome.ok) {
-      const std::string placed = PlaceTarget(scratch / ScratchTargetName(options.command), target, options.force);
-      if (!placed.empty()) {
-        outcome.ok = false;
-        outcome.reason = placed;
-      }
-    }
-  }
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
-  outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  WriteAll(report_fd, OutcomeText(outcome));
-  return outcome;
-}
-
 // ---- the parent ------------------------------------------------------------------------
 
+// The end signal that came (SIGINT, SIGTERM or SIGHUP), 0 while none did.
 volatile sig_atomic_t interrupted = 0;
-void NoteInterrupt(int) { interrupted = 1; }
+void NoteInterrupt(int signal_number) {
+  if (interrupted == 0) interrupted = signal_number;
+}
 
 std::string Utf8(std::string_view pc_text) {
   std::string text;
   for (const char ch : pc_text) text += platform::ScreenGlyph(static_cast<unsigned char>(ch));
   return text;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 std::string Seconds(double seconds) {
@@ -255,41 +53,62 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+std::string Shown(const fs::path& path) { return TerminalText(path.string()); }
+
 class Batch {
  public:
   Batch(const BatchOptions& options, const BatchStreams& streams) : options_(options), streams_(streams) {}
 
   int Run() {
-    std::unique_ptr<std::ofstream> csv;
+    jobs_ = PlanJobs(options_);
     if (!options_.report_csv.empty()) {
-      csv = std::make_unique<std::ofstream>(options_.report_csv, std::ios::binary | std::ios::trunc);
-      if (!*csv) {
-        streams_.errors << "vornix: report " << options_.report_csv << " cannot be written: " << ErrnoText(errno) << "\n";
-        return 1;
+      std::vector<fs::path> sources;
+      std::vector<fs::path> targets;
+      for (const Job& job : jobs_) {
+        sources.push_back(job.source);
+        if (!job.target.empty()) targets.push_back(job.target);
       }
-      *csv << "source,target,bytes,entities,messages,seconds,error\n";
+      const std::string refusal = ReportFile::Refusal(options_.report_csv, sources, targets, options_.force);
+      if (!refusal.empty()) {
+        streams_.errors << "vornix: " << TerminalText(refusal) << "\n";
+        return 2;
+      }
     }
     if (!options_.output_dir.empty()) {
       std::error_code ec;
       fs::create_directories(options_.output_dir, ec);
       if (!fs::is_directory(options_.output_dir)) {
-        streams_.errors << "vornix: output folder " << options_.output_dir << " cannot be made: "
+        streams_.errors << "vornix: output folder " << TerminalText(options_.output_dir) << " cannot be made: "
                         << (ec ? ec.message() : std::string("a file of that name exists")) << "\n";
         return 1;
       }
     }
-    jobs_ = PlanJobs(options_);
-    csv_ = csv.get();
+    if (!options_.report_csv.empty()) {
+      const std::string failure = csv_.Open(options_.report_csv);
+      if (!failure.empty()) {
+        streams_.errors << "vornix: " << TerminalText(failure) << "\n";
+        return 1;
+      }
+      csv_open_ = true;
+    }
+    RemoveLeftovers();
     start_ = Clock::now();
     std::error_code home_error;
     home_ = fs::current_path(home_error);
 
+    // The end signals are held back but while the parent waits for its workers, so that
+    // they only ever cut a wait short.
     struct sigaction action {};
     action.sa_handler = NoteInterrupt;
     sigemptyset(&action.sa_mask);
     interrupted = 0;
-    sigaction(SIGINT, &action, &old_int_);
-    sigaction(SIGTERM, &action, &old_term_);
+    sigset_t held;
+    sigemptyset(&held);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+      sigaction(kEndSignals[i], &action, &old_end_[i]);
+      sigaddset(&held, kEndSignals[i]);
+    }
+    sigprocmask(SIG_BLOCK, &held, &old_mask_);
     // A worker that died is found through its report; writing to it must not end the batch.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -312,7 +131,7 @@ class Batch {
       // The reports are read as they come, so that no worker waits on a full pipe.
       std::vector<pollfd> waiting;
       for (const Worker& worker : workers_) waiting.push_back(pollfd{worker.report_fd, POLLIN, 0});
-      if (::poll(waiting.data(), waiting.size(), -1) < 0) continue;
+      if (::ppoll(waiting.data(), waiting.size(), nullptr, &old_mask_) < 0) continue;
       std::size_t i = 0;
       for (auto it = workers_.begin(); it != workers_.end(); ++i) {
         if (waiting[i].revents == 0 || Read(*it)) {
@@ -323,15 +142,46 @@ class Batch {
         }
       }
     }
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGTERM, &old_term_, nullptr);
+    // Every worker is gone: no target appears after this. A signal held back until now is
+    // still noted, before the handlers go.
+    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_end_[i], nullptr);
     sigaction(SIGPIPE, &old_pipe_, nullptr);
+    const int signal_number = interrupted;
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
-    if (interrupted) {
-      streams_.errors << "vornix: interrupted; " << done_ << " of " << jobs_.size() << " files done\n";
-      return 130;
+    if (signal_number != 0) {
+      // The files done before the stop are listed; those it cut short or never began are
+      // only counted.
+      for (; printed_ < jobs_.size(); ++printed_) {
+        Job& job = jobs_[printed_];
+        if (!job.done && (!job.refused.empty() || job.up_to_date)) {
+          job.outcome.reason = job.refused;
+          job.done = true;
+        }
+        if (job.done && !job.cut) {
+          Print(job);
+        } else {
+          ++not_done_;
+        }
+      }
     }
-    return failures_ == 0 ? 0 : 1;
+    streams_.report << SummaryText(options_.command, tally_) << std::flush;
+    if (signal_number != 0) {
+      // The previous report stays whole: this one lacks the files not done.
+      csv_.Discard();
+      streams_.errors << "vornix: stopped by " << SignalName(signal_number) << "; " << tally_.written
+                      << (tally_.written == 1 ? " target" : " targets") << " written, " << not_done_
+                      << (not_done_ == 1 ? " file" : " files") << " not done\n" << std::flush;
+      return 128 + signal_number;
+    }
+    if (csv_open_) {
+      const std::string failure = csv_.Commit();
+      if (!failure.empty()) {
+        streams_.errors << "vornix: " << TerminalText(failure) << "\n";
+        return 1;
+      }
+    }
+    return tally_.failed == 0 ? 0 : 1;
   }
 
  private:
@@ -374,7 +224,7 @@ class Batch {
           ++next_;
         }
       };
-      if (!job.refused.empty()) {
+      if (!job.refused.empty() || job.up_to_date) {
         taken();
         Finish(job);
         continue;
@@ -424,7 +274,7 @@ class Batch {
     }
     streams_.report.flush();
     streams_.errors.flush();
-    if (csv_ != nullptr) csv_->flush();
+    if (csv_open_) csv_.Stream().flush();
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -433,8 +283,9 @@ class Batch {
       return nullptr;
     }
     if (pid == 0) {
-      ::signal(SIGINT, SIG_DFL);
-      ::signal(SIGTERM, SIG_DFL);
+      // A worker dies of an end signal, but while it puts a target in place.
+      for (const int signal_number : kEndSignals) ::signal(signal_number, SIG_DFL);
+      sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
       sigaction(SIGPIPE, &old_pipe_, nullptr);
       ::close(command[1]);
       ::close(report[0]);
@@ -539,12 +390,21 @@ class Batch {
   void Finish(Job& job) {
     job.done = true;
     if (!job.refused.empty()) job.outcome.reason = job.refused;
+    // A file that a stop cut short is not a failure of its own.
+    job.cut = interrupted != 0 && !job.outcome.ok && !job.up_to_date && job.refused.empty();
     ++done_;
     if (job.outcome.ok) {
       bytes_done_ += job.bytes;
       messages_ += job.outcome.message_count;
     }
-    while (printed_ < jobs_.size() && jobs_[printed_].done) Print(jobs_[printed_++]);
+    while (printed_ < jobs_.size() && jobs_[printed_].done) {
+      Job& next = jobs_[printed_++];
+      if (next.cut) {
+        ++not_done_;
+      } else {
+        Print(next);
+      }
+    }
     // Redrawn at most ten times a second, and for the last file.
     const Clock::time_point now = Clock::now();
     if (streams_.progress && (done_ == jobs_.size() || now - last_progress_ >= std::chrono::milliseconds(100))) {
@@ -557,30 +417,61 @@ class Batch {
     }
   }
 
-  void Print(const Job& job) {
+  // The lines of one file: on standard output when done or up to date, on standard error
+  // when not; and its line of the CSV report. Counted for the summary; the messages of a
+  // file are not kept past its lines.
+  void Print(Job& job) {
     if (streams_.progress) streams_.errors << "\r\033[K" << std::flush;
-    const FileOutcome& o = job.outcome;
-    // Files that an interrupt stopped are not failures of their own.
-    if (!o.ok && interrupted) return;
-    if (!o.ok) {
-      ++failures_;
-      streams_.errors << "vornix: " << job.source.string() << ": " << o.reason << "\n";
+    FileOutcome& o = job.outcome;
+    const std::string line_head = Shown(job.source) + " -> " + Shown(job.target) + ": ";
+    if (job.up_to_date) {
+      ++tally_.up_to_date;
+      streams_.report << line_head << "up to date\n";
+    } else if (!o.ok) {
+      ++tally_.failed;
+      streams_.errors << "vornix: " << Shown(job.source) << ": " << TerminalText(o.reason) << "\n";
     } else if (options_.command == Command::kPreview) {
-      streams_.report << job.source.string() << " -> " << job.target.string() << ": " << o.entities << " entities\n";
+      streams_.report << line_head << o.entities << " entities\n";
     } else {
-      streams_.report << job.source.string() << " -> " << job.target.string() << ": " << o.entities << " entities, "
-                      << o.message_count << (o.message_count == 1 ? " message\n" : " messages\n");
+      streams_.report << line_head << o.entities << " entities, " << o.message_count
+                      << (o.message_count == 1 ? " message\n" : " messages\n");
       for (std::size_t i = 0; options_.messages && i < o.messages.size(); ++i) {
-        streams_.report << "  " << (i + 1) << ". " << Utf8(o.messages[i]) << "\n";
+        streams_.report << "  " << (i + 1) << ". " << TerminalText(Utf8(o.messages[i])) << "\n";
       }
     }
+    if (o.ok) {
+      ++tally_.written;
+      tally_.entities += o.entities;
+      tally_.messages += o.message_count;
+      AddNotDrawn(o.not_drawn, tally_.not_drawn);
+    }
     streams_.report.flush();
-    if (csv_ != nullptr) {
-      *csv_ << CsvField(job.source.string()) << ',' << CsvField(o.ok ? job.target.string() : std::string()) << ','
-            << job.bytes << ',' << (o.ok ? std::to_string(o.entities) : std::string()) << ','
-            << (o.ok ? std::to_string(o.message_count) : std::string()) << ',' << Seconds(o.seconds) << ','
-            << CsvField(o.ok ? std::string() : o.reason) << '\n';
-      csv_->flush();
+    if (csv_open_) {
+      // A target left up to date is named, without counts of a translation not made.
+      const bool named = o.ok || job.up_to_date;
+      csv_.Stream() << CsvField(job.source.string()) << ',' << CsvField(named ? job.target.string() : std::string())
+                    << ',' << job.bytes << ',' << (o.ok ? std::to_string(o.entities) : std::string()) << ','
+                    << (o.ok ? std::to_string(o.message_count) : std::string()) << ',' << Seconds(o.seconds) << ','
+                    << CsvField(o.ok || job.up_to_date ? std::string() : o.reason) << '\n';
+      csv_.Stream().flush();
+    }
+    o.messages = {};
+  }
+
+  // Scratch drives left by earlier runs that were killed, in the folders this run writes to.
+  void RemoveLeftovers() const {
+    std::set<fs::path> folders;
+    for (const Job& job : jobs_) {
+      if (job.refused.empty() && !job.up_to_date) folders.insert(job.target.parent_path());
+    }
+    for (const fs::path& folder : folders) RemoveLeftoverScratch(folder);
+  }
+
+  static const char* SignalName(int signal_number) {
+    switch (signal_number) {
+      case SIGHUP: return "SIGHUP";
+      case SIGTERM: return "SIGTERM";
+      default: return "SIGINT";
     }
   }
 
@@ -592,77 +483,22 @@ class Batch {
   std::size_t width_ = 1;
   std::size_t next_ = 0;  // the first file not handed out
   std::deque<std::size_t> again_;  // files to hand out again, before next_
-  struct sigaction old_int_ {};
-  struct sigaction old_term_ {};
+  struct sigaction old_end_[std::size(kEndSignals)] {};
   struct sigaction old_pipe_ {};
-  std::ofstream* csv_ = nullptr;
+  sigset_t old_mask_ {};
+  ReportFile csv_;
+  bool csv_open_ = false;
   Clock::time_point start_;
   Clock::time_point last_progress_;
   std::size_t printed_ = 0;
   std::size_t done_ = 0;
   std::uintmax_t bytes_done_ = 0;
   long messages_ = 0;
-  int failures_ = 0;
+  RunTally tally_;
+  long not_done_ = 0;  // files that a stop cut short or that it kept from being begun
 };
 
 }  // namespace
-
-std::string ScratchTargetName(Command direction) { return direction == Command::kToDxf ? "OUT.DXF" : "OUT.TVR"; }
-
-FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, const fs::path& source,
-                               const fs::path& scratch) {
-  FileOutcome outcome;
-  const bool to_dxf = direction == Command::kToDxf;
-  const std::string source_name = to_dxf ? "IN.TVR" : "IN.DXF";
-  const std::string target_name = ScratchTargetName(direction);
-  if (::chdir(scratch.c_str()) != 0) {
-    outcome.reason = "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
-    return outcome;
-  }
-  platform::SetDriveRoot(scratch.string());
-  std::error_code ec;
-  fs::create_symlink(source, scratch / source_name, ec);
-  if (ec) {
-    outcome.reason = "cannot be put on the scratch drive: " + ec.message();
-    return outcome;
-  }
-
-  DialogAnswerKeys keys(options.dxf, options.tvrl);
-  platform::Console console(keys);
-  console.SetShowsProgress(false);
-  keys.Attach(&console);
-  shell::AttachConsole(console);
-  ScratchGuard guard;
-  // The state of an interactive run at its first translation: the current directory as
-  // the default drive, a fresh error window.
-  shell::ResetRunState();
-  shell::ResetErrors();
-  if (options.messages) shell::SetShownMessages(&outcome.messages);
-  if (!shell::run.SourceFile.Open(source_name)) {
-    outcome.reason = "cannot be read";
-    return outcome;
-  }
-  if (!shell::run.TargetFile.Create(target_name)) {
-    outcome.reason = "target cannot be made on the scratch drive";
-    return outcome;
-  }
-  try {
-    shell::SelectWindow(shell::kTopPanel);
-    if (to_dxf) {
-      tvrl_to_dxf::TranslateTvrlToDxf();
-    } else {
-      dxf_to_tvrl::TranslateDxfEntry();
-    }
-  } catch (const platform::RunTimeError& error) {
-    outcome.reason = platform::RunTimeErrorText(error);
-    return outcome;
-  }
-  outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
-  if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
-  outcome.entities = to_dxf ? tvrl_to_dxf::state.reading.EntitiesWritten : dxf_to_tvrl::translation.EntityCount;
-  outcome.ok = true;
-  return outcome;
-}
 
 int RunBatch(const BatchOptions& options, const BatchStreams& streams) { return Batch(options, streams).Run(); }
 

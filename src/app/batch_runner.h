@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "app/not_drawn.h"
 
 namespace app {
 
@@ -22,8 +23,9 @@ struct BatchStreams {
   bool progress = false;  // redraw a progress line on errors (it is a terminal)
 };
 
-// Runs a to-dxf, to-tvrl or preview command; returns the exit code (0 every file done,
-// 1 a file could not be read or written).
+// Runs a to-dxf, to-tvrl or preview command; returns the exit code (0 every file done or
+// up to date, 1 a file could not be read or written, 2 a report that may not be written,
+// 128 + the signal when SIGHUP, SIGINT or SIGTERM stopped the run).
 int RunBatch(const BatchOptions& options, const BatchStreams& streams);
 
 // The outcome of one file.
@@ -33,6 +35,7 @@ struct FileOutcome {
   long entities = 0;
   long message_count = 0;
   std::vector<std::string> messages;  // as the error window showed them (PC characters)
+  NotDrawnKinds not_drawn;            // what the messages say was not drawn
   double seconds = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include "app/batch_options.h"
 #include "app/batch_runner.h"
+#include "app/catalogue.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
 #include "platform/run_time_error.h"
@@ -75,7 +76,7 @@ int RunCommandLine(int argc, char** argv) {
     return 0;
   }
   const app::BatchStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) != 0};
-  const int code = app::RunBatch(options, streams);
+  const int code = options.command == app::Command::kCatalogue ? app::RunCatalogue(options, streams) : app::RunBatch(options, streams);
   std::cout.flush();
   return code;
 }
@@ -83,6 +84,9 @@ int RunCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) a write fails as on a full disk, with the run-time
+  // error 101 and the target closed, instead of the program dying in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1) {
     std::signal(SIGPIPE, SIG_IGN);
     return RunCommandLine(argc, argv);

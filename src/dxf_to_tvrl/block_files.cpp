@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
@@ -255,6 +256,17 @@ void AppendLeaderLine(DxfEntity& e) {
   Lift(e, 1, 2);
   PutLineRecord(e);
 }
+
+// A face of a curve's fill as a SOLID record, which keeps its corners in DXF order.
+void AppendCurveFace(DxfEntity& e) {
+  std::swap(e.X[3], e.X[4]);
+  std::swap(e.Y[3], e.Y[4]);
+  std::swap(e.Z[3], e.Z[4]);
+  Lift(e, 1, 4);
+  PutFaceRecord(e, static_cast<int>(EntityKind::kSolid));
+}
+const CurveSteps kRecordedCurves = {kRecordedPolyline, AppendCurveFace, AppendLeaderLine};
+const CurveSteps kUnrecordedCurves = {kUnrecordedPolyline, RecordNothing, RecordNothing};
 
 void AppendRecord(DxfEntity& e) {
   switch (e.Kind) {
@@ -539,17 +551,18 @@ std::string BlockBaseName(std::string_view block_name) {
 }
 
 std::string BlockFileName(std::string_view block_name) {
-  const auto known = names.file_of_block.find(std::string(block_name.substr(0, kNameLength)));
+  const auto known = names.file_of_block.find(std::string(block_name));
   return known == names.file_of_block.end() ? std::string() : known->second;
 }
 
 void OpenBlockFile() {
   block_file.open = false;
-  const std::string block_name = block_file.BlockName.substr(0, kNameLength);
+  const std::string& block_name = block_file.BlockName;
   std::string file_name = BlockFileName(block_name);
   if (file_name.empty()) {
     std::string base;
-    if (ChooseBase(block_name, base)) {
+    // The file's name comes from the name's first 12 characters, as it always has.
+    if (ChooseBase(ShownName(block_name), base)) {
       file_name = FileNameOfBase(base);
       names.bases_taken.insert(base);
       names.file_of_block.emplace(block_name, file_name);
@@ -561,7 +574,7 @@ void OpenBlockFile() {
     block_file.open = true;
     return;
   }
-  Report(shell::msg::kWriteBlockFile, block_file.BlockName, " ");
+  Report(shell::msg::kWriteBlockFile, ShownName(block_file.BlockName), " ");
 }
 
 void CloseBlockFile() {
@@ -577,6 +590,10 @@ std::string WriteBlockEntity() {
     ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
     return word;
   }
+  if (IsCurveEntity(word)) {
+    ReadCurveEntity(word, e, block_file.open ? kRecordedCurves : kUnrecordedCurves);
+    return word;
+  }
   if (IsLeader(word, e.Kind)) {
     ReadLeader(e, block_file.open ? AppendLeaderLine : RecordNothing);
     return word;
@@ -584,7 +601,7 @@ std::string WriteBlockEntity() {
   ReadEntityGroups(e);
   if (!block_file.open) return word;
   if (e.Kind == EntityKind::kNotRecognised) {
-    Report(shell::msg::kInvalidEntityInBlock, word, block_file.BlockName);
+    Report(shell::msg::kInvalidEntityInBlock, word, ShownName(block_file.BlockName));
     return word;
   }
   AppendRecord(e);
@@ -719,12 +736,12 @@ void BlockFileReader::ReadRecord(int kind, DxfEntity& e) {
       e.Angle1 = n.Next();
       e.Elevation = n.Next();
       ReadAttributes(n, e);
-      e.BlockName = NextText(kNameLength);
+      e.BlockName = NextText(kBlockNameLength);
       e.Layer = NextText(kNameLength);
       break;
     }
     case 18: {
-      e.BlockName = NextText(kNameLength);
+      e.BlockName = NextText(kBlockNameLength);
       LineNumbers n = NextNumbers();
       e.Flags = n.NextInteger();
       e.Colour = n.NextInteger();

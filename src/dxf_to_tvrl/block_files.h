@@ -44,7 +44,8 @@ void ResetBlockFiles();
 std::string BlockBaseName(std::string_view block_name);
 
 // DefaultDrive, name and ".BLK" of the file that holds the block of that name, a name
-// kept as the reader keeps it (its first 12 characters). Each block name defined in this
+// held whole, as the reader keeps it (blocks that agree in their first 12 characters are
+// still different blocks). Each block name defined in this
 // translation has a file of its own, also when its base agrees with another block's
 // (DOORFRAME1 and DOORFRAME2): the later one gets a numbered name (DOORFR~1). Empty for a
 // block that was not defined, so that an insert of it never reads another block's file.

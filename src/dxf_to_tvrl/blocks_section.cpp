@@ -26,7 +26,7 @@ void ReadBlockHeader(double& base_x, double& base_y) {
   ReadGroupCode(code);
   while (code != group::kStart) {
     switch (code) {
-      case group::kName: block_file.BlockName = ReadName(); break;
+      case group::kName: ReadBlockNameInto(block_file.BlockName); break;
       case group::kFirstX: base_x = ReadReal(); break;
       case group::kFirstY: base_y = ReadReal(); break;
       case group::kElevation: block_file.BlockElevation = ReadReal(); break;

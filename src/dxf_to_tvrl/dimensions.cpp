@@ -387,7 +387,7 @@ void WriteGendim(BlockFileReader& reader, const DxfEntity& d, const Counts& coun
 void WriteDimension(const DxfEntity& d, int group) {
   BlockFileReader reader;
   if (!reader.Open(d.BlockName)) {
-    Report(shell::msg::kOpenDimensionFile, d.BlockName, " ");
+    Report(shell::msg::kOpenDimensionFile, ShownName(d.BlockName), " ");
     return;
   }
   if (OldVersion() && group == 0) JoinDimensionGroup(group);

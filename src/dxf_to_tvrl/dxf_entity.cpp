@@ -83,7 +83,7 @@ void ReadGroupValue(DxfEntity& e, int code) {
   switch (code) {
     case group::kLineTypeName: ReadNameInto(e.LineTypeName); break;
     case group::kLayer: ReadNameInto(e.Layer); break;
-    case group::kName: ReadNameInto(e.BlockName); break;
+    case group::kName: ReadBlockNameInto(e.BlockName); break;
     case group::kSecondName: ReadNameInto(e.Name3); break;
     case group::kStyleName: ReadNameInto(e.StyleName); break;
     case group::kText: e.Text = ReadText(); break;

@@ -62,7 +62,7 @@ struct DxfEntity {
   int Flags73 = 0;
   int PolylineFlags = 0;             // Flags of the POLYLINE that owns the current vertices
   EntityKind Kind = EntityKind::kNotRecognised;  // set by ClassifyEntity, kept by a clear
-  std::string BlockName;             // 2: block of an INSERT, DIMENSION or BLOCK
+  std::string BlockName;             // 2: block of an INSERT, DIMENSION or BLOCK, whole
   std::string Name3;                 // 3: read, not used
   std::string StyleName = "STANDARD";  // 7: read, not used
   std::string Text;                  // 1: text value, at most 79 characters

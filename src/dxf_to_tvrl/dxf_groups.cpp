@@ -24,6 +24,7 @@ namespace {
 
 // A line longer than this keeps only its first characters (no value is that long).
 constexpr std::size_t kLineKeep = 255;
+static_assert(kBlockNameLength <= kLineKeep);
 
 struct LineText {
   char data[kLineKeep];
@@ -235,6 +236,12 @@ std::string ReadName() {
 void line_by_line::ReadNameInto(std::string& name) {
   LineText line;
   ReadLineInto(line, kNameLength);
+  name.assign(line.data, line.size);
+}
+
+void ReadBlockNameInto(std::string& name) {
+  LineText line;
+  ReadLineInto(line, kBlockNameLength);
   name.assign(line.data, line.size);
 }
 

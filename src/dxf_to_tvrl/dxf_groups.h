@@ -14,6 +14,10 @@ namespace dxf_to_tvrl {
 // group 1 (a text value) with at most kTextLength.
 inline constexpr std::size_t kNameLength = 12;
 inline constexpr std::size_t kTextLength = 79;
+// Block names are held whole (up to the longest line the reader keeps): blocks of later
+// releases often agree in their first 12 characters (title_block_field_001, _002) and are
+// still different blocks. Messages show such a name with its first kNameLength characters.
+inline constexpr std::size_t kBlockNameLength = 255;
 
 // Group codes by meaning.
 namespace group {
@@ -96,6 +100,10 @@ std::string ReadText();
 inline void ReadNameInto(std::string& name) {
   if (!group_lines::ShortLineWords(group_lines::Source(), name, kNameLength)) line_by_line::ReadNameInto(name);
 }
+// A value line as a block name, kept whole (its first kBlockNameLength characters).
+void ReadBlockNameInto(std::string& name);
+// A block name as messages show it: its first kNameLength characters.
+inline std::string_view ShownName(std::string_view name) { return name.substr(0, kNameLength); }
 // A value line as a number; one that holds no number is reported like a code line and
 // reads as 0.
 inline double ReadReal() {
@@ -128,6 +136,17 @@ void ExpectGroupCode(int code, int& actual);
 void ExpectGroupCodeAfterComments(int code, int& actual);
 // One whole group: its code, then its value.
 void ExpectGroup(int code, std::string_view text);
+
+// Group codes that only later releases write, which carry nothing that a TVRL program can
+// draw: handles (5, 105), 32-bit integers (90-99), subclass markers (100), application
+// groups (102), 64-bit and 16-bit integers (160-179), 8-bit integers and flags (280-299),
+// strings, handles and pointers (300-369), line weights, plot styles, true colours and
+// transparencies (370-481), extended data (1000-1071). The HEADER and the tables skip them
+// without a word, as the entities do.
+constexpr bool IsLaterReleaseCode(int code) {
+  return code == 5 || (code >= 90 && code <= 99) || code == 100 || code == 102 || code == 105 ||
+         (code >= 160 && code <= 179) || (code >= 280 && code <= 481) || (code >= 1000 && code <= 1071);
+}
 
 // Decimal text of a number, cut to its first `length` characters (as messages show codes).
 std::string CodeText(int code, std::size_t length);

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
@@ -112,6 +113,9 @@ void DrawLeaderLine(DxfEntity& e) {
   WriteTvrlLine(e, 0);
 }
 
+// Ellipses, splines and hatches: their outlines drawn as polylines, fills as faces.
+const CurveSteps kDrawnCurves = {kDrawnPolyline, [](DxfEntity& e) { WriteFace(e, 0); }, DrawLeaderLine};
+
 void ActOnEntity(TranslationState& t, DxfEntity& e) {
   switch (e.Kind) {
     case EntityKind::kLine:
@@ -196,13 +200,15 @@ void ReadEntities() {
       return;
     }
     ClassifyEntity(word, e.Kind);
-    if (e.Kind == EntityKind::kNotRecognised) {
+    if (e.Kind == EntityKind::kNotRecognised && !IsCurveEntity(word)) {
       Report(shell::msg::kInvalidEntity, word, " ");
       SkipEntityGroups();
     } else {
       ++t.EntityCount;
       ShowEntityCount(t.EntityCount);
-      if (IsLightPolyline(word, e.Kind)) {
+      if (IsCurveEntity(word)) {
+        ReadCurveEntity(word, e, kDrawnCurves);
+      } else if (IsLightPolyline(word, e.Kind)) {
         ReadLightPolyline(e, kDrawnPolyline);
       } else if (IsLeader(word, e.Kind)) {
         ReadLeader(e, DrawLeaderLine);

@@ -35,13 +35,16 @@ int TablePosition(std::string_view name) {
   return -1;
 }
 
-enum class ValueForm { kString, kInteger, kReal, kUnknown };
+enum class ValueForm { kString, kInteger, kReal, kLater, kUnknown };
 
 ValueForm LineTypeForm(int code) {
   switch (code) {
     case 2: case 3: return ValueForm::kString;
     case 70: case 72: case 73: return ValueForm::kInteger;
     case 40: case 49: return ValueForm::kReal;
+    // The elements of the line types of later releases (kind, shape number, scale,
+    // rotation, offsets, text), which no TVRL line type has.
+    case 74: case 75: case 46: case 50: case 44: case 45: case 9: return ValueForm::kLater;
     default: return ValueForm::kUnknown;
   }
 }
@@ -60,6 +63,9 @@ ValueForm ViewForm(int code) {
     case 2: return ValueForm::kString;
     case 70: return ValueForm::kInteger;
     case 40: case 41: case 10: case 11: case 20: case 21: case 31: return ValueForm::kReal;
+    // Target, lens, clipping, twist and modes of the views of later releases.
+    case 12: case 22: case 32: case 42: case 43: case 44: case 50: case 71: case 72: case 73: case 79:
+      return ValueForm::kLater;
     default: return ValueForm::kUnknown;
   }
 }
@@ -70,6 +76,7 @@ void ReadAndDrop(ValueForm form, std::string_view table_word, int code) {
     case ValueForm::kString: ReadName(); break;
     case ValueForm::kInteger: ReadInteger(); break;
     case ValueForm::kReal: ReadReal(); break;
+    case ValueForm::kLater: SkipValue(); break;
     case ValueForm::kUnknown:
       SkipValue();
       Report(shell::msg::kInvalidCode, table_word, CodeText(code, 3));
@@ -115,6 +122,10 @@ void ReadLayerGroup(int counter, int code) {
 }
 
 void ReadEntryGroup(Table table, int counter, int code) {
+  if (IsLaterReleaseCode(code)) {
+    SkipValue();
+    return;
+  }
   switch (table) {
     case Table::kLineType: ReadAndDrop(LineTypeForm(code), "LINETYPE", code); break;
     case Table::kLayer: ReadLayerGroup(counter, code); break;
@@ -187,7 +198,15 @@ void ReadHeader(std::string& current_layer) {
         case 62: case 70:
           last_integer = ReadInteger();
           break;
+        case 3: case 4:
+          // Code page, dimension blocks and the like of later releases.
+          SkipValue();
+          break;
         default:
+          if (IsLaterReleaseCode(code)) {
+            SkipValue();
+            break;
+          }
           SkipValue();
           Report(shell::msg::kInvalidCode, "HEADER", CodeText(code, 4));
           break;

@@ -10,6 +10,7 @@
 
 #include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dimensions.h"
+#include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/layer_table.h"
@@ -294,7 +295,7 @@ void ExpandInsert() {
   ShowInsertDepth(depth);
   BlockFileReader reader;
   if (!reader.Open(Level(depth).BlockName)) {
-    Report(shell::msg::kOpenBlockFile, Level(depth).BlockName, " ");
+    Report(shell::msg::kOpenBlockFile, ShownName(Level(depth).BlockName), " ");
     return;
   }
   PutDepthRemark("REM    Begin Block ", depth);

@@ -36,10 +36,11 @@ inline void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
 // in a block file: `raise` lifts points 1 and 2 to the polyline's height at its first
 // vertex, which is kept as point 3 for the closing segment; each later vertex ends the
 // segment from point 2 to point 1 that `segment` draws or records. The frame points of a
-// spline-fit polyline are no vertices of its shape.
+// spline-fit polyline are no vertices of its shape, whatever other bits the flags carry
+// (closed 5, a 3D frame point 48).
 template <class Raise, class Segment>
 void PolylineVertex(DxfEntity& e, Raise raise, Segment segment) {
-  if (e.PolylineFlags == kSplineFitPolyline && e.Flags == kSplineFrameVertex) return;
+  if ((e.PolylineFlags & kSplineFitPolyline) != 0 && (e.Flags & kSplineFrameVertex) != 0) return;
   ++e.VertexCount;
   if (e.VertexCount == 1) {
     raise(e);
@@ -52,10 +53,11 @@ void PolylineVertex(DxfEntity& e, Raise raise, Segment segment) {
 }
 
 // The segment from the last vertex back to the first, for a closed polyline that has a
-// vertex at all.
+// vertex at all: the closed bit decides, whatever else the flags say (129 closed with the
+// line type run along it, 9 a closed 3D polyline).
 template <class Segment>
 void ClosePolyline(DxfEntity& e, Segment segment) {
-  if (e.PolylineFlags != kClosedPolyline || e.VertexCount == 0) return;
+  if ((e.PolylineFlags & kClosedPolyline) == 0 || e.VertexCount == 0) return;
   CopyPoint(e, 2, 1);
   CopyPoint(e, 1, 3);
   e.W[4] = e.ScaleY;

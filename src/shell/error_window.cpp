@@ -15,6 +15,8 @@ namespace {
 
 std::vector<std::string>* shown_messages = nullptr;
 std::vector<ReportedError>* report_listener = nullptr;
+MessageObserver message_observer = nullptr;
+void* message_observer_context = nullptr;
 
 constexpr int kWindowRows = 11;
 // The window is 40 columns wide, but a character in its last column would move the
@@ -30,7 +32,7 @@ struct MessageForm {
   std::array<std::string_view, 5> parts;
 };
 
-constexpr std::array<MessageForm, 27> kMessages = {{
+constexpr std::array<MessageForm, 29> kMessages = {{
     {1, {"Array (", kFirst, ") has dimension errors"}},
     {2, {"Array (", kFirst, ") not found for ", kSecond}},
     {3, {"Array data error"}},
@@ -58,6 +60,8 @@ constexpr std::array<MessageForm, 27> kMessages = {{
     {35, {"Unable to write block file (", kFirst, ")"}},
     {37, {"Layer definitions exceed 256 (", kFirst, ")"}},
     {38, {"Unable to open dimension file (", kFirst, ")"}},
+    {44, {kFirst, " not drawn: ", kSecond}},
+    {45, {kFirst, " drawn in part: ", kSecond}},
 }};
 
 }  // namespace
@@ -67,6 +71,11 @@ void ResetErrors() { errors = ErrorWindowState{}; }
 void SetShownMessages(std::vector<std::string>* messages) { shown_messages = messages; }
 
 void SetReportListener(std::vector<ReportedError>* listener) { report_listener = listener; }
+
+void SetMessageObserver(MessageObserver observer, void* context) {
+  message_observer = observer;
+  message_observer_context = context;
+}
 
 std::string ErrorMessage(int code, std::string_view first, std::string_view second) {
   const auto form = std::find_if(kMessages.begin(), kMessages.end(),
@@ -99,6 +108,7 @@ void ShowErrorText(std::string_view message) {
   message = message.substr(0, kMaxScreenText);
   if (errors.ErrorCount < 0) return;
   if (shown_messages != nullptr) shown_messages->emplace_back(message);
+  if (message_observer != nullptr) message_observer(message, message_observer_context);
   SelectWindow(kErrorWindow);
   // Counting on past the 16-bit limit would turn the count negative and silently suspend
   // every later report of the translation; it stays at its largest value instead.

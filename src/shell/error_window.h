@@ -38,6 +38,8 @@ inline constexpr int kExpectedRead = 34;
 inline constexpr int kWriteBlockFile = 35;
 inline constexpr int kTooManyLayers = 37;
 inline constexpr int kOpenDimensionFile = 38;
+inline constexpr int kCurveNotDrawn = 44;
+inline constexpr int kCurveDrawnInPart = 45;
 }  // namespace msg
 
 struct ErrorWindowState {
@@ -62,6 +64,11 @@ void ShowErrorText(std::string_view message);
 // While set, every message the window shows is also appended here, in order, as shown (a
 // batch run lists them in its report); nullptr: none.
 void SetShownMessages(std::vector<std::string>* messages);
+
+// While set, called with every message the window shows, as it is shown (a batch run
+// tallies what its drawings lost without keeping the messages); nullptr: none.
+using MessageObserver = void (*)(std::string_view message, void* context);
+void SetMessageObserver(MessageObserver observer, void* context);
 
 // A report as made, before it became a message: code and arguments.
 struct ReportedError {

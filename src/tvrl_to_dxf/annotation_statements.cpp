@@ -108,6 +108,8 @@ void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, Entity
       WriteGroupReal(out, group::kX, 0.0);
       WriteGroupReal(out, group::kY, 0.0);
       WriteDimensionText(out, t, 0);
+      // The HEADER's dimension variables take the first dimension's text height.
+      if (state.reading.DimensionTextHeight == 0.0) state.reading.DimensionTextHeight = t.Z[1];
     }
   } else if (mode == kAllStatements || mode == kTextOnly) {
     if (!g.Flag) {
@@ -117,6 +119,11 @@ void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, Entity
       const double a = t.W[2] * shell::kRadiansPerDegree;
       g.X[6] = t.X[1] + w * std::cos(a);
       g.Y[6] = t.Y[1] + w * std::sin(a);
+      // The DIMENSION carries the text too, after its block name.
+      g.Count = t.Count;
+      for (int i = 0; i <= t.Count && i + 1 < kTextLines; ++i) {
+        g.Text[static_cast<std::size_t>(i + 1)] = t.Text[static_cast<std::size_t>(i)];
+      }
     }
   }
 }

@@ -150,16 +150,16 @@ bool ArcWithinExtents(const EntityRecord& rec) {
          std::isfinite(reach_x) && std::isfinite(reach_y);
 }
 
-void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
+int ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
   const DxfOptions& options = state.options;
   if (rec.View == 1 && pass == 2 && options.ArcsToSegments == 'N') {
     WriteCircleOrArc(file, rec);
-    return;
+    return rec.View;
   }
   // The first pass computes the points only for the extents.
-  if (pass == 1 && ArcWithinExtents(rec)) return;
+  if (pass == 1 && ArcWithinExtents(rec)) return rec.View;
   const ArcSpan arc = ComputeArcSpan(rec);
-  if (arc.segments == 0) return;
+  if (arc.segments == 0) return rec.View;
   const double step = (arc.end - arc.start) / arc.segments;
   const bool write = pass == 2;
 
@@ -182,6 +182,7 @@ void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
     CopyPoint(work, 1, 2);
   }
   if (write && options.UsePolylines) WriteLastVertex(file, work);
+  return view.number;
 }
 
 }  // namespace tvrl_to_dxf

@@ -11,8 +11,10 @@ namespace tvrl_to_dxf {
 inline constexpr double kMaxSegmentDegrees = 9.0;
 
 // rec: centre X[1], Y[1], Z[1], radius X[2], and for an arc start Y[2] and end Z[2] in
-// degrees. pass: 1 (extents) or 2 (entities into file).
-void ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass);
+// degrees. pass: 1 (extents) or 2 (entities into file). Returns the view that the points
+// were mapped through at the end: an undefined view is reported at the first point and
+// replaced by the current view, which a caller with more items keeps for them.
+int ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass);
 
 // True when every point that the first pass would compute for the circle (or arc) of rec
 // lies strictly inside the extents as they stand, so that none can widen them: its view

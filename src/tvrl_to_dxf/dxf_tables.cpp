@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/file_selection.h"
+#include "tvrl_to_dxf/annotation_statements.h"
 #include "tvrl_to_dxf/temporary_files.h"
 #include "tvrl_to_dxf/translation_state.h"
 
@@ -79,6 +80,25 @@ void WriteHeaderExtents(GroupSink& target) {
     WriteGroupString(target, group::kVariable, corner.Name);
     WriteGroupReal(target, group::kX, corner.X);
     WriteGroupReal(target, group::kY, corner.Y);
+  }
+}
+
+void WriteHeaderDimensionVariables(GroupSink& target) {
+  const double h = state.reading.DimensionTextHeight;
+  if (h == 0.0) return;
+  // A dimension block draws its arrowheads as long as its text is high, its extension
+  // lines from the origins on and two text heights past the dimension line, and its text
+  // 0.8 of a height off the line: readers that draw a DIMENSION anew from its definition
+  // points draw it so with these.
+  const struct {
+    const char* name;
+    double value;
+  } variables[] = {
+      {"$DIMTXT", h}, {"$DIMASZ", h}, {"$DIMEXO", 0.0}, {"$DIMEXE", 2.0 * h}, {"$DIMGAP", kSecondLineOffset * h},
+  };
+  for (const auto& v : variables) {
+    WriteGroupString(target, group::kVariable, v.name);
+    WriteGroupReal(target, group::kSize, v.value);
   }
 }
 

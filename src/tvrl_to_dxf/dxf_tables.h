@@ -15,6 +15,9 @@ void UpdateExtents(double x, double y);
 // Adds a margin of 5 % of the width and of the height on every side, and writes $EXTMIN
 // and $EXTMAX.
 void WriteHeaderExtents(GroupSink& target);
+// The dimension variables of the HEADER ($DIMTXT, $DIMASZ, $DIMEXO, $DIMEXE, $DIMGAP)
+// from the text height of the first dimension block; nothing without one.
+void WriteHeaderDimensionVariables(GroupSink& target);
 
 // Creates "TABLE.TMP" on the default drive (or the name chosen in its place when a file
 // of that name is there already) and sets TableFileStatus; when it is 0, writes

@@ -16,6 +16,23 @@ constexpr double kReferenceAspect = 0.75;  // the aspect that DXF width factor 1
 
 bool Elevated() { return state.options.OutputDimensions == 4; }
 bool ThreeD() { return state.options.OutputDimensions == 3; }
+// Release 12 form in 3D output: every polyline is a 3D polyline, its vertices with z.
+bool ThreeDPolylines() { return state.options.Release12 && ThreeD(); }
+
+constexpr int kClosedPolyline = 1;
+constexpr int kThreeDPolyline = 8;
+constexpr int kThreeDVertex = 32;
+
+void WriteVertexPoint(GroupSink& file, const EntityRecord& rec, int k) {
+  WriteGroupString(file, group::kStart, "VERTEX");
+  WriteGroupString(file, group::kLayer, rec.Layer);
+  WriteGroupReal(file, group::kX, rec.X[k]);
+  WriteGroupReal(file, group::kY, rec.Y[k]);
+  if (ThreeDPolylines()) {
+    WriteGroupReal(file, group::kZ, rec.Z[k]);
+    WriteGroupInteger(file, group::kFlags, kThreeDVertex);
+  }
+}
 
 // Group 8, and group 6 for the kinds that carry a line type.
 void WriteLayerAndLineType(GroupSink& file, const EntityRecord& rec) {
@@ -50,7 +67,9 @@ void ReplaceAll(std::string& text, char byte, std::string_view replacement, std:
 
 void WriteLine(GroupSink& file, const EntityRecord& rec, int lineDims) {
   const bool three_d_line = state.options.DxfVersion == 'A' && lineDims == 3;
-  WriteGroupString(file, group::kStart, three_d_line ? "3DLINE" : "LINE");
+  // Release 12 reads a LINE with z as a line in space: the kind that current software
+  // knows, with the groups of the 3DLINE.
+  WriteGroupString(file, group::kStart, three_d_line && !state.options.Release12 ? "3DLINE" : "LINE");
   WriteLayerAndLineType(file, rec);
   if (!three_d_line) WriteElevation(file, rec.Z[1]);
   WriteGroupInteger(file, group::kColour, rec.Colour);
@@ -109,26 +128,20 @@ void WriteSolid(GroupSink& file, const EntityRecord& rec) {
   for (int k = 1; k <= 4; ++k) WritePointGroups(file, rec, k, ThreeD());
 }
 
-void WritePolylineStart(GroupSink& file, const EntityRecord& rec) {
+void WritePolylineStart(GroupSink& file, const EntityRecord& rec, bool closed) {
   WriteGroupString(file, group::kStart, "POLYLINE");
   WriteLayerAndLineType(file, rec);
   WriteElevation(file, rec.Z[1]);
   WriteGroupInteger(file, group::kColour, rec.Colour);
   WriteGroupInteger(file, group::kEntitiesFollow, 1);
+  const int flags = (closed ? kClosedPolyline : 0) | (ThreeDPolylines() ? kThreeDPolyline : 0);
+  if (flags != 0) WriteGroupInteger(file, group::kFlags, flags);
 }
 
-void WriteVertex(GroupSink& file, const EntityRecord& rec) {
-  WriteGroupString(file, group::kStart, "VERTEX");
-  WriteGroupString(file, group::kLayer, rec.Layer);
-  WriteGroupReal(file, group::kX, rec.X[1]);
-  WriteGroupReal(file, group::kY, rec.Y[1]);
-}
+void WriteVertex(GroupSink& file, const EntityRecord& rec) { WriteVertexPoint(file, rec, 1); }
 
 void WriteLastVertex(GroupSink& file, const EntityRecord& rec) {
-  WriteGroupString(file, group::kStart, "VERTEX");
-  WriteGroupString(file, group::kLayer, rec.Layer);
-  WriteGroupReal(file, group::kX, rec.X[2]);
-  WriteGroupReal(file, group::kY, rec.Y[2]);
+  WriteVertexPoint(file, rec, 2);
   WriteGroupString(file, group::kStart, "SEQEND");
   WriteGroupString(file, group::kLayer, rec.Layer);
 }

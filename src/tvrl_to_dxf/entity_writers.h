@@ -20,8 +20,10 @@ void WriteCircleOrArc(GroupSink& file, const EntityRecord& rec);
 void WriteText(GroupSink& file, const EntityRecord& rec);
 void WriteSolid(GroupSink& file, const EntityRecord& rec);
 // A polyline: WritePolylineStart, WriteVertex for each point but the last (from point 1),
-// then WriteLastVertex (from point 2) with the SEQEND.
-void WritePolylineStart(GroupSink& file, const EntityRecord& rec);
+// then WriteLastVertex (from point 2) with the SEQEND. closed gives the head its flag 1.
+// In the Release 12 form with 3D output the head also has flag 8 and each vertex its z
+// and flag 32: a 3D polyline.
+void WritePolylineStart(GroupSink& file, const EntityRecord& rec, bool closed = false);
 void WriteVertex(GroupSink& file, const EntityRecord& rec);
 void WriteLastVertex(GroupSink& file, const EntityRecord& rec);
 

@@ -53,8 +53,7 @@ void WriteOutline(GroupSink& target, EntityRecord& rec, ArrayReader& array) {
     if (i == 1) {
       CopyPoint(rec, 3, 1);
       if (polylines) {
-        WritePolylineStart(target, rec);
-        if (!open_outline) WriteGroupInteger(target, group::kFlags, 1);  // closed
+        WritePolylineStart(target, rec, !open_outline);
         WriteVertex(target, rec);
         sequence_open = true;
       }

@@ -82,7 +82,12 @@ void RunPass2(platform::TextReader& source, GroupSink& target, int mode) {
 void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
   WriteGroupString(target, group::kStart, "SECTION");
   WriteGroupString(target, group::kName, "HEADER");
+  if (state.options.Release12) {
+    WriteGroupString(target, group::kVariable, "$ACADVER");
+    WriteGroupString(target, group::kText, "AC1009");
+  }
   WriteHeaderExtents(target);
+  WriteHeaderDimensionVariables(target);
   WriteGroupString(target, group::kStart, "ENDSEC");
   CopyTemporaryFiles(target);
   WriteGroupString(target, group::kStart, "SECTION");
@@ -145,10 +150,13 @@ void RunTranslation() {
   shell::ListOrEraseFiles('E', "*.TMP");
 }
 
-void TranslateTvrlToDxf() {
+void TranslateTvrlToDxf(bool release12) {
   InitTranslationState();
   AskDxfOptions();
+  state.options.Release12 = release12 && state.options.DxfVersion == 'A';
   RunTranslation();
 }
+
+void TranslateTvrlToDxf() { TranslateTvrlToDxf(false); }
 
 }  // namespace tvrl_to_dxf

@@ -10,7 +10,9 @@ namespace tvrl_to_dxf {
 
 // Menu choice A: resets the translation state, asks the DXF options, and translates the
 // open source (a TVRL program) into the open target (a DXF file); closes both and erases
-// the translation's temporary files.
+// the translation's temporary files. With release12, version A is written in the form of
+// Release 12 (see DxfOptions::Release12); the dialog itself asks the same.
+void TranslateTvrlToDxf(bool release12);
 void TranslateTvrlToDxf();
 
 // The translation itself, once the state is reset and the options are set (by the

@@ -27,6 +27,9 @@ struct DxfOptions {
   bool TranslateViewDependentDrawing = false;  // the same for drawing entities
   char TextBlend = 'A';                        // 'A' source order, 'B' text after graphics, 'C' graphics after text
   int SplineSegments = 0;                      // segments per spline span, 1 to 5; 0 = not asked yet
+  // Version A in the form of Release 12 (AC1009), which current software reads whole:
+  // LINE with its z values for 3DLINE, 3D polylines in 3D output, $ACADVER in the HEADER.
+  bool Release12 = false;
 };
 
 // The TVRL program's current attribute settings and text defaults.
@@ -92,6 +95,8 @@ struct ReadingState {
   bool TextSeen = false;
   bool GraphicsSeen = false;
   int DimensionBlockCounter = 0;      // number of the next dimension block
+  // The text height of the first dimension block; 0 while there is none.
+  double DimensionTextHeight = 0.0;
   // The records of the ENTITIES section written, vertices and sequence ends included:
   // the entity count of a translation's report.
   long EntitiesWritten = 0;

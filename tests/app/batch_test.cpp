@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "app/batch_plan.h"
 #include "app/batch_runner.h"
 #include "app/dialog_answers.h"
 #include "dxf_to_tvrl/translation_driver.h"
@@ -227,8 +228,8 @@ void BatchTest::CompareWithInteractive(const std::string& command, char menu, co
 
 TEST_F(BatchTest, TvrlToDxfTargetsAreThoseOfTheInteractiveTranslation) {
   const std::vector<AnswerSet> sets = {
-      {"defaults", {}, "\r\r\r\r\r\r\r", "\r", "\r"},
-      {"release9_3d", {"--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B", "--spline-segments", "5"}, "A3PYYN", "B", "5"},
+      {"release9", {"--dxf-version", "A"}, "\r\r\r\r\r\r\r", "\r", "\r"},
+      {"release9_3d", {"--dxf-version", "a", "--dimensions", "3", "--polylines", "--arcs-as-segments", "--text", "--blend", "B", "--spline-segments", "5"}, "A3PYYN", "B", "5"},
       {"version_b", {"--dxf-version", "b", "--lines", "--drawing", "--blend", "C", "--spline-segments=2"}, "B\r\rL\rNY", "C", "2"},
       {"version_c", {"--dxf-version", "C", "--no-elevation", "--arcs-as-segments"}, "C\rNYNN", "A", "1"},
   };
@@ -240,6 +241,42 @@ TEST_F(BatchTest, TvrlToDxfTargetsAreThoseOfTheInteractiveTranslation) {
       {"CURVE.TVR", "CURVE.DXF", true, true},
   };
   CompareWithInteractive("to-dxf", 'A', sets, fixtures);
+}
+
+// With no version option to-dxf writes the Release 12 form: the dialogs' version A file
+// with its version in the HEADER and LINE for 3DLINE; in 3D with polylines, 3D polylines.
+TEST_F(BatchTest, DefaultDxfFormIsRelease12) {
+  const auto release12 = [](std::string dxf) {
+    const std::string head = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+    if (dxf.compare(0, head.size(), head) == 0) dxf.insert(head.size(), "  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n");
+    for (std::size_t at = dxf.find("\r\n3DLINE\r\n"); at != std::string::npos; at = dxf.find("\r\n3DLINE\r\n", at)) {
+      dxf.replace(at, 10, "\r\nLINE\r\n");
+    }
+    return dxf;
+  };
+  for (const std::string option : {"", "--dxf-version=r12"}) {
+    SCOPED_TRACE(option);
+    const fs::path out = root_ / ("out" + option);
+    std::vector<std::string> args{"to-dxf", "-o", out.string()};
+    if (!option.empty()) args.push_back(option);
+    args.push_back((root_ / "src").string());
+    ASSERT_EQ(Batch(args).code, 0);
+    for (const char* name : {"MIXED", "DIMS", "SHAPES"}) {
+      SCOPED_TRACE(name);
+      const InteractiveRun dialog = Interactive('A', std::string(name) + ".TVR", std::string(name) + ".DXF", "\r\r\r\r\r\r\r\r\r");
+      const std::string written = ReadFile(out / (std::string(name) + ".DXF"));
+      EXPECT_EQ(written.find("3DLINE"), std::string::npos);
+      EXPECT_TRUE(written == release12(dialog.target)) << "not the Release 12 form of version A";
+    }
+  }
+  // A 3D polyline carries the z of its vertices.
+  const fs::path out = root_ / "out3d";
+  ASSERT_EQ(Batch({"to-dxf", "-o", out.string(), "--dimensions", "3", "--polylines", "--arcs-as-segments", (root_ / "src").string()}).code, 0);
+  const std::string curve = ReadFile(out / "CURVE.DXF");
+  EXPECT_NE(curve.find("POLYLINE\r\n  8\r\n"), std::string::npos);
+  EXPECT_NE(curve.find(" 66\r\n     1\r\n 70\r\n     8\r\n"), std::string::npos) << curve;
+  EXPECT_NE(curve.find(" 30\r\n"), std::string::npos);
+  EXPECT_NE(curve.find(" 70\r\n    32\r\n"), std::string::npos);
 }
 
 TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
@@ -359,7 +396,8 @@ TEST_F(BatchTest, FilesThatCannotBeDoneAreNamedAndGiveExitCodeOne) {
   EXPECT_EQ(ReadFile(src / "SHAPES.DXF"), "KEEP");
   EXPECT_EQ(ReadFile(src / "PLAN.DXF"), ReadFile(kFixtures / "PLAN.DXF"));
   // The file that could be done is done, and reported.
-  EXPECT_EQ(run.report, (src / "NOTE.TVR").string() + " -> " + (src / "NOTE.DXF").string() + ": 2 entities, 0 messages\n");
+  EXPECT_EQ(run.report, (src / "NOTE.TVR").string() + " -> " + (src / "NOTE.DXF").string() + ": 2 entities, 0 messages\n" +
+                            "1 file translated: 2 entities, 0 messages; 3 failed\n");
   const std::string csv = ReadFile(root_ / "report.csv");
   EXPECT_EQ(csv.substr(0, csv.find('\n')), "source,target,bytes,entities,messages,seconds,error");
   EXPECT_NE(csv.find((src / "MISSING.TVR").string() + ",,0,,,0.000,no such file or folder\n"), std::string::npos) << csv;
@@ -402,13 +440,13 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {{"convert", "X.TVR"}, "unknown command 'convert' (to-dxf, to-tvrl or preview; see vornix --help)"},
+      {{"convert", "X.TVR"}, "unknown command 'convert' (to-dxf, to-tvrl, preview or catalogue; see vornix --help)"},
       {{"to-dxf"}, "to-dxf needs at least one FILE or folder (see vornix --help)"},
       {{"to-dxf", "--bogus", "X"}, "unknown option --bogus (see vornix --help)"},
       {{"to-dxf", "--force=yes", "X"}, "unknown option --force (see vornix --help)"},
       {{"to-dxf", "--font", "2", "X"}, "option --font belongs to to-tvrl, not to to-dxf"},
       {{"to-tvrl", "--blend", "A", "X"}, "option --blend belongs to to-dxf, not to to-tvrl"},
-      {{"to-dxf", "--dxf-version", "D", "X"}, "option --dxf-version takes A, B or C, not 'D'"},
+      {{"to-dxf", "--dxf-version", "D", "X"}, "option --dxf-version takes R12, A, B or C, not 'D'"},
       {{"to-dxf", "--spline-segments=6", "X"}, "option --spline-segments takes a number from 1 to 5, not '6'"},
       {{"to-dxf", "X", "--dimensions"}, "option --dimensions needs a value (2 or 3)"},
       {{"to-dxf", "-j", "0", "X"}, "option -j takes a number of translations from 1 to 4096, not '0'"},
@@ -416,6 +454,12 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
       {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B"},
       {{"to-tvrl", "--tvrl-version", "D", "--no-group", "X"}, "TVRL version D has no groups: --group and --no-group need --tvrl-version A, B or C"},
       {{"preview", "--messages", "X"}, "option --messages belongs to to-dxf and to-tvrl, not to preview"},
+      {{"catalogue", "lib"}, "catalogue needs -o DIR, the folder of its page"},
+      {{"catalogue", "--force", "-o", "out", "lib"}, "option --force belongs to to-dxf and to-tvrl, not to catalogue"},
+      {{"to-dxf", "--shard", "4/3", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '4/3'"},
+      {{"to-dxf", "--shard=0/3", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '0/3'"},
+      {{"to-tvrl", "--shard", "2", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '2'"},
+      {{"preview", "--shard", "1/", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '1/'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error) << c.args[0];
@@ -437,6 +481,21 @@ TEST(CommandLine, AnswersAndRunOptionsAreParsed) {
   EXPECT_EQ(o.jobs, 3);
   EXPECT_EQ(o.output_dir, "OUT");
   EXPECT_EQ(o.files, (std::vector<std::string>{"A.TVR", "--odd.TVR"}));
+  EXPECT_FALSE(o.dxf.release12);
+  // The DXF form: Release 12 unless a version is named.
+  EXPECT_TRUE(app::ParseCommandLine({"to-dxf", "X"}).options.dxf.release12);
+  for (const char* r12 : {"R12", "r12"}) {
+    const app::DxfAnswers a = app::ParseCommandLine({"to-dxf", "--dxf-version", r12, "X"}).options.dxf;
+    EXPECT_TRUE(a.release12);
+    EXPECT_EQ(a.version, 'A');
+  }
+  EXPECT_FALSE(app::ParseCommandLine({"to-dxf", "--dxf-version", "A", "X"}).options.dxf.release12);
+  EXPECT_NE(app::ParseCommandLine({"to-dxf", "--dxf-version", "R13", "X"}).error, "");
+  EXPECT_FALSE(o.recursive || o.update);
+  const app::BatchOptions archive = app::ParseCommandLine({"preview", "-r", "--update", "--shard", "2/5", "lib"}).options;
+  EXPECT_TRUE(archive.recursive && archive.update);
+  EXPECT_EQ(archive.shard_index, 2);
+  EXPECT_EQ(archive.shard_count, 5);
   // Defaults are the dialogs' defaults.
   const app::BatchOptions d = app::ParseCommandLine({"to-tvrl", "X"}).options;
   EXPECT_EQ(d.tvrl.version, 'A');
@@ -479,7 +538,7 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   const ProgramRun missing = RunProgram("to-tvrl " + (root_ / "NONE.DXF").string(), root_);
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
-  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.out, "0 files translated: 0 entities, 0 messages; 1 failed\n");
   const ProgramRun version = RunProgram("--version", root_);
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "vornix 1.2a\n");
@@ -487,7 +546,7 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--dxf-version", "--dimensions", "--elevation", "--polylines", "--arcs-as-segments", "--text",
                              "--drawing", "--blend", "--spline-segments", "--tvrl-version", "--group", "--font", "-o DIR",
-                             "--force", "-j N", "--messages", "--report"}) {
+                             "--force", "-j N", "--messages", "--report", "-r, --recursive", "--update", "--shard I/N"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   // Without a terminal on standard error there is no progress line: the report only.
@@ -497,10 +556,10 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
   EXPECT_NE(done.out.find("MIXED.TVR -> "), std::string::npos);
 }
 
-// A worker that dies (here of the file size limit, at the large file's target) fails its
-// file only: its scratch drive goes, a fresh worker takes the next files, the report stays
-// in the order of the files and the exit code is 1.
-TEST_F(BatchTest, AWorkerThatDiesFailsItsFileOnly) {
+// A file size limit fails the large file's target only, with the write error of a full
+// disk (the program does not die of SIGXFSZ): its scratch drive goes, a fresh worker
+// takes the next files, the report stays in the order of the files and the exit code is 1.
+TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
   const fs::path in = root_ / "in";
   fs::create_directories(in);
@@ -514,13 +573,24 @@ TEST_F(BatchTest, AWorkerThatDiesFailsItsFileOnly) {
   const std::string command = std::string(VORNIX_EXE) + " to-dxf -j 1 --report " + csv.string() + " -o " + out.string() + " " + in.string();
   const ProgramRun run = RunShell("bash -c 'ulimit -f 64; exec " + command + "'", root_);
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "vornix: " + (in / "B.TVR").string() + ": the translation ended with signal " + std::to_string(SIGXFSZ) + "\n");
+  EXPECT_EQ(run.err, "vornix: " + (in / "B.TVR").string() + ": Run-time error 101: write error: File too large\n");
+  const long c_entities = CountDxfEntities(out / "C.DXF");
   EXPECT_EQ(run.out, (in / "A.TVR").string() + " -> " + (out / "A.DXF").string() + ": 2 entities, 0 messages\n" +
                          (in / "C.TVR").string() + " -> " + (out / "C.DXF").string() + ": " +
-                         std::to_string(CountDxfEntities(out / "C.DXF")) + " entities, 0 messages\n");
+                         std::to_string(c_entities) + " entities, 0 messages\n2 files translated: " +
+                         std::to_string(2 + c_entities) + " entities, 0 messages; 1 failed\n");
   EXPECT_EQ(Entries(out), (std::set<std::string>{"A.DXF", "C.DXF"}));
   const std::string report = ReadFile(csv);
   EXPECT_NE(report.find((in / "B.TVR").string() + ",," + std::to_string(big.size()) + ",,,"), std::string::npos) << report;
+
+  // The interactive program, too, ends with the write error of a full disk.
+  const fs::path alone = root_ / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(in / "B.TVR", alone / "B.TVR");
+  const ProgramRun interactive = RunShell("(cd " + alone.string() + " && printf 'A B.TVR\\rB.DXF\\r\\r\\r\\r\\r\\r\\r\\r\\r E' | bash -c 'ulimit -f 64; exec " +
+                                              std::string(VORNIX_EXE) + " >/dev/null')", root_);
+  EXPECT_EQ(interactive.code, 101);
+  EXPECT_EQ(interactive.err, "Run-time error 101: write error: File too large\n");
 
   // The targets are those of a batch without the limit.
   ASSERT_EQ(Batch({"to-dxf", "-o", (root_ / "free").string(), (in / "A.TVR").string(), (in / "C.TVR").string()}).code, 0);
@@ -589,6 +659,8 @@ TEST_F(BatchTest, TheEntityCountOfATvrlTranslationIsThatOfItsTarget) {
     std::istringstream report(run.report);
     int files = 0;
     for (std::string line; std::getline(report, line);) {
+      // The summary.
+      if (line.find(" files translated: ") != std::string::npos || line.rfind("Not drawn: ", 0) == 0) continue;
       const std::size_t arrow = line.find(" -> ");
       const std::size_t colon = line.rfind(": ");
       ASSERT_TRUE(arrow != std::string::npos && colon != std::string::npos) << line;
@@ -647,4 +719,247 @@ TEST_F(BatchTest, ARecursiveRunKeepsTheTreeBelowTheOutputFolder) {
   const BatchRun flat = Batch({"to-tvrl", "-o", (root_ / "flat").string(), (lib / "elektro").string()});
   EXPECT_EQ(flat.code, 1);
   EXPECT_EQ(flat.errors, "vornix: " + (lib / "elektro").string() + ": folder holds no .DXF file\n");
+}
+
+namespace {
+
+// A TVRL program of many lines: long enough to be cut short in the middle of a run.
+std::string LongProgram(int lines) {
+  std::string text = "VIEW    1, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000, 0.0000, 0.0000, 0.0000, 1.0000\r\n";
+  for (int i = 0; i < lines; ++i) text += "LINE " + std::to_string(i) + ",0,0," + std::to_string(i) + ",10,0\r\n";
+  return text;
+}
+
+std::size_t LinesWith(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) count += line.find(part) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+// The program started with its output into files, signalled once its report has the
+// given number of lines, and waited for.
+int SignalMidRun(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, std::size_t lines, int signal_number) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen(out.c_str(), "w", stdout);
+    freopen(err.c_str(), "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(VORNIX_EXE)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(VORNIX_EXE, argv.data());
+    _exit(127);
+  }
+  for (int waited = 0; waited < 20000 && LinesWith(ReadFile(out), " -> ") < lines; ++waited) usleep(500);
+  kill(pid, signal_number);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::set<std::string> ScratchNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".vornix", 0) == 0) names.insert(fs::relative(entry.path(), folder).generic_string());
+  }
+  return names;
+}
+
+}  // namespace
+
+// SIGHUP, SIGTERM and SIGINT stop a run alike: its workers are stopped and waited for, so
+// no target appears after the parent has ended and no scratch drive stays; the closing
+// line counts the targets written and the files not done; the report of the run before
+// stays whole. The same command with --update then does only what is missing, removing
+// a scratch drive that a killed run left but nothing else of the name; once more, it has
+// nothing to do.
+TEST_F(BatchTest, AStoppedRunLeavesNoTargetAfterItAndUpdateFinishesIt) {
+  const fs::path in = root_ / "in";
+  const std::string program = LongProgram(5000);
+  const int files = 40;
+  for (int i = 0; i < files; ++i) {
+    const fs::path folder = in / (i % 2 == 0 ? "a" : "b/c");
+    fs::create_directories(folder);
+    WriteFile(folder / ("P" + std::to_string(i) + ".TVR"), program);
+  }
+  WriteFile(root_ / "ONE.TVR", program);
+  ASSERT_EQ(Batch({"to-dxf", (root_ / "ONE.TVR").string()}).code, 0);
+  const std::string reference = ReadFile(root_ / "ONE.DXF");
+  const fs::path out = root_ / "out";
+  const fs::path report = root_ / "report.csv";
+  ASSERT_EQ(Batch({"to-dxf", "--report", report.string(), "-o", (root_ / "first").string(), (root_ / "ONE.TVR").string()}).code, 0);
+  const std::string previous_report = ReadFile(report);
+  // What a killed run left in a folder of targets, and a folder and a file of the user's
+  // that only look like it.
+  fs::create_directories(out / "a" / ".vornix-Kx81Qa");
+  WriteFile(out / "a" / ".vornix-Kx81Qa" / ".vornix-scratch", "vornix scratch drive\n");
+  WriteFile(out / "a" / ".vornix-Kx81Qa" / "OUT.DXF", "half a target");
+  fs::create_directories(out / "a" / ".vornix-mine01");
+  WriteFile(out / "a" / ".vornix-mine01" / "notes", "keep");
+  WriteFile(out / "a" / ".vornix-file01", "keep");
+  const std::set<std::string> users = {"a/.vornix-mine01", "a/.vornix-file01"};
+
+  const std::vector<std::string> command = {"to-dxf", "-r", "-j", "2", "--report", report.string(), "-o", out.string(), in.string()};
+  struct Stop {
+    int signal_number;
+    const char* name;
+  };
+  std::vector<std::string> update = command;
+  update.insert(update.begin() + 1, "--update");
+  const auto targets = [&out]() {
+    std::size_t count = 0;
+    for (const std::string& name : Tree(out)) count += name.size() > 4 && name.substr(name.size() - 4) == ".DXF" ? 1 : 0;
+    return count;
+  };
+  std::size_t written = 0;
+  for (const Stop stop : {Stop{SIGHUP, "SIGHUP"}, Stop{SIGTERM, "SIGTERM"}, Stop{SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(stop.name);
+    // The first run is a plain one; the later ones go on with --update.
+    const int code = SignalMidRun(written == 0 ? command : update, root_ / "stdout", root_ / "stderr", written + 2, stop.signal_number);
+    EXPECT_EQ(code, 128 + stop.signal_number);
+    const std::set<std::string> at_end = Tree(out);
+    usleep(300000);
+    EXPECT_EQ(Tree(out), at_end) << "a target appeared after the run ended";
+    EXPECT_EQ(ScratchNames(out), users);
+    const std::string shown = ReadFile(root_ / "stdout");
+    const std::size_t now_written = targets();
+    ASSERT_LT(now_written, static_cast<std::size_t>(files)) << "the run ended before the signal";
+    EXPECT_EQ(LinesWith(shown, ".DXF: 5000 entities, 0 messages"), now_written - written);
+    const std::string err = ReadFile(root_ / "stderr");
+    EXPECT_EQ(err, "vornix: stopped by " + std::string(stop.name) + "; " + std::to_string(now_written - written) +
+                       " targets written, " + std::to_string(files - now_written) + " files not done\n");
+    EXPECT_EQ(ReadFile(report), previous_report);
+    for (const std::string& name : at_end) {
+      if (users.count(name) == 0 && name != "a/.vornix-mine01/notes") {
+        EXPECT_TRUE(ReadFile(out / name) == reference) << name;
+      }
+    }
+    written = now_written;
+  }
+
+  // The files done are up to date, the rest is translated.
+  const BatchRun rest = Batch(update);
+  EXPECT_EQ(rest.code, 0) << rest.errors;
+  EXPECT_EQ(LinesWith(rest.report, ": up to date"), written);
+  EXPECT_EQ(LinesWith(rest.report, ".DXF: 5000 entities, 0 messages"), files - written);
+  EXPECT_EQ(targets(), static_cast<std::size_t>(files));
+  EXPECT_EQ(LinesWith(ReadFile(report), ".TVR,"), static_cast<std::size_t>(files));
+  EXPECT_TRUE(ReadFile(out / "b" / "c" / "P1.DXF") == reference);
+
+  const BatchRun again = Batch(update);
+  EXPECT_EQ(again.code, 0);
+  EXPECT_EQ(again.report.substr(again.report.rfind('\n', again.report.size() - 2) + 1),
+            "Nothing to do: " + std::to_string(files) + " targets up to date\n");
+  // A target older than its source is translated again.
+  fs::last_write_time(out / "a" / "P0.DXF", fs::last_write_time(in / "a" / "P0.TVR") - std::chrono::hours(1));
+  const BatchRun older = Batch(update);
+  EXPECT_EQ(older.code, 0);
+  EXPECT_NE(older.report.find("P0.DXF: 5000 entities, 0 messages\n"), std::string::npos) << older.report;
+  EXPECT_EQ(LinesWith(older.report, ": up to date"), files - 1U);
+}
+
+// --report names a file that it may take: never a source or a target of the run, nor a
+// file that is no report of ours unless --force; nothing is translated when it is refused.
+TEST_F(BatchTest, AReportNeverEatsAFile) {
+  const fs::path src = root_ / "src";
+  const std::string note = (src / "NOTE.TVR").string();
+  const std::string shapes = (src / "SHAPES.TVR").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"a source", {"to-dxf", "--report", note, note}, "report " + note + " is a source of the run; it is never written"},
+      {"a source, forced", {"to-dxf", "--force", "--report", note, src.string()}, "report " + note + " is a source of the run; it is never written"},
+      {"the first of *.TVR", {"to-dxf", "--report", shapes, note}, "report " + shapes + " exists and is no report of vornix (--force writes over it)"},
+      {"a target", {"to-dxf", "--report", (src / "NOTE.DXF").string(), note}, "report " + (src / "NOTE.DXF").string() + " is a target of the run; it is never written"},
+      {"a folder", {"to-dxf", "--force", "--report", src.string(), note}, "report " + src.string() + " is not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchRun run = Batch(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.errors, "vornix: " + c.error + "\n");
+    EXPECT_EQ(run.report, "");
+  }
+  EXPECT_TRUE(ReadFile(note) == ReadFile(kFixtures / "NOTE.TVR"));
+  EXPECT_TRUE(ReadFile(shapes) == ReadFile(kFixtures / "SHAPES.TVR"));
+  EXPECT_FALSE(fs::exists(src / "NOTE.DXF"));
+
+  // A report of ours is replaced; --force takes any other file; no temporary file stays.
+  const fs::path report = root_ / "old.csv";
+  WriteFile(report, "my own notes\n");
+  const std::string out = (root_ / "out").string();
+  EXPECT_EQ(Batch({"to-dxf", "--report", report.string(), "-o", out, note}).code, 2);
+  EXPECT_EQ(ReadFile(report), "my own notes\n");
+  ASSERT_EQ(Batch({"to-dxf", "--force", "--report", report.string(), "-o", out, note}).code, 0);
+  ASSERT_EQ(Batch({"to-dxf", "--force", "--report", report.string(), "-o", out, shapes}).code, 0);
+  const std::string csv = ReadFile(report);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "source,target,bytes,entities,messages,seconds,error");
+  EXPECT_NE(csv.find(shapes + ","), std::string::npos);
+  EXPECT_EQ(Entries(root_), (std::set<std::string>{"src", "out", "old.csv"}));
+}
+
+// Three shares of a run, run at once into one tree, are the whole run: each file in one
+// share only, each target the one the whole run makes.
+TEST_F(BatchTest, ThreeSharesMakeOneWholeRun) {
+  const fs::path lib = root_ / "lib";
+  std::set<std::string> sources;
+  for (const char* folder : {"a", "a/x", "b", "c/y/z"}) {
+    fs::create_directories(lib / folder);
+    for (const char* name : {"MIXED", "NOTE", "SHAPES", "CURVE", "DIMS", "N1", "N2", "N3"}) {
+      const std::string source = std::string(name).size() == 2 ? "NOTE" : name;
+      fs::copy_file(root_ / "src" / (source + ".TVR"), lib / folder / (std::string(name) + ".TVR"));
+      sources.insert(std::string(folder) + "/" + name + ".TVR");
+    }
+  }
+  ASSERT_EQ(Batch({"to-dxf", "-r", "-o", (root_ / "whole").string(), lib.string()}).code, 0);
+  const fs::path shared = root_ / "shared";
+  std::string both;
+  for (const char* share : {"1_3", "2_3", "3_3"}) {
+    if (!both.empty()) both += " & ";
+    both += std::string(VORNIX_EXE) + " to-dxf -r -j 2 --shard " + share[0] + "/3 -o " + shared.string() + " " + lib.string() +
+            " >" + (root_ / share).string() + ".txt";
+  }
+  ASSERT_EQ(std::system(("(" + both + "; wait)").c_str()), 0);
+  const std::set<std::string> whole = Tree(root_ / "whole");
+  EXPECT_EQ(whole.size(), sources.size());
+  EXPECT_EQ(Tree(shared), whole);
+  for (const std::string& target : whole) EXPECT_TRUE(ReadFile(shared / target) == ReadFile(root_ / "whole" / target)) << target;
+  std::multiset<std::string> done;
+  for (const char* share : {"1_3", "2_3", "3_3"}) {
+    std::istringstream report(ReadFile(root_ / (std::string(share) + ".txt")));
+    std::size_t in_share = 0;
+    for (std::string line; std::getline(report, line);) {
+      if (line.find(" -> ") == std::string::npos) continue;
+      done.insert(line.substr(0, line.find(" -> ")));
+      ++in_share;
+    }
+    EXPECT_GT(in_share, 0U) << share;
+  }
+  EXPECT_EQ(done.size(), sources.size());
+  EXPECT_EQ(std::set<std::string>(done.begin(), done.end()).size(), sources.size()) << "a file in two shares";
+  // The share of a file is its path's below the folder named, wherever that folder is.
+  EXPECT_EQ(app::ShareOf("a/x/NOTE.TVR", 3), app::ShareOf(fs::path("a") / "x" / "NOTE.TVR", 3));
+  EXPECT_EQ(app::ShareOf("a", 1000000007), static_cast<int>(0xaf63dc4c8601ec8cULL % 1000000007ULL));  // FNV-1a 64 of "a"
+}
+
+// Names with control characters are shown escaped on standard output and error, and kept
+// exact in the CSV; a name longer than the system allows is said to be so.
+TEST_F(BatchTest, HostileNamesAreEscapedOnTheTerminalAndExactInTheReport) {
+  const fs::path in = root_ / "in";
+  fs::create_directories(in);
+  const std::string hostile = "a\x1b[2Jb\nc,\"d\".TVR";
+  fs::copy_file(root_ / "src" / "NOTE.TVR", in / hostile);
+  const std::string too_long = (in / (std::string(300, 'x') + ".TVR")).string();
+  const fs::path csv = root_ / "r.csv";
+  const ProgramRun run = RunProgram("to-dxf --report " + csv.string() + " '" + in.string() + "' " + too_long, root_);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), in.string() + "/a\\e[2Jb\\nc,\"d\".TVR -> " + in.string() +
+                                                        "/a\\e[2Jb\\nc,\"d\".DXF: 2 entities, 0 messages");
+  EXPECT_EQ(run.err, "vornix: " + too_long + ": file name too long\n");
+  EXPECT_NE(ReadFile(csv).find("\"" + in.string() + "/a\x1b[2Jb\nc,\"\"d\"\".TVR\","), std::string::npos) << ReadFile(csv);
+  EXPECT_TRUE(fs::exists(in / "a\x1b[2Jb\nc,\"d\".DXF"));
 }

@@ -332,7 +332,8 @@ TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
     const fs::path dxf = root_ / (name + ".DXF");
     WriteFile(dxf, Dxf(EntitiesOnly(entities), end));
     ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + dxf.string()), 0);
-    EXPECT_EQ(ReadFile(root_ / "report"), dxf.string() + " -> " + (root_ / (name + ".DXF.svg")).string() + ": 4 entities\n");
+    const std::string report = ReadFile(root_ / "report");
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), dxf.string() + " -> " + (root_ / (name + ".DXF.svg")).string() + ": 4 entities\n");
     std::string svg = ReadFile(root_ / (name + ".DXF.svg"));
     EXPECT_NE(svg.find(">" + name + ".DXF \xe2\x80\x94 4 entities</text>"), std::string::npos);
     svg = svg.substr(0, svg.rfind("<text"));
@@ -343,7 +344,8 @@ TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
 
 TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
   EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
-  EXPECT_EQ(ReadFile(root_ / "report"), "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n");
+  EXPECT_EQ(ReadFile(root_ / "report"),
+            "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n0 previews written: 0 entities; 1 failed\n");
 }
 
 }  // namespace

@@ -85,6 +85,29 @@ TEST_F(BlockFilesTest, InsertsOfLookAlikeNamesDrawTheirOwnBlocks) {
   EXPECT_TRUE(BlkFilesOnDrive().empty());
 }
 
+TEST_F(BlockFilesTest, NamesThatAgreeInTheirFirstTwelveCharactersAreDifferentBlocks) {
+  Dxf first;
+  Line(first, 0, 0, 1, 0);
+  Dxf second;
+  Line(second, 0, 0, 0, 2);
+  Dxf frame;  // the second block inserted from a block as well
+  Insert(frame, "left_field002", 5, 0);
+  Dxf entities;
+  Insert(entities, "left_field001", 0, 0);
+  Insert(entities, "left_field002", 0, 0);
+  Insert(entities, "title_block_frame", 0, 0);
+  const auto program = Translate(DrawingWithBlocks(
+      {{"left_field001", first}, {"left_field002", second}, {"title_block_frame", frame}}, entities));
+  const auto lines = Statements(program, "LINE");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 56), "LINE    0.000000, 0.000000, 0.000000, 1.000000, 0.000000");
+  EXPECT_EQ(lines[1].substr(0, 56), "LINE    0.000000, 0.000000, 0.000000, 0.000000, 2.000000");
+  EXPECT_EQ(lines[2].substr(0, 56), "LINE    5.000000, 0.000000, 0.000000, 5.000000, 2.000000");
+  // The group names are made of the names' first characters, as before.
+  EXPECT_EQ(Statements(program, "GROUP")[0], "GROUP \"left_f_1\", 1, 1");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
 TEST_F(BlockFilesTest, RecordsKeepEveryEntityInTheirCompactForm) {
   Dxf block;
   block.G(0, "LINE").G(8, "0").G(38, 1.0).G(10, 1.0).G(20, 2.0).G(30, 0.0).G(11, 3.0).G(21, 4.0).G(31, 0.0);

@@ -126,7 +126,7 @@ TEST_F(DxfEntityTest, GroupsFillTheirFieldsAndUnknownGroupsAreSkipped) {
   EXPECT_EQ(e.FollowFlag, 1);
   EXPECT_EQ(e.Flags, 2);
   EXPECT_EQ(e.Flags71 * 100 + e.Flags72 * 10 + e.Flags73, 345);
-  EXPECT_EQ(e.BlockName, "BLOCKNAME_LO");
+  EXPECT_EQ(e.BlockName, "BLOCKNAME_LONGER");  // a block name is held whole
   EXPECT_EQ(e.Name3, "N3");
   EXPECT_EQ(e.StyleName, "ROMAN");
   EXPECT_EQ(e.Text, std::string(79, 't'));

@@ -82,13 +82,13 @@ TEST_F(HeaderTablesTest, LayerZeroGivesItsDefaults) {
 
 TEST_F(HeaderTablesTest, UnknownGroupsInTablesAreReportedWithTheTableWord) {
   Dxf body;
-  body.G(0, "TABLE").G(2, "LTYPE").G(70, 1).G(0, "LTYPE").G(2, "X").G(74, 0).G(0, "ENDTAB");
-  body.G(0, "TABLE").G(2, "LAYER").G(70, 1).G(0, "LAYER").G(2, "L").G(370, -3).G(62, 4).G(0, "ENDTAB");
-  body.G(0, "TABLE").G(2, "STYLE").G(70, 1).G(0, "STYLE").G(2, "S").G(1071, 0).G(0, "ENDTAB");
-  body.G(0, "TABLE").G(2, "VIEW").G(70, 1).G(0, "VIEW").G(2, "V").G(12, 0.0).G(0, "ENDTAB");
+  body.G(0, "TABLE").G(2, "LTYPE").G(70, 1).G(0, "LTYPE").G(2, "X").G(47, 0).G(0, "ENDTAB");
+  body.G(0, "TABLE").G(2, "LAYER").G(70, 1).G(0, "LAYER").G(2, "L").G(48, -3).G(62, 4).G(0, "ENDTAB");
+  body.G(0, "TABLE").G(2, "STYLE").G(70, 1).G(0, "STYLE").G(2, "S").G(1080, 0).G(0, "ENDTAB");
+  body.G(0, "TABLE").G(2, "VIEW").G(70, 1).G(0, "VIEW").G(2, "V").G(13, 0.0).G(0, "ENDTAB");
   Tables(body);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid LINETYPE code read (74)", "Invalid LAYER code read (370)",
-                                                   "Invalid STYLE code read (107)", "Invalid VIEW code read (12)"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid LINETYPE code read (47)", "Invalid LAYER code read (48)",
+                                                   "Invalid STYLE code read (108)", "Invalid VIEW code read (13)"}));
   EXPECT_EQ(Layer(1).Colour, 4);  // reading went on in step
 }
 
@@ -197,14 +197,38 @@ TEST_F(HeaderTablesTest, HeaderKeepsTheCurrentLayerAndFillMode) {
   EXPECT_EQ(ErrorCount(), 0);
 }
 
-TEST_F(HeaderTablesTest, UnknownHeaderCodesAreReportedAndSkipped) {
+TEST_F(HeaderTablesTest, HeaderCodesOfLaterReleasesAreSkippedAndUnknownOnesReported) {
   OpenSource(Dxf().G(9, "$HANDSEED").G(5, "20000").G(9, "$DWGCODEPAGE").G(3, "ANSI_1252").G(9, "$CLAYER")
-                 .G(8, "0").G(290, 1).EndSection().Text());
+                 .G(8, "0").G(290, 1).G(9, "$CELWEIGHT").G(370, -1).G(9, "$CEPSNTYPE").G(380, 0)
+                 .G(9, "$XDATA").G(1001, "APP").G(1070, 3).G(9, "$REQUIREDVERSIONS").G(160, 0).G(9, "$N").G(90, 1).G(9, "$ODD").G(19, "1").EndSection().Text());
   std::string current;
   ReadHeader(current);
   EXPECT_EQ(current, "0");
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid HEADER code read (5)", "Invalid HEADER code read (3)",
-                                                   "Invalid HEADER code read (290)"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid HEADER code read (19)"}));
+}
+
+TEST_F(HeaderTablesTest, TableCodesOfLaterReleasesAreSkippedAndUnknownOnesReported) {
+  Dxf tables;
+  tables.G(0, "TABLE").G(2, "LTYPE").G(5, "5").G(330, "0").G(100, "AcDbSymbolTable").G(70, 1);
+  tables.G(0, "LTYPE").G(5, "14").G(330, "5").G(100, "AcDbSymbolTableRecord").G(100, "AcDbLinetypeTableRecord")
+      .G(2, "GAS").G(70, 0).G(3, "Gas line").G(72, 65).G(73, 2).G(40, 1.5).G(49, 1.0).G(74, 2).G(75, 0)
+      .G(340, "11").G(46, 0.1).G(50, 0.0).G(44, -0.1).G(45, -0.05).G(9, "GAS").G(49, -0.5).G(74, 0);
+  tables.G(0, "ENDTAB");
+  tables.G(0, "TABLE").G(2, "LAYER").G(70, 1);
+  tables.G(0, "LAYER").G(5, "10").G(102, "{ACAD_XDICTIONARY").G(360, "1A").G(102, "}").G(330, "2")
+      .G(100, "AcDbSymbolTableRecord").G(100, "AcDbLayerTableRecord").G(2, "WALLS").G(70, 0).G(62, 3)
+      .G(6, "DASHED").G(290, 0).G(370, -3).G(390, "F").G(347, "2E").G(420, 255).G(1001, "APP")
+      .G(1000, "text").G(1071, 5).G(48, 1.0);
+  tables.G(0, "ENDTAB");
+  tables.G(0, "TABLE").G(2, "STYLE").G(70, 1);
+  tables.G(0, "STYLE").G(5, "11").G(100, "AcDbTextStyleTableRecord").G(2, "STANDARD").G(70, 0).G(40, 0.0)
+      .G(41, 1.0).G(50, 0.0).G(71, 0).G(42, 2.5).G(3, "txt").G(4, "");
+  tables.G(0, "ENDTAB");
+  Tables(tables);
+  EXPECT_EQ(Layer(1).Name, "WALLS");
+  EXPECT_EQ(Layer(1).Colour, 3);
+  EXPECT_EQ(Layer(1).LineType, 2);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid LAYER code read (48)"}));
 }
 
 }  // namespace

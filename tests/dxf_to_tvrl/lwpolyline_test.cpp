@@ -109,7 +109,7 @@ TEST_F(LaterEntitiesTest, ALightPolylineIsDrawnAsThePolylineItStandsFor) {
   const Case cases[] = {
       {"closed, bulged and raised", 1, 1, bulged, 2.5},
       // 128 (the line-type pattern along the whole polyline) is set by most later writers.
-      {"closed with the pattern flag", 129, 1, bulged, 0},
+      {"closed with the pattern flag", 129, 129, bulged, 0},
       {"open", 0, 0, bulged, 0},
       {"one vertex", 1, 1, {{3, 4, 1}}, 0},
       {"no vertex", 1, 1, {}, 0},

@@ -161,11 +161,11 @@ TEST_F(DxfTranslationTest, EachKindBecomesItsStatementWithFlatEntitiesElevated) 
 
 TEST_F(DxfTranslationTest, AnEntityNotRecognisedIsReportedAndItsGroupsSkipped) {
   Dxf d;
-  d.G(0, "MTEXT").G(8, "WALLS").G(10, 5.0).G(1, "LINE").G(0, "ELLIPSE").G(10, 1.0).G(0, "POINT").G(10, 2.0);
+  d.G(0, "MTEXT").G(8, "WALLS").G(10, 5.0).G(1, "LINE").G(0, "ACAD_TABLE").G(10, 1.0).G(0, "POINT").G(10, 2.0);
   const std::vector<std::string> body = Entities(d);
   EXPECT_EQ(body, std::vector<std::string>{"POINT   2.000000, 0.000000, 0.000000, 15, 1, 0, 0"});
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid entity (MTEXT) in Entity Section",
-                                                   "Invalid entity (ELLIPSE) in Entity Section"}));
+                                                   "Invalid entity (ACAD_TABLE) in Entity Section"}));
   EXPECT_EQ(translation.EntityCount, 1);
 }
 
@@ -230,6 +230,15 @@ TEST_F(DxfTranslationTest, AClosedPolylineWithoutVerticesHasNothingToClose) {
             (std::vector<std::string>{"REM    Begin Polyline definition", "REM    End   Polyline definition"}));
 }
 
+TEST_F(DxfTranslationTest, TheClosedBitClosesAPolylineWhateverElseItsFlagsSay) {
+  // 9 a closed 3D polyline, 129 closed with the line type run along it.
+  const std::pair<int, std::size_t> cases[] = {{0, 2}, {1, 3}, {9, 3}, {129, 3}, {8, 2}, {128, 2}};
+  for (const auto& [flags, lines] : cases) {
+    SCOPED_TRACE(flags);
+    EXPECT_EQ(Entities(Polyline(flags, {{0, 0}, {4, 0}, {4, 3}}), "AN").size(), lines + 2);
+  }
+}
+
 TEST_F(DxfTranslationTest, SplineFramePointsAreNotVertices) {
   Dxf d;
   d.G(0, "POLYLINE").G(8, "WALLS").G(70, 4);
@@ -241,6 +250,12 @@ TEST_F(DxfTranslationTest, SplineFramePointsAreNotVertices) {
       "LINE    2.000000, 1.000000, 0.000000, 1.000000, 1.000000, 0.000000, 12, 2, 2, 0, 0",
       "REM    End   Polyline definition",
   }));
+  // Closed (5), with a frame point of a 3D spline (48): the frame is still no outline.
+  Dxf closed;
+  closed.G(0, "POLYLINE").G(8, "WALLS").G(70, 5);
+  closed.Raw(Vertex(0, 0).G(70, 48).Text()).Raw(Vertex(1, 1).G(70, 8).Text()).Raw(Vertex(5, 5).G(70, 16).Text());
+  closed.Raw(Vertex(2, 1).G(70, 8).Text()).G(0, "SEQEND");
+  EXPECT_EQ(Entities(closed, "AN").size(), 4u);
 }
 
 TEST_F(DxfTranslationTest, GroupingStopsAtTheHundredTwentyEighthGroup) {

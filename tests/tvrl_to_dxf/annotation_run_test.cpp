@@ -114,7 +114,13 @@ TEST_F(AnnotationRunTest, DimensionBlockAndTheDimensionThatNamesIt) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"BLOCK", "TEXT", "LINE", "SOLID", "SOLID", "ENDBLK"}));
   EXPECT_EQ(EntityGroups(lines),
             "0 DIMENSION\n8 L1\n2 *D0\n10 6.000000\n20 5.000000\n11 10.400000\n21 5.000000\n"
-            "70 3\n15 14.000000\n25 5.000000\n");
+            "70 3\n1 12.5\n15 14.000000\n25 5.000000\n");
+  // Readers that draw the dimension anew size its text and arrows from the HEADER.
+  const std::string all = PlainGroups(lines);
+  EXPECT_NE(all.find("9 $EXTMAX\n10 14.400000\n20 5.211667\n9 $DIMTXT\n40 0.200000\n9 $DIMASZ\n40 0.200000\n"
+                     "9 $DIMEXO\n40 0.000000\n9 $DIMEXE\n40 0.400000\n9 $DIMGAP\n40 0.160000\n0 ENDSEC\n"),
+            std::string::npos)
+      << all;
 }
 
 // The first pass and every run of the second number the blocks alike.

@@ -87,11 +87,68 @@ TEST_F(DimensionsTest, WithoutBlockTheGraphicsAreEntities) {
   EXPECT_FALSE(ArrayLeft());
 }
 
+// A reader that draws a linear dimension anew measures from the extension lines' origins
+// (13, 14) along the angle (50) through the point on the dimension line (10).
 TEST_F(DimensionsTest, LinearDimensionGroups) {
-  // The last line, from (10, 0) to (0, 0), gives the definition points.
-  Array(50, 2, 0, 2, {0, 0, 0, 3, 10, 0, 0, 0, 0, 0, 180, 10, 0, 0});
-  EXPECT_EQ(Convert(1), std::string(kHead) + "10 0.000000\n20 0.000000\n" + kTextMiddle +
-                            "70 0\n13 -20.800000\n23 -0.400000\n14 0.000000\n24 -0.400000\n");
+  struct Case {
+    const char* name;
+    int lines;
+    std::vector<double> values;  // the lines, then the two arrowheads
+    const char* groups;          // 10/20 | 13/23, 14/24 and 50
+  };
+  const Case cases[] = {
+      {"horizontal", 3, {0, 0, 0, 3, 10, 0, 10, 3, 0, 2.5, 10, 2.5, 0, 2.5, 0, 10, 2.5, 180},
+       "10 10.000000\n20 2.500000\n|13 0.000000\n23 0.000000\n14 10.000000\n24 0.000000\n50 0.000000\n"},
+      // Extension lines drawn towards their origins, and the dimension line backwards.
+      {"vertical", 3, {-3, 0, 0, 0, -3, 10, 0, 10, -2.5, 10, -2.5, 0, -2.5, 0, 90, -2.5, 10, 270},
+       "10 -2.500000\n20 10.000000\n|13 0.000000\n23 0.000000\n14 0.000000\n24 10.000000\n50 90.000000\n"},
+      {"rotated", 3, {0, 0, -1.5, 2.598076, 8.660254, 5, 7.160254, 7.598076, -1.25, 2.165064, 7.410254, 7.165064,
+                      -1.25, 2.165064, 30, 7.410254, 7.165064, 210},
+       "10 7.410254\n20 7.165064\n|13 0.000000\n23 0.000000\n14 8.660254\n24 5.000000\n50 30.000000\n"},
+      // Without extension lines the dimension line's ends stand for their origins.
+      {"dimension line only", 1, {10, 1, 0, 1, 0, 1, 0, 10, 1, 180},
+       "10 0.000000\n20 1.000000\n|13 10.000000\n23 1.000000\n14 0.000000\n24 1.000000\n50 0.000000\n"},
+  };
+  rec_.Text[1] = "10";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec_.Ints[1] = 50;
+    rec_.Ints[2] = c.lines;
+    rec_.Ints[3] = 0;
+    rec_.Ints[4] = 2;
+    {
+      platform::RealFile file;
+      ASSERT_TRUE(file.Create(tvrl_to_dxf::ChooseArrayFileName("DIM")));
+      for (const double v : c.values) file.Write(v);
+      file.Close();
+    }
+    std::string expected = c.groups;
+    expected.replace(expected.find('|'), 1, std::string(kTextMiddle) + "70 0\n1 10\n");
+    EXPECT_EQ(Convert(1), kHead + expected);
+  }
+}
+
+// The DIMENSION shows the text of its block: every line, with the special characters by
+// their names; no text is a blank, not the measured value.
+TEST_F(DimensionsTest, DimensionTextIsTheBlocksText) {
+  struct Case {
+    int count;
+    std::vector<std::string> lines;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, {"45\xF8 \xF1\xAE 0.1"}, "1 45%%d %%p%%c0.1\n"},
+      {2, {"25", "+0.1", "-0.1"}, "1 25\\P+0.1\\P-0.1\n"},
+      {0, {""}, "1  \n"},
+      {-1, {}, "1  \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    rec_.Count = c.count;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) rec_.Text[i + 1] = c.lines[i];
+    Array(52, 1, 0, 0, {0, 0, 4, 0});
+    EXPECT_NE(Convert(1).find(std::string("70 3\n") + c.text + "15 "), std::string::npos) << PlainGroups(out_.lines);
+  }
 }
 
 TEST_F(DimensionsTest, RadiusAndDiameterDefinitionPoints) {
@@ -102,13 +159,13 @@ TEST_F(DimensionsTest, RadiusAndDiameterDefinitionPoints) {
   };
   // Line i runs from (i, 10 i) to (i + 0.5, 10 i + 5).
   const Case cases[] = {
-      {51, 2, "10 1.000000\n20 10.000000\n|70 4\n15 2.500000\n25 25.000000\n"},
-      {51, 3, "10 3.000000\n20 30.000000\n|70 4\n15 2.500000\n25 25.000000\n"},
-      {51, 1, "10 0.000000\n20 0.000000\n|70 4\n15 0.000000\n25 0.000000\n"},
-      {52, 1, "10 1.000000\n20 10.000000\n|70 3\n15 1.500000\n25 15.000000\n"},
-      {52, 2, "10 1.000000\n20 10.000000\n|70 3\n15 2.500000\n25 25.000000\n"},
-      {52, 4, "10 3.000000\n20 30.000000\n|70 3\n15 4.500000\n25 45.000000\n"},
-      {52, 3, "10 0.000000\n20 0.000000\n|70 3\n15 0.000000\n25 0.000000\n"},
+      {51, 2, "10 1.000000\n20 10.000000\n|70 4\n1  \n15 2.500000\n25 25.000000\n"},
+      {51, 3, "10 3.000000\n20 30.000000\n|70 4\n1  \n15 2.500000\n25 25.000000\n"},
+      {51, 1, "10 0.000000\n20 0.000000\n|70 4\n1  \n15 0.000000\n25 0.000000\n"},
+      {52, 1, "10 1.000000\n20 10.000000\n|70 3\n1  \n15 1.500000\n25 15.000000\n"},
+      {52, 2, "10 1.000000\n20 10.000000\n|70 3\n1  \n15 2.500000\n25 25.000000\n"},
+      {52, 4, "10 3.000000\n20 30.000000\n|70 3\n1  \n15 4.500000\n25 45.000000\n"},
+      {52, 3, "10 0.000000\n20 0.000000\n|70 3\n1  \n15 0.000000\n25 0.000000\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " with " << c.lines << " lines");
@@ -130,16 +187,44 @@ TEST_F(DimensionsTest, RadiusAndDiameterDefinitionPoints) {
   }
 }
 
+// A radius dimension's arrow points at the circle: the point on it is the arrow's tip,
+// not the leader's end.
+TEST_F(DimensionsTest, RadiusPointOnTheCircleIsTheArrowTip) {
+  Array(51, 2, 0, 1, {5, 5, 6.5, 5, 6.5, 5, 9, 5, 6.5, 5, 180});
+  EXPECT_EQ(Convert(1), std::string(kHead) + "10 5.000000\n20 5.000000\n" + kTextMiddle + "70 4\n1  \n15 6.500000\n25 5.000000\n");
+}
+
+// Both lines of an angular dimension point away from the vertex (13 to 14, 15 to 10), and
+// 16 lies on the arc, half way.
 TEST_F(DimensionsTest, AngularDimensionFromOneArcOrTwo) {
   rec_.W[4] = 0.5;
   const std::string expected = std::string(kHead) + "10 0.000000\n20 2.500000\n" + kTextMiddle +
-                               "70 2\n13 2.500000\n23 0.000000\n14 1.000000\n24 0.000000\n"
-                               "15 0.000000\n25 1.000000\n16 2.000000\n26 0.000000\n";
+                               "70 2\n1  \n13 1.000000\n23 0.000000\n14 2.500000\n24 0.000000\n"
+                               "15 0.000000\n25 1.000000\n16 1.414214\n26 1.414214\n";
   Array(53, 0, 1, 0, {0, 0, 2, 0, 90});
   EXPECT_EQ(Convert(1), expected);
   // Two arcs: from the first one's start to the second one's end.
   Array(53, 0, 2, 0, {0, 0, 2, 0, 30, 0, 0, 2, 60, 90});
   EXPECT_EQ(Convert(1), expected);
+  // Through the view, as the block's arc is drawn: a view of twice the size doubles them.
+  state.tables.ViewTable[1] = {1, {{2, 0, 0, 0, 2, 0, 0, 0, 1}}};
+  Array(53, 0, 1, 0, {0, 0, 2, 0, 90});
+  EXPECT_NE(Convert(1).find("70 2\n1  \n13 2.000000\n23 0.000000\n14 5.000000\n24 0.000000\n15 0.000000\n25 2.000000\n"
+                            "16 2.828427\n26 2.828427\n"),
+            std::string::npos)
+      << PlainGroups(out_.lines);
+}
+
+// An undefined view is reported at the dimension's first point; the current view stands
+// in for it from there on, so a later arc is an ARC of view 1 and reports nothing.
+TEST_F(DimensionsTest, UndefinedViewIsReportedOnceForAllArcs) {
+  rec_.Flag = false;
+  rec_.View = 7;
+  state.options.ArcsToSegments = 'N';
+  Array(53, 0, 2, 1, {0, 0, 2, 0, 18, 0, 0, 2, 60, 90, 0, 2, 270});
+  Convert(1);
+  EXPECT_EQ(EntityKinds(out_.lines), (std::vector<std::string>{"3DLINE", "3DLINE", "ARC", "SOLID"}));
+  EXPECT_EQ(reported_, Errors({{10, "7", " "}}));
 }
 
 TEST_F(DimensionsTest, MissingArrayStillClosesTheBlock) {
