@@ -13,6 +13,7 @@
 //                dimensions, and inserts of nested blocks
 //   dxf-lines    lines and arcs only (the plain reading speed)
 //   dxf-inserts  inserts of a block nested three deep, and nothing else
+//   dxf-curves   splines, ellipses and hatches (solid and patterned) of later releases
 //
 // and the growth kinds, whose second argument is a count instead of a size, so that the
 // benchmark can show that the cost grows with the work and no faster:
@@ -281,6 +282,41 @@ void DxfDimension(DxfWriter& d, Sequence& s, int serial) {
   d.G(11, 5.0).G(21, 2.7).G(31, 0.0).G(12, s.Coordinate()).G(22, s.Coordinate()).I(70, 0);
 }
 
+// A cubic spline through eight control points under clamped knots.
+void DxfSpline(DxfWriter& d, Sequence& s) {
+  d.G(0, "SPLINE").G(8, "WALLS").I(70, 8).I(71, 3).I(72, 12).I(73, 8).I(74, 0);
+  for (double knot : {0.0, 0.0, 0.0, 0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.0, 1.0, 1.0}) d.G(40, knot);
+  const double x = s.Coordinate();
+  const double y = s.Coordinate();
+  for (int i = 0; i < 8; ++i) d.G(10, x + 5.0 * i).G(20, y + s.Positive(-10, 10)).G(30, 0.0);
+}
+
+void DxfEllipse(DxfWriter& d, Sequence& s) {
+  d.G(0, "ELLIPSE").G(8, "DOORS").G(10, s.Coordinate()).G(20, s.Coordinate()).G(30, 0.0);
+  d.G(11, s.Positive(5, 30)).G(21, s.Positive(-10, 10)).G(31, 0.0).G(40, s.Positive(0.2, 1.0));
+  d.G(41, 0.0).G(42, 6.283185307179586);
+}
+
+// A square with a round hole, filled solid or hatched with lines at 45 degrees one unit
+// apart (some twenty lines).
+void DxfHatch(DxfWriter& d, Sequence& s, bool solid) {
+  const double x = s.Coordinate();
+  const double y = s.Coordinate();
+  d.G(0, "HATCH").G(8, "HATCH").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(210, 0.0).G(220, 0.0).G(230, 1.0);
+  d.G(2, solid ? "SOLID" : "ANSI31").I(70, solid ? 1 : 0).I(71, 0).I(91, 2);
+  d.I(92, 3).I(72, 0).I(73, 1).I(93, 4);
+  const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (const auto& c : corners) d.G(10, x + c[0]).G(20, y + c[1]);
+  d.I(97, 0);
+  d.I(92, 16).I(93, 1).I(72, 2).G(10, x + 5).G(20, y + 5).G(40, 2.0).G(50, 0.0).G(51, 360.0).I(73, 1).I(97, 0);
+  d.I(75, 1).I(76, 1);
+  if (!solid) {
+    d.G(52, 0.0).G(41, 1.0).I(77, 0).I(78, 1);
+    d.G(53, 45.0).G(43, 0.0).G(44, 0.0).G(45, -0.7071).G(46, 0.7071).I(79, 0);
+  }
+  d.I(98, 0);
+}
+
 struct Counts {
   std::uint64_t entities = 0;
   std::uint64_t inserts = 0;
@@ -293,7 +329,7 @@ Counts WriteDxf(Output& out, std::string_view kind, std::uint64_t target) {
   Counts counts;
   DxfTables(d);
   d.G(0, "SECTION").G(2, "BLOCKS");
-  if (kind != "dxf-lines") NestedBlocks(d);
+  if (kind != "dxf-lines" && kind != "dxf-curves") NestedBlocks(d);
   if (kind == "dxf") {
     for (int i = 1; i <= kDimensionBlocks; ++i) DimensionBlock(d, i);
   }
@@ -306,6 +342,12 @@ Counts WriteDxf(Output& out, std::string_view kind, std::uint64_t target) {
       for (int i = 0; i < 8; ++i) DxfLine(d, s, kLayers[1 + (i % 2)]);
       for (int i = 0; i < 2; ++i) DxfArc(d, s, "WALLS");
       counts.entities += 10;
+    } else if (kind == "dxf-curves") {
+      for (int i = 0; i < 4; ++i) DxfSpline(d, s);
+      for (int i = 0; i < 2; ++i) DxfEllipse(d, s);
+      DxfHatch(d, s, true);
+      DxfHatch(d, s, false);
+      counts.entities += 8;
     } else if (kind == "dxf-inserts") {
       DxfInsert(d, s);
       ++counts.entities;
@@ -602,14 +644,15 @@ bool IsGrowthKind(std::string_view kind) {
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr,
-                 "usage: make_drawing tvr|tvr-lines|dxf|dxf-lines|dxf-inserts <megabytes> <file>\n"
+                 "usage: make_drawing tvr|tvr-lines|dxf|dxf-lines|dxf-inserts|dxf-curves <megabytes> <file>\n"
                  "       make_drawing dxf-blocks|tvr-arrays|dxf-nesting <count> <file>\n");
     return 2;
   }
   const std::string_view kind = argv[1];
   const double megabytes = std::strtod(argv[2], nullptr);
   const bool growth = IsGrowthKind(kind);
-  if (kind != "tvr" && kind != "tvr-lines" && kind != "dxf" && kind != "dxf-lines" && kind != "dxf-inserts" && !growth) {
+  if (kind != "tvr" && kind != "tvr-lines" && kind != "dxf" && kind != "dxf-lines" && kind != "dxf-inserts" &&
+      kind != "dxf-curves" && !growth) {
     std::fprintf(stderr, "make_drawing: unknown kind %s\n", argv[1]);
     return 2;
   }

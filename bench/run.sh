@@ -11,7 +11,8 @@
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
 #   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines
-#                                dxf-inserts, and the growth cases blocks arrays nesting)
+#                                dxf-inserts
+#                                dxf-curves, and the growth cases blocks arrays nesting)
 #   bench/run.sh --tmux          also times the 10 MB translations in an 80x25 tmux
 #                                session, the screen shown against /dev/null
 #   bench/run.sh --vornix PATH   times that vornix binary (an older build) on the same inputs
@@ -32,7 +33,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNIX_BENCH_BUILD:-$root/build-bench}
 work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
 sizes="1 10 100"
-kinds="tvr tvr-lines dxf dxf-lines dxf-inserts blocks arrays nesting"
+kinds="tvr tvr-lines dxf dxf-lines dxf-inserts dxf-curves blocks arrays nesting"
 runs=3
 vornix=""
 
@@ -116,6 +117,7 @@ run_input() {
     dxf) direction=b; name=D${size}.DXF; target=D${size}O.TVR ;;
     dxf-lines) direction=b; name=L${size}.DXF; target=L${size}O.TVR ;;
     dxf-inserts) direction=b; name=I${size}.DXF; target=I${size}O.TVR ;;
+    dxf-curves) direction=b; name=C${size}.DXF; target=C${size}O.TVR ;;
     dxf-blocks) direction=b; name=B${size}.DXF; target=B${size}O.TVR ;;
     tvr-arrays) direction=a; name=R${size}.TVR; target=R${size}O.DXF ;;
     dxf-nesting) direction=b; name=N${size}.DXF; target=N${size}O.TVR ;;

@@ -273,7 +273,7 @@ class Parser {
         return "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3";
       }
       if (o.dxf.version == 'C' && o.dxf.polylines != 0) {
-        return "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B";
+        return "DXF version C has no polylines: --polylines and --lines need --dxf-version R12, A or B";
       }
     }
     if (o.command == Command::kToTvrl && o.tvrl.version == 'D' && given_.group) {
@@ -336,7 +336,7 @@ but for the DXF form):
   --elevation              2D only: elevate entities to the starting point height [on]
   --no-elevation
   --polylines | --lines    curves and polygons as polylines or as single lines
-                           [lines for version A, polylines for B; C has lines only]
+                           [lines for R12 and A, polylines for B; C has lines only]
   --arcs-as-segments       view 1 arcs and circles cut into segments too [off]
   --text                   translate text of views other than view 1 [off]
   --drawing                translate drawing entities of other views [off]

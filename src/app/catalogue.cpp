@@ -4,6 +4,7 @@
 // -j children going, collects their outcomes and writes the page.
 #include "app/catalogue.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,20 +13,31 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/batch_plan.h"
+#include "app/batch_report.h"
+#include "app/batch_worker.h"
 #include "app/catalogue_page.h"
 #include "app/source_tree.h"
 #include "app/svg_preview.h"
+#include "app/target_placement.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The end signal that came (SIGINT, SIGTERM or SIGHUP), 0 while none did.
+volatile sig_atomic_t end_signal = 0;
+void NoteEndSignal(int signal_number) {
+  if (end_signal == 0) end_signal = signal_number;
+}
 
 constexpr const char* kResultName = "RESULT";
 constexpr const char* kPageName = "index.html";
@@ -49,7 +61,7 @@ struct Drawing {
   fs::path source;     // absolute
   fs::path shown;      // as reached from the command line
   fs::path relative;   // below the folder named, with the folder's number in front
-  fs::path scratch;    // the child's, while it runs
+  fs::path scratch;    // the child's scratch drive, while it runs
   CatalogueEntry entry;
 };
 
@@ -104,8 +116,6 @@ void TakeResult(Drawing& drawing, int status, const fs::path& out) {
       e.preview = preview.string();
     }
   }
-  std::error_code ec;
-  fs::remove_all(drawing.scratch, ec);
 }
 
 // A link from the page to a file: relative to the page's folder where one path leads
@@ -136,7 +146,7 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
   std::error_code ec;
   fs::create_directories(out, ec);
   if (!fs::is_directory(out, ec)) {
-    streams.errors << "vornix: " << options.output_dir << ": the folder cannot be made\n";
+    streams.errors << "vornix: " << TerminalText(options.output_dir) << ": the folder cannot be made\n";
     return 1;
   }
   int failures = 0;
@@ -145,7 +155,7 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
   for (std::size_t n = 0; n < options.files.size(); ++n) {
     for (SourceFile& found : ListSources({options.files[n]}, kinds, true)) {
       if (!found.refused.empty()) {
-        streams.errors << "vornix: " << found.path.string() << ": " << found.refused << '\n';
+        streams.errors << "vornix: " << TerminalText(found.path.string()) << ": " << TerminalText(found.refused) << '\n';
         ++failures;
         continue;
       }
@@ -163,30 +173,52 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
     }
   }
 
+  RemoveLeftoverScratch(out);
+  // An end signal stops the run as it stops a batch: no child is started after it, the
+  // running ones are stopped and waited for, their scratch drives go, and the page of the
+  // run before stays as it was.
+  struct sigaction action {};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  end_signal = 0;
+  struct sigaction old_actions[std::size(kEndSignals)] {};
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &action, &old_actions[i]);
+
   const std::size_t most = static_cast<std::size_t>(options.jobs > 0 ? options.jobs : DefaultJobs());
-  std::map<pid_t, std::size_t> running;
+  std::map<pid_t, std::pair<std::size_t, std::unique_ptr<ScratchDrive>>> running;
   std::size_t next = 0;
-  while (next < drawings.size() || !running.empty()) {
-    while (next < drawings.size() && running.size() < most) {
+  std::size_t done = 0;
+  bool stopping = false;
+  while ((next < drawings.size() && !end_signal) || !running.empty()) {
+    while (!end_signal && next < drawings.size() && running.size() < most) {
       Drawing& d = drawings[next];
-      std::string pattern = (out / ".vornix-catalogue-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) {
-        d.entry.error = "no scratch folder can be made in " + out.string() + ": " + std::strerror(errno);
+      auto scratch = std::make_unique<ScratchDrive>();
+      int error = 0;
+      if (!scratch->Make(out, error)) {
+        d.entry.error = "no scratch folder can be made in " + out.string() + ": " + std::strerror(error);
         ++next;
+        ++done;
         continue;
       }
-      d.scratch = pattern;
+      d.scratch = scratch->Path();
       streams.report.flush();
       streams.errors.flush();
       const pid_t pid = ::fork();
-      if (pid == 0) ShowInChild(d);
+      if (pid == 0) {
+        for (const int signal_number : kEndSignals) ::signal(signal_number, SIG_DFL);
+        ShowInChild(d);
+      }
       if (pid < 0) {
         d.entry.error = std::string("no process can be started: ") + std::strerror(errno);
-        fs::remove_all(d.scratch, ec);
+        ++done;
       } else {
-        running.emplace(pid, next);
+        running.emplace(pid, std::make_pair(next, std::move(scratch)));
       }
       ++next;
+    }
+    if (end_signal && !stopping) {
+      for (const auto& [pid, child] : running) ::kill(pid, SIGTERM);
+      stopping = true;
     }
     if (running.empty()) continue;
     int status = 0;
@@ -197,15 +229,25 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
     }
     const auto found = running.find(ended);
     if (found == running.end()) continue;
-    TakeResult(drawings[found->second], status, out);
+    if (!end_signal) {
+      TakeResult(drawings[found->second.first], status, out);
+      ++done;
+    }
     running.erase(found);
+  }
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_actions[i], nullptr);
+  if (end_signal) {
+    streams.errors << "vornix: stopped by SIG" << sigabbrev_np(end_signal) << "; " << done << " of " << drawings.size()
+                   << " drawings previewed, no page written\n"
+                   << std::flush;
+    return 128 + end_signal;
   }
 
   std::vector<CatalogueEntry> entries;
   entries.reserve(drawings.size());
   for (Drawing& d : drawings) {
     if (!d.entry.error.empty()) {
-      streams.errors << "vornix: " << d.shown.string() << ": " << d.entry.error << '\n';
+      streams.errors << "vornix: " << TerminalText(d.shown.string()) << ": " << TerminalText(d.entry.error) << '\n';
       ++failures;
     }
     entries.push_back(std::move(d.entry));
@@ -219,17 +261,17 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
     html.close();
     if (!html) {
       fs::remove(partial, ec);
-      streams.errors << "vornix: " << page.string() << ": the page cannot be written\n";
+      streams.errors << "vornix: " << TerminalText(page.string()) << ": the page cannot be written\n";
       return 1;
     }
   }
   fs::rename(partial, page, ec);
   if (ec) {
     fs::remove(partial, ec);
-    streams.errors << "vornix: " << page.string() << ": the page cannot be written\n";
+    streams.errors << "vornix: " << TerminalText(page.string()) << ": the page cannot be written\n";
     return 1;
   }
-  streams.report << (fs::path(options.output_dir) / kPageName).string() << ": " << entries.size()
+  streams.report << TerminalText((fs::path(options.output_dir) / kPageName).string()) << ": " << entries.size()
                  << (entries.size() == 1 ? " drawing" : " drawings") << '\n';
   return failures == 0 ? 0 : 1;
 }

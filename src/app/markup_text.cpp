@@ -20,6 +20,14 @@ std::string XmlText(std::string_view bytes, bool utf8_input) {
     } else if (ch == '\'') {
       out += "&#39;";
     } else if (ch < 32 || ch == 127) {
+      // In a host name a control character shows as its picture (U+2400 to U+2421), so
+      // that two names differing only in one stay apart; in drawing text it is dropped.
+      if (utf8_input) {
+        const unsigned picture = ch == 127 ? 0x2421 : 0x2400 + ch;
+        out += static_cast<char>(0xE0 | (picture >> 12));
+        out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (picture & 0x3F));
+      }
       continue;
     } else if (ch < 128) {
       out += static_cast<char>(ch);

@@ -7,10 +7,10 @@
 
 namespace app {
 
-// Markup characters escaped (& < > " and '), control characters dropped; with utf8_input
-// the bytes are UTF-8 (host file names), a byte that does not start a well-formed sequence
-// showing '?'; without it they are of the PC character set and become the UTF-8 of the
-// character they show.
+// Markup characters escaped (& < > " and '). With utf8_input the bytes are UTF-8 (host
+// file names): a byte that does not start a well-formed sequence shows '?', a control
+// character its picture (a newline shows U+240A). Without it they are of the PC character
+// set (drawing text) and become the UTF-8 of the character they show, controls dropped.
 std::string XmlText(std::string_view bytes, bool utf8_input);
 
 }  // namespace app

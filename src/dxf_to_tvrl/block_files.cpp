@@ -10,9 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
@@ -244,17 +246,33 @@ void EndSequence(DxfEntity& e) {
   t.EntityState = 'X';
 }
 
+void AppendRecord(DxfEntity& e);
+
 // A light polyline is recorded exactly as the POLYLINE with VERTEXes that it stands for.
 const PolylineSteps kRecordedPolyline = {BeginPolyline, AddVertex, EndSequence};
 // In a block whose file could not be made, nothing is recorded.
 void RecordNothing(DxfEntity&) {}
 const PolylineSteps kUnrecordedPolyline = {RecordNothing, RecordNothing, RecordNothing};
 
+// A line of a later kind's text (MTEXT) as a TEXT record.
+void AppendTextLine(DxfEntity& e) { AppendRecord(e); }
+
 // Each line of a LEADER as a LINE record of its own.
 void AppendLeaderLine(DxfEntity& e) {
   Lift(e, 1, 2);
   PutLineRecord(e);
 }
+
+// A face of a curve's fill as a SOLID record, which keeps its corners in DXF order.
+void AppendCurveFace(DxfEntity& e) {
+  std::swap(e.X[3], e.X[4]);
+  std::swap(e.Y[3], e.Y[4]);
+  std::swap(e.Z[3], e.Z[4]);
+  Lift(e, 1, 4);
+  PutFaceRecord(e, static_cast<int>(EntityKind::kSolid));
+}
+const CurveSteps kRecordedCurves = {kRecordedPolyline, AppendCurveFace, AppendLeaderLine};
+const CurveSteps kUnrecordedCurves = {kUnrecordedPolyline, RecordNothing, RecordNothing};
 
 void AppendRecord(DxfEntity& e) {
   switch (e.Kind) {
@@ -574,8 +592,13 @@ std::string WriteBlockEntity() {
   DxfEntity& e = translation.entity;
   std::string word = ReadName();
   ClassifyEntity(word, e.Kind);
+  if (ReadLaterEntity(word, e, block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
   if (IsLightPolyline(word, e.Kind)) {
     ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
+    return word;
+  }
+  if (IsCurveEntity(word)) {
+    ReadCurveEntity(word, e, block_file.open ? kRecordedCurves : kUnrecordedCurves);
     return word;
   }
   if (IsLeader(word, e.Kind)) {

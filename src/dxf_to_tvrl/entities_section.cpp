@@ -3,12 +3,14 @@
 
 #include <utility>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/insert_expansion.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/statement_writers.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -106,11 +108,17 @@ const PolylineSteps kDrawnPolyline = {
     [](DxfEntity& e) { EndSequence(translation, e); },
 };
 
+// A line of a later kind's text (MTEXT) as a TEXT.
+void DrawTextLine(DxfEntity& e) { WriteTvrlText(e, 0); }
+
 // Each line of a LEADER as a LINE of its own.
 void DrawLeaderLine(DxfEntity& e) {
   Elevate(e, 1, 2);
   WriteTvrlLine(e, 0);
 }
+
+// Ellipses, splines and hatches: their outlines drawn as polylines, fills as faces.
+const CurveSteps kDrawnCurves = {kDrawnPolyline, [](DxfEntity& e) { WriteFace(e, 0); }, DrawLeaderLine};
 
 void ActOnEntity(TranslationState& t, DxfEntity& e) {
   switch (e.Kind) {
@@ -196,13 +204,21 @@ void ReadEntities() {
       return;
     }
     ClassifyEntity(word, e.Kind);
-    if (e.Kind == EntityKind::kNotRecognised) {
+    const LaterEntity later = ReadLaterEntity(word, e, DrawTextLine);
+    if (later == LaterEntity::kDrawn) {
+      ++t.EntityCount;
+      ShowEntityCount(t.EntityCount);
+    } else if (later == LaterEntity::kNotTranslated) {
+      // Counted, and reported once for its kind at the end.
+    } else if (e.Kind == EntityKind::kNotRecognised && !IsCurveEntity(word)) {
       Report(shell::msg::kInvalidEntity, word, " ");
       SkipEntityGroups();
     } else {
       ++t.EntityCount;
       ShowEntityCount(t.EntityCount);
-      if (IsLightPolyline(word, e.Kind)) {
+      if (IsCurveEntity(word)) {
+        ReadCurveEntity(word, e, kDrawnCurves);
+      } else if (IsLightPolyline(word, e.Kind)) {
         ReadLightPolyline(e, kDrawnPolyline);
       } else if (IsLeader(word, e.Kind)) {
         ReadLeader(e, DrawLeaderLine);

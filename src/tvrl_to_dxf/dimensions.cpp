@@ -176,12 +176,15 @@ void AngularDefinitionPoints(EntityRecord& rec, double cx, double cy, double r, 
 
 // The dimension's text as its block shows it, lines joined by the paragraph break that
 // DIMENSION text takes; a blank for no text, since an empty text stands for the measured
-// value.
+// value. The degree, plus/minus and diameter signs take the control codes that readers
+// of dimension text know by name, where a Release 9 block's texts number them as its
+// font does.
 std::string DimensionText(const EntityRecord& rec) {
   std::string text;
   for (int i = 0; i <= rec.Count && i + 1 < kTextLines; ++i) {
     std::string line = rec.Text[static_cast<std::size_t>(i + 1)];
     ConvertSpecialCharacters(line);
+    NameControlCodes(line);
     if (i > 0) text += "\\P";
     text += line;
   }

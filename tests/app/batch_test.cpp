@@ -451,7 +451,7 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
       {{"to-dxf", "X", "--dimensions"}, "option --dimensions needs a value (2 or 3)"},
       {{"to-dxf", "-j", "0", "X"}, "option -j takes a number of translations from 1 to 4096, not '0'"},
       {{"to-dxf", "--dimensions", "3", "--elevation", "X"}, "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3"},
-      {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B"},
+      {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version R12, A or B"},
       {{"to-tvrl", "--tvrl-version", "D", "--no-group", "X"}, "TVRL version D has no groups: --group and --no-group need --tvrl-version A, B or C"},
       {{"preview", "--messages", "X"}, "option --messages belongs to to-dxf and to-tvrl, not to preview"},
       {{"catalogue", "lib"}, "catalogue needs -o DIR, the folder of its page"},

@@ -333,8 +333,7 @@ TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
     WriteFile(dxf, Dxf(EntitiesOnly(entities), end));
     ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + dxf.string()), 0);
     const std::string report = ReadFile(root_ / "report");
-    EXPECT_EQ(report.substr(0, report.find('\n') + 1),
-              dxf.string() + " -> " + (root_ / (name + ".DXF.svg")).string() + ": 4 entities\n");
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), dxf.string() + " -> " + (root_ / (name + ".DXF.svg")).string() + ": 4 entities\n");
     std::string svg = ReadFile(root_ / (name + ".DXF.svg"));
     EXPECT_NE(svg.find(">" + name + ".DXF \xe2\x80\x94 4 entities</text>"), std::string::npos);
     svg = svg.substr(0, svg.rfind("<text"));

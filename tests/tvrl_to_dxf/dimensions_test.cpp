@@ -128,8 +128,8 @@ TEST_F(DimensionsTest, LinearDimensionGroups) {
   }
 }
 
-// The DIMENSION shows the text of its block: every line, with the special characters as
-// its TEXT entities have them; no text is a blank, not the measured value.
+// The DIMENSION shows the text of its block: every line, with the special characters by
+// their names; no text is a blank, not the measured value.
 TEST_F(DimensionsTest, DimensionTextIsTheBlocksText) {
   struct Case {
     int count;
@@ -137,7 +137,7 @@ TEST_F(DimensionsTest, DimensionTextIsTheBlocksText) {
     const char* text;
   };
   const Case cases[] = {
-      {0, {"45\xF8"}, "1 45%%127\n"},
+      {0, {"45\xF8 \xF1\xAE 0.1"}, "1 45%%d %%p%%c0.1\n"},
       {2, {"25", "+0.1", "-0.1"}, "1 25\\P+0.1\\P-0.1\n"},
       {0, {""}, "1  \n"},
       {-1, {}, "1  \n"},
@@ -206,6 +206,13 @@ TEST_F(DimensionsTest, AngularDimensionFromOneArcOrTwo) {
   // Two arcs: from the first one's start to the second one's end.
   Array(53, 0, 2, 0, {0, 0, 2, 0, 30, 0, 0, 2, 60, 90});
   EXPECT_EQ(Convert(1), expected);
+  // Through the view, as the block's arc is drawn: a view of twice the size doubles them.
+  state.tables.ViewTable[1] = {1, {{2, 0, 0, 0, 2, 0, 0, 0, 1}}};
+  Array(53, 0, 1, 0, {0, 0, 2, 0, 90});
+  EXPECT_NE(Convert(1).find("70 2\n1  \n13 2.000000\n23 0.000000\n14 5.000000\n24 0.000000\n15 0.000000\n25 2.000000\n"
+                            "16 2.828427\n26 2.828427\n"),
+            std::string::npos)
+      << PlainGroups(out_.lines);
 }
 
 // An undefined view is reported at the dimension's first point; the current view stands

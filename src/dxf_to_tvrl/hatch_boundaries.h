@@ -1,0 +1,41 @@
+// HATCH: its boundary paths (polylines with bulges, and edges of lines, arcs, elliptic
+// arcs and splines) drawn as their outlines; a solid fill as faces that cover the area
+// the paths enclose by the even-odd rule (islands stay open); a pattern fill as its
+// pattern lines clipped to that area.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "dxf_to_tvrl/curve_output.h"
+#include "dxf_to_tvrl/hatch_patterns.h"
+
+namespace dxf_to_tvrl {
+
+// The points of all the boundary paths of one hatch, after cutting their curves.
+inline constexpr std::size_t kMostHatchPoints = 250000;
+// The fill looks at most this many edges in all its bands.
+inline constexpr std::size_t kMostFillEdgeVisits = 20000000;
+
+// A face of the fill in the hatch's plane: the band between y0 and y1 from the left edge
+// (at x00 on y0, x01 on y1) to the right one (x10, x11).
+struct FillBand {
+  double y0, y1, x00, x01, x10, x11;
+};
+
+class BandSink {
+ public:
+  virtual void Band(const FillBand& band) = 0;
+
+ protected:
+  ~BandSink() = default;
+};
+
+// Cuts the area inside the closed paths' edges (even-odd) into bands between the heights
+// of their vertices, handed on one by one; false when the work bound cut it short.
+bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink);
+
+// Reads a HATCH, up to and including the next group code 0, and draws it.
+void ReadHatch(DxfEntity& entity, const CurveSteps& steps);
+
+}  // namespace dxf_to_tvrl
