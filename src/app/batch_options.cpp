@@ -268,7 +268,7 @@ class Parser {
         return "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3";
       }
       if (o.dxf.version == 'C' && o.dxf.polylines != 0) {
-        return "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B";
+        return "DXF version C has no polylines: --polylines and --lines need --dxf-version R12, A or B";
       }
     }
     if (o.command == Command::kToTvrl && o.tvrl.version == 'D' && given_.group) {

@@ -14,6 +14,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
@@ -245,11 +246,16 @@ void EndSequence(DxfEntity& e) {
   t.EntityState = 'X';
 }
 
+void AppendRecord(DxfEntity& e);
+
 // A light polyline is recorded exactly as the POLYLINE with VERTEXes that it stands for.
 const PolylineSteps kRecordedPolyline = {BeginPolyline, AddVertex, EndSequence};
 // In a block whose file could not be made, nothing is recorded.
 void RecordNothing(DxfEntity&) {}
 const PolylineSteps kUnrecordedPolyline = {RecordNothing, RecordNothing, RecordNothing};
+
+// A line of a later kind's text (MTEXT) as a TEXT record.
+void AppendTextLine(DxfEntity& e) { AppendRecord(e); }
 
 // Each line of a LEADER as a LINE record of its own.
 void AppendLeaderLine(DxfEntity& e) {
@@ -586,6 +592,7 @@ std::string WriteBlockEntity() {
   DxfEntity& e = translation.entity;
   std::string word = ReadName();
   ClassifyEntity(word, e.Kind);
+  if (ReadLaterEntity(word, e, block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
   if (IsLightPolyline(word, e.Kind)) {
     ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
     return word;

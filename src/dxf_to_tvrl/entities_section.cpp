@@ -10,6 +10,7 @@
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/insert_expansion.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/statement_writers.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -107,6 +108,9 @@ const PolylineSteps kDrawnPolyline = {
     [](DxfEntity& e) { EndSequence(translation, e); },
 };
 
+// A line of a later kind's text (MTEXT) as a TEXT.
+void DrawTextLine(DxfEntity& e) { WriteTvrlText(e, 0); }
+
 // Each line of a LEADER as a LINE of its own.
 void DrawLeaderLine(DxfEntity& e) {
   Elevate(e, 1, 2);
@@ -200,7 +204,13 @@ void ReadEntities() {
       return;
     }
     ClassifyEntity(word, e.Kind);
-    if (e.Kind == EntityKind::kNotRecognised && !IsCurveEntity(word)) {
+    const LaterEntity later = ReadLaterEntity(word, e, DrawTextLine);
+    if (later == LaterEntity::kDrawn) {
+      ++t.EntityCount;
+      ShowEntityCount(t.EntityCount);
+    } else if (later == LaterEntity::kNotTranslated) {
+      // Counted, and reported once for its kind at the end.
+    } else if (e.Kind == EntityKind::kNotRecognised && !IsCurveEntity(word)) {
       Report(shell::msg::kInvalidEntity, word, " ");
       SkipEntityGroups();
     } else {
