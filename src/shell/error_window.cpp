@@ -60,7 +60,7 @@ constexpr std::array<MessageForm, 29> kMessages = {{
     {35, {"Unable to write block file (", kFirst, ")"}},
     {37, {"Layer definitions exceed 256 (", kFirst, ")"}},
     {38, {"Unable to open dimension file (", kFirst, ")"}},
-    {44, {kFirst, " not drawn: ", kSecond}},
+    {44, {"Entity kind ", kFirst, " not drawn: ", kSecond}},
     {45, {kFirst, " drawn in part: ", kSecond}},
 }};
 
