@@ -164,11 +164,10 @@ class OwnFileTable {
 
  private:
   struct Entry {
-    std::string name;   // as the translation gave it
     std::string place;  // the host path
     bool made = false;
   };
-  // By the name in upper case, as DOS compares names.
+  // By the name in upper case, as DOS compares names (and as the seam is handed it).
   std::unordered_map<std::string, Entry> entries_;
 };
 
