@@ -2,6 +2,7 @@
 #include "dxf_to_tvrl/curve_output.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/ellipse_segments.h"
@@ -119,7 +120,11 @@ CurveGroups::CurveGroups(DxfEntity& entity) : entity_(entity) {
 }
 
 double CurveGroups::Real() {
-  const double value = ReadReal();
+  // A value that is not a number is reported by the reader and read as 0; a curve through
+  // that 0 would draw something the drawing does not hold, so it counts as no number.
+  const auto reported = shell::errors.ErrorCount;
+  double value = ReadReal();
+  if (shell::errors.ErrorCount != reported) value = std::numeric_limits<double>::quiet_NaN();
   ReadGroupCode(code_);
   return value;
 }

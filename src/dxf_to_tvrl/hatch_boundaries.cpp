@@ -51,6 +51,7 @@ struct Hatch {
   const char* fault = nullptr;  // why nothing can be drawn
   bool open_path = false;       // a path that never closes: no fill, no pattern
   bool not_a_number = false;
+  bool pattern_cut = false;  // a definition of more lines or dashes than are kept
 };
 
 void Check(Hatch& h, double value) {
@@ -452,10 +453,11 @@ void ReadGroups(CurveGroups& groups, Hatch& h) {
     } else if (code == 70) {
       h.solid = groups.Integer() == 1;
     } else if (code == 53) {
-      if (h.pattern.size() < kMostPatternPieces) {
+      if (h.pattern.size() < kMostPatternLines) {
         h.pattern.emplace_back();
         h.pattern.back().angle = Real(groups, h);
       } else {
+        h.pattern_cut = true;
         groups.Other();
       }
     } else if ((code == 43 || code == 44 || code == 45 || code == 46 || code == 49) && !h.pattern.empty()) {
@@ -475,7 +477,11 @@ void ReadGroups(CurveGroups& groups, Hatch& h) {
           line.offset_y = value;
           break;
         default:
-          if (line.dashes.size() < kMostPatternPieces) line.dashes.push_back(value);
+          if (line.dashes.size() < kMostDashes) {
+            line.dashes.push_back(value);
+          } else {
+            h.pattern_cut = true;
+          }
           break;
       }
     } else {
@@ -586,6 +592,7 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   if (h.solid && polygons && !FillBands(h.edges, output)) {
     ReportDrawnInPart("HATCH", "fill of too many edges cut");
   }
+  if (!h.solid && h.pattern_cut) ReportDrawnInPart("HATCH", "pattern definition of over 1000 lines or dashes cut");
   if (!h.solid && !HatchPatternPieces(h.edges, h.pattern, output)) {
     ReportDrawnInPart("HATCH", "pattern of over 100000 lines cut");
   }

@@ -26,6 +26,10 @@ struct Work {
 void Dashes(const PatternLine& line, double phase, double from, double to, double period,
             void (*put)(void*, double, double), void* context, Work& work) {
   if (line.dashes.empty() || !(period > 0)) {
+    if (work.pieces >= kMostPatternPieces) {
+      work.cut = true;
+      return;
+    }
     put(context, from, to);
     ++work.pieces;
     return;
@@ -81,6 +85,12 @@ void DrawFamily(const std::vector<FlatEdge>& edges, const PatternLine& line, Pat
   if (!std::isfinite(spacing) || std::fabs(spacing) < 1e-12) return;
   double period = 0;
   for (double dash : line.dashes) period += std::fabs(dash);
+  // Turning the edges into the family's frame is work too.
+  work.visits += edges.size();
+  if (work.visits > kMostPatternEdgeVisits) {
+    work.cut = true;
+    return;
+  }
   std::vector<FrameEdge> frame;
   frame.reserve(edges.size());
   double low = 0;

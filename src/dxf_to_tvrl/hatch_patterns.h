@@ -33,6 +33,11 @@ class PatternSink {
   ~PatternSink() = default;
 };
 
+// A pattern keeps at most this many lines, and a line this many dashes (the definitions
+// that drawing programs write have a few of each).
+inline constexpr std::size_t kMostPatternLines = 1000;
+inline constexpr std::size_t kMostDashes = 1000;
+
 // A hatch draws at most this many pieces of pattern line, and the clipping looks at most
 // this many edges along the way: a bound on the work, whatever the size of the drawing.
 inline constexpr std::size_t kMostPatternPieces = 100000;
