@@ -29,16 +29,6 @@ constexpr std::string_view kRemark = "REM    ";
 
 void ShowEntityCount(int count) { shell::ShowCount("Entity count: ", count); }
 
-// Groups of an entity that is not recognised, up to the next code 0.
-void SkipEntityGroups() {
-  int code = 0;
-  ReadGroupCode(code);
-  while (code != group::kStart) {
-    SkipValue();
-    ReadGroupCode(code);
-  }
-}
-
 void Elevate(DxfEntity& e, std::size_t first, std::size_t last) {
   for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation;
 }
