@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dxf_to_tvrl/curve_output.h"
+#include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
@@ -88,7 +89,9 @@ void BeginInsert(TranslationState& t, DxfEntity& e) {
   if (!t.Grouping) Put(kRemark);
   WriteGroupStatement(InsertGroupName(e.BlockName, t.GroupCount), t.GroupCount, 1);
   // The copies of a MINSERT's grid share the insert's group; so do the attributes after it.
-  ForEachGridCopy(e, t.LaterRelease, [&t](const DxfEntity& copy) {
+  // A block that was not defined is reported once, not for every copy.
+  const bool grid = t.LaterRelease && !BlockFileName(e.BlockName).empty();
+  ForEachGridCopy(e, grid, [&t](const DxfEntity& copy) {
     t.InsertStack[1] = copy;
     t.InsertDepth = 1;
     ExpandInsert();
