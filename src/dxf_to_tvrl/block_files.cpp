@@ -14,6 +14,8 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
+#include "dxf_to_tvrl/insert_grid.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
@@ -245,11 +247,16 @@ void EndSequence(DxfEntity& e) {
   t.EntityState = 'X';
 }
 
+void AppendRecord(DxfEntity& e);
+
 // A light polyline is recorded exactly as the POLYLINE with VERTEXes that it stands for.
 const PolylineSteps kRecordedPolyline = {BeginPolyline, AddVertex, EndSequence};
 // In a block whose file could not be made, nothing is recorded.
 void RecordNothing(DxfEntity&) {}
 const PolylineSteps kUnrecordedPolyline = {RecordNothing, RecordNothing, RecordNothing};
+
+// A line of a later kind's text (MTEXT) as a TEXT record.
+void AppendTextLine(DxfEntity& e) { AppendRecord(e); }
 
 // Each line of a LEADER as a LINE record of its own.
 void AppendLeaderLine(DxfEntity& e) {
@@ -268,7 +275,34 @@ void AppendCurveFace(DxfEntity& e) {
 const CurveSteps kRecordedCurves = {kRecordedPolyline, AppendCurveFace, AppendLeaderLine};
 const CurveSteps kUnrecordedCurves = {kUnrecordedPolyline, RecordNothing, RecordNothing};
 
+void PutTextRecord(const DxfEntity& e) {
+  PutKind(static_cast<int>(EntityKind::kText));
+  PutReal(e.X[1]);
+  PutReal(e.Y[1]);
+  PutReal(e.Size);
+  PutReal(e.Angle1);
+  PutReal(e.ScaleX);
+  PutReal(e.X[2]);
+  PutAttributes(e);
+  Out().WriteLine(e.Text);
+}
+
+void PutInsertRecord(const DxfEntity& e) {
+  PutKind(static_cast<int>(EntityKind::kInsert));
+  PutReal(e.X[1]);
+  PutReal(e.Y[1]);
+  PutReal(e.ScaleX == 0 ? 1 : e.ScaleX);
+  PutReal(e.ScaleY == 0 ? 1 : e.ScaleY);
+  PutReal(e.ScaleZ);
+  PutReal(e.Angle1);
+  PutReal(e.Elevation + block_file.BlockElevation);
+  PutAttributes(e);
+      Out().WriteLine(e.BlockName);
+      Out().WriteLine(e.Layer);
+}
+
 void AppendRecord(DxfEntity& e) {
+  if (e.Kind != EntityKind::kInsert) CarryToWorld(e);
   switch (e.Kind) {
     case EntityKind::kLine:
       Lift(e, 1, 2);
@@ -303,28 +337,11 @@ void AppendRecord(DxfEntity& e) {
       PutFaceRecord(e, block_record::k3dFace);
       break;
     case EntityKind::kText:
-      PutKind(static_cast<int>(EntityKind::kText));
-      PutReal(e.X[1]);
-      PutReal(e.Y[1]);
-      PutReal(e.Size);
-      PutReal(e.Angle1);
-      PutReal(e.ScaleX);
-      PutReal(e.X[2]);
-      PutAttributes(e);
-      Out().WriteLine(e.Text);
+      PutTextRecord(e);
       break;
     case EntityKind::kInsert:
-      PutKind(static_cast<int>(EntityKind::kInsert));
-      PutReal(e.X[1]);
-      PutReal(e.Y[1]);
-      PutReal(e.ScaleX == 0 ? 1 : e.ScaleX);
-      PutReal(e.ScaleY == 0 ? 1 : e.ScaleY);
-      PutReal(e.ScaleZ);
-      PutReal(e.Angle1);
-      PutReal(e.Elevation + block_file.BlockElevation);
-      PutAttributes(e);
-      Out().WriteLine(e.BlockName);
-      Out().WriteLine(e.Layer);
+      // A MINSERT's grid as one insert record a copy.
+      ForEachGridCopy(e, translation.LaterRelease, PutInsertRecord);
       break;
     case EntityKind::kDimension:
       PutKind(static_cast<int>(EntityKind::kDimension));
@@ -333,6 +350,7 @@ void AppendRecord(DxfEntity& e) {
       break;
     case EntityKind::kAttrib:
       translation.EntityState = 'A';
+      if (IsShownAttribute(translation, e)) PutTextRecord(e);
       break;
     case EntityKind::kPolyline:
       BeginPolyline(e);
@@ -586,6 +604,7 @@ std::string WriteBlockEntity() {
   DxfEntity& e = translation.entity;
   std::string word = ReadName();
   ClassifyEntity(word, e.Kind);
+  if (ReadLaterEntity(word, e, block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
   if (IsLightPolyline(word, e.Kind)) {
     ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
     return word;

@@ -239,10 +239,10 @@ void line_by_line::ReadNameInto(std::string& name) {
   name.assign(line.data, line.size);
 }
 
-void ReadBlockNameInto(std::string& name) {
+void ReadWholeValueInto(std::string& value) {
   LineText line;
   ReadLineInto(line, kBlockNameLength);
-  name.assign(line.data, line.size);
+  value.assign(line.data, line.size);
 }
 
 std::string ReadText() {

@@ -49,6 +49,11 @@ inline constexpr int kFlags = 70;
 inline constexpr int kFlags71 = 71;
 inline constexpr int kFlags72 = 72;
 inline constexpr int kFlags73 = 73;
+inline constexpr int kColumnSpacing = 44;   // of a MINSERT's grid
+inline constexpr int kRowSpacing = 45;
+inline constexpr int kExtrusionX = 210;     // normal of the object coordinate system
+inline constexpr int kExtrusionY = 220;
+inline constexpr int kExtrusionZ = 230;
 inline constexpr int kComment = 999;
 }  // namespace group
 
@@ -100,8 +105,10 @@ std::string ReadText();
 inline void ReadNameInto(std::string& name) {
   if (!group_lines::ShortLineWords(group_lines::Source(), name, kNameLength)) line_by_line::ReadNameInto(name);
 }
-// A value line as a block name, kept whole (its first kBlockNameLength characters).
-void ReadBlockNameInto(std::string& name);
+// A value line kept whole (its first kBlockNameLength characters): a block name, or a
+// chunk of a long text of a later release (MTEXT carries 250 characters a group).
+void ReadWholeValueInto(std::string& value);
+inline void ReadBlockNameInto(std::string& name) { ReadWholeValueInto(name); }
 // A block name as messages show it: its first kNameLength characters.
 inline std::string_view ShownName(std::string_view name) { return name.substr(0, kNameLength); }
 // A value line as a number; one that holds no number is reported like a code line and

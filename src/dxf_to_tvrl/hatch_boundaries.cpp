@@ -7,6 +7,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/ellipse_segments.h"
 #include "dxf_to_tvrl/layer_table.h"
+#include "dxf_to_tvrl/object_coordinates.h"
 #include "dxf_to_tvrl/spline_curves.h"
 #include "dxf_to_tvrl/translation_state.h"
 
@@ -495,9 +496,12 @@ void ReadGroups(CurveGroups& groups, Hatch& h) {
 // Output in world coordinates.
 class HatchOutput final : public PatternSink, public BandSink {
  public:
-  HatchOutput(DxfEntity& e, const CurveSteps& steps, const ObjectAxes& axes, double elevation)
+  HatchOutput(DxfEntity& e, const CurveSteps& steps, const ObjectCoordinates& axes, double elevation)
       : e_(e), steps_(steps), axes_(axes), elevation_(elevation) {}
-  CurvePoint World(double x, double y) const { return axes_.ToWorld(x, y, elevation_); }
+  CurvePoint World(double x, double y) const {
+    const Vector3 p = axes_.ToWorld({x, y, elevation_});
+    return {p.x, p.y, p.z};
+  }
   void Outline(const Points& points) {
     PolylineOutput output(e_, steps_);
     for (const CurvePoint& p : points) output.Add(World(p.x, p.y));
@@ -514,7 +518,7 @@ class HatchOutput final : public PatternSink, public BandSink {
  private:
   DxfEntity& e_;
   const CurveSteps& steps_;
-  const ObjectAxes& axes_;
+  const ObjectCoordinates& axes_;
   double elevation_;
 };
 
@@ -576,10 +580,9 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   Hatch h;
   ReadGroups(groups, h);
   ResolveEntityLayer(e);
-  ObjectAxes axes;
   if (h.not_a_number || !Finite(h.elevation)) return ReportNotDrawn("HATCH", "value not a number");
-  if (!axes.Set(h.normal[0], h.normal[1], h.normal[2])) return ReportNotDrawn("HATCH", "extrusion of no length");
   if (h.fault) return ReportNotDrawn("HATCH", h.fault);
+  const ObjectCoordinates axes({h.normal[0], h.normal[1], h.normal[2]});
   HatchOutput output(e, steps, axes, h.elevation);
   for (const Points& outline : h.outlines) output.Outline(outline);
   if (h.open_path) {

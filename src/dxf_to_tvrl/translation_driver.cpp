@@ -9,6 +9,7 @@
 #include "dxf_to_tvrl/entities_section.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/header_tables.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/statement_writers.h"
@@ -151,6 +152,7 @@ void TranslateDxfToTvrl() {
   if (OpenSection(head, Section::kBlocks)) ReadBlocks();
   if (OpenSection(head, Section::kEntities)) ReadEntities();
   ExpectEndOfFile();
+  ReportNotTranslated();
   WriteClosingLines();
   shell::run.SourceFile.Close();
   shell::run.TargetFile.Close();

@@ -3,6 +3,7 @@
 
 #include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/layer_table.h"
 
 namespace dxf_to_tvrl {
@@ -15,6 +16,7 @@ void InitDxfTranslation() {
   ResetSource();
   // A drawing without a BLOCKS section must not find the blocks of the one before.
   ResetBlockFiles();
+  ResetLaterEntities();
 }
 
 }  // namespace dxf_to_tvrl

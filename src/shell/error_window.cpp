@@ -32,7 +32,7 @@ struct MessageForm {
   std::array<std::string_view, 5> parts;
 };
 
-constexpr std::array<MessageForm, 29> kMessages = {{
+constexpr std::array<MessageForm, 30> kMessages = {{
     {1, {"Array (", kFirst, ") has dimension errors"}},
     {2, {"Array (", kFirst, ") not found for ", kSecond}},
     {3, {"Array data error"}},
@@ -60,6 +60,7 @@ constexpr std::array<MessageForm, 29> kMessages = {{
     {35, {"Unable to write block file (", kFirst, ")"}},
     {37, {"Layer definitions exceed 256 (", kFirst, ")"}},
     {38, {"Unable to open dimension file (", kFirst, ")"}},
+    {39, {"Entity kind ", kFirst, " not translated (", kSecond, ")"}},
     {44, {"Entity kind ", kFirst, " not drawn: ", kSecond}},
     {45, {kFirst, " drawn in part: ", kSecond}},
 }};

@@ -38,6 +38,7 @@ inline constexpr int kExpectedRead = 34;
 inline constexpr int kWriteBlockFile = 35;
 inline constexpr int kTooManyLayers = 37;
 inline constexpr int kOpenDimensionFile = 38;
+inline constexpr int kKindNotTranslated = 39;
 inline constexpr int kCurveNotDrawn = 44;
 inline constexpr int kCurveDrawnInPart = 45;
 }  // namespace msg

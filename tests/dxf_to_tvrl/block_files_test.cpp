@@ -235,10 +235,10 @@ TEST_F(BlockFilesTest, ABlockFileThatCannotBeWrittenIsReportedAndItsInsertsToo) 
 
 TEST_F(BlockFilesTest, AnEntityThatIsNotRecognisedInABlockIsReported) {
   Dxf block;
-  block.G(0, "MTEXT").G(8, "0").G(1, "text");
+  block.G(0, "MARKER").G(8, "0").G(1, "text");
   Line(block, 0, 0, 1, 0);
   ReadBlocksOf({{"B", block}});
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid entity (MTEXT) in block B"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid entity (MARKER) in block B"});
   EXPECT_EQ(BlockFile("B.BLK").size(), 6u);
 }
 

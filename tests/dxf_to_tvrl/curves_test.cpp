@@ -33,21 +33,12 @@ class CurvesTest : public DxfTest {
         std::string(kPython) + " " + kScript + " " + arguments + " > " + HostFile("REPORT.TXT").string() + " 2>&1";
     return std::system(command.c_str());
   }
-  // The messages but those of group codes in the header and tables that only later
-  // releases write, which say nothing of the drawing.
-  std::vector<std::string> DrawingMessages() const {
-    std::vector<std::string> kept;
-    for (const std::string& m : Messages()) {
-      if (m.rfind("Invalid ", 0) != 0 || m.find(" code read (") == std::string::npos) kept.push_back(m);
-    }
-    return kept;
-  }
   // DXF to TVRL with the keys given, and the program back to DXF version B; both without
   // a message.
   void RoundTrip(std::string_view tvrl_keys) {
     keys_.Append(tvrl_keys);
     EXPECT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:MID.TVR"));
-    EXPECT_EQ(DrawingMessages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     shell::ResetErrors();
     ASSERT_TRUE(shell::run.SourceFile.Open("A:MID.TVR"));
     ASSERT_TRUE(shell::run.TargetFile.Create("A:OUT.DXF"));
@@ -55,7 +46,7 @@ class CurvesTest : public DxfTest {
     keys_.Append("B3LNYY");
     tvrl_to_dxf::TranslateTvrlToDxf();
     EXPECT_EQ(keys_.Remaining(), 0u);
-    EXPECT_EQ(DrawingMessages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
   }
 };
 

@@ -152,13 +152,12 @@ class LibrecadFilesTest : public ::testing::Test {
   fs::path scratch_;
 };
 
-// A reader that keeps in step meets only what it does not know: entities of later releases
-// (reported by their name, an upper-case word, in the drawing or in a block) and group codes of later releases in the
-// HEADER and the tables. A name made of anything else is a value line taken for a name.
+// A reader that keeps in step meets only what it does not draw: entities of later releases
+// (reported by their name, an upper-case word, in the drawing or in a block, or counted by
+// their kind). A name made of anything else is a value line taken for a name; the group
+// codes of later releases in the HEADER and the tables draw nothing and are not reported.
 bool InStep(const dxf_to_tvrl::ReportedError& report) {
-  if (report.code == shell::msg::kInvalidCode) return true;
-  // Later kinds that the letters take for an INSERT (IMAGE) name no block that was defined.
-  if (report.code == shell::msg::kOpenBlockFile) return true;
+  if (report.code == shell::msg::kKindNotTranslated) return report.first == "IMAGE";
   const bool entity = report.code == shell::msg::kInvalidEntity || report.code == shell::msg::kInvalidEntityInBlock;
   if (!entity || report.first.empty()) return false;
   return std::all_of(report.first.begin(), report.first.end(), [](char c) { return c >= 'A' && c <= 'Z'; });

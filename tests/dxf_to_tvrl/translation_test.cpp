@@ -161,11 +161,11 @@ TEST_F(DxfTranslationTest, EachKindBecomesItsStatementWithFlatEntitiesElevated) 
 
 TEST_F(DxfTranslationTest, AnEntityNotRecognisedIsReportedAndItsGroupsSkipped) {
   Dxf d;
-  d.G(0, "MTEXT").G(8, "WALLS").G(10, 5.0).G(1, "LINE").G(0, "ACAD_TABLE").G(10, 1.0).G(0, "POINT").G(10, 2.0);
+  d.G(0, "MARKER").G(8, "WALLS").G(10, 5.0).G(1, "LINE").G(0, "GLYPH").G(10, 1.0).G(0, "POINT").G(10, 2.0);
   const std::vector<std::string> body = Entities(d);
   EXPECT_EQ(body, std::vector<std::string>{"POINT   2.000000, 0.000000, 0.000000, 15, 1, 0, 0"});
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid entity (MTEXT) in Entity Section",
-                                                   "Invalid entity (ACAD_TABLE) in Entity Section"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid entity (MARKER) in Entity Section",
+                                                   "Invalid entity (GLYPH) in Entity Section"}));
   EXPECT_EQ(translation.EntityCount, 1);
 }
 

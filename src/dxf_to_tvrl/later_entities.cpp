@@ -1,0 +1,123 @@
+// Entities of later releases by name.
+#include "dxf_to_tvrl/later_entities.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/error_reports.h"
+#include "dxf_to_tvrl/multiline_text.h"
+#include "dxf_to_tvrl/option_dialogs.h"
+#include "dxf_to_tvrl/translation_state.h"
+#include "dxf_to_tvrl/tvrl_output.h"
+#include "shell/error_window.h"
+
+namespace dxf_to_tvrl {
+
+namespace {
+
+// Kinds of later releases that a TVRL program has no statement for: raster images and
+// their masks, solids and surfaces of the modeller, embedded objects, infinite lines,
+// lights, cameras, tables, multi-lines and the like.
+constexpr std::array<std::string_view, 38> kNotTranslated = {
+    "3DSOLID",       "ACAD_PROXY_ENTITY", "ACAD_TABLE",      "ARCALIGNEDTEXT",  "ARC_DIMENSION",
+    "BODY",          "CAMERA",            "DGNUNDERLAY",     "DWFUNDERLAY",     "EXTRUDEDSURFACE",
+    "GEOPOSITIONMARKER", "HELIX",         "IMAGE",           "LARGE_RADIAL_DIMENSION", "LIGHT",
+    "LOFTEDSURFACE", "MESH",              "MLEADER",         "MLINE",           "MPOLYGON",
+    "MULTILEADER",   "NURBSURFACE",       "OLE2FRAME",       "OLEFRAME",        "PDFUNDERLAY",
+    "PLANESURFACE",  "POINTCLOUD",        "RAY",             "REGION",          "REVOLVEDSURFACE",
+    "RTEXT",         "SECTIONOBJECT",     "SUN",             "SURFACE",         "SWEPTSURFACE",
+    "TOLERANCE",     "WIPEOUT",           "XLINE",
+};
+
+// The name each older kind has; the letters classify any name, so a name of a later
+// release is one that is not its kind's own.
+std::string_view OwnName(EntityKind kind) {
+  switch (kind) {
+    case EntityKind::kLine: return "LINE";
+    case EntityKind::kPoint: return "POINT";
+    case EntityKind::kCircle: return "CIRCLE";
+    case EntityKind::kArc: return "ARC";
+    case EntityKind::kTrace: return "TRACE";
+    case EntityKind::kSolid: return "SOLID";
+    case EntityKind::kText: return "TEXT";
+    case EntityKind::kShape: return "SHAPE";
+    case EntityKind::kInsert: return "INSERT";
+    case EntityKind::kAttdef: return "ATTDEF";
+    case EntityKind::kAttrib: return "ATTRIB";
+    case EntityKind::kSeqend: return "SEQEND";
+    case EntityKind::kEndblk: return "ENDBLK";
+    case EntityKind::kPolyline: return "POLYLINE";
+    case EntityKind::kVertex: return "VERTEX";
+    case EntityKind::kDimension: return "DIMENSION";
+    case EntityKind::k3dLine: return "3DLINE";
+    case EntityKind::k3dFace: return "3DFACE";
+    case EntityKind::kNotRecognised: break;
+  }
+  return {};
+}
+
+struct KindCount {
+  std::string name;
+  int count = 0;
+};
+struct LaterEntityState {
+  std::vector<KindCount> not_translated;  // at most one entry per name of kNotTranslated
+};
+LaterEntityState later;
+
+void SkipGroups() {
+  int code = 0;
+  ReadGroupCode(code);
+  while (code != group::kStart) {
+    SkipValue();
+    ReadGroupCode(code);
+  }
+}
+
+void Count(std::string_view name) {
+  for (KindCount& kind : later.not_translated) {
+    if (kind.name == name) {
+      ++kind.count;
+      return;
+    }
+  }
+  later.not_translated.push_back({std::string(name), 1});
+}
+
+}  // namespace
+
+LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& e, void (*text_line)(DxfEntity& text)) {
+  if (e.Kind != EntityKind::kNotRecognised && name == OwnName(e.Kind)) return LaterEntity::kNone;
+  if (name == "MTEXT") {
+    // Its lines are texts: the font is asked as at the first TEXT.
+    if (translation.TextFont == kFontNotChosen) AskTextFont();
+    ReadMText(e, text_line);
+    return LaterEntity::kDrawn;
+  }
+  if (std::find(kNotTranslated.begin(), kNotTranslated.end(), name) == kNotTranslated.end()) return LaterEntity::kNone;
+  Count(name);
+  SkipGroups();
+  e.Kind = EntityKind::kNotRecognised;
+  return LaterEntity::kNotTranslated;
+}
+
+bool IsShownAttribute(const TranslationState& t, DxfEntity& e) {
+  constexpr int kInvisible = 1;
+  if (!t.LaterRelease || (e.Flags & kInvisible) != 0 || e.Text.empty()) return false;
+  if (t.TextFont == kFontNotChosen) AskTextFont();
+  e.Kind = EntityKind::kText;
+  return true;
+}
+
+void ReportNotTranslated() {
+  for (const KindCount& kind : later.not_translated) {
+    Report(shell::msg::kKindNotTranslated, kind.name, FormatInteger(kind.count).View());
+  }
+}
+
+void ResetLaterEntities() { later = LaterEntityState{}; }
+
+}  // namespace dxf_to_tvrl

@@ -1,0 +1,126 @@
+// Entities of later releases known by their names: MTEXT drawn as its TEXT lines, and the
+// kinds that TVRL cannot draw counted and reported once per kind.
+#include "block_drawing.h"
+#include "dxf_fixture.h"
+#include "dxf_to_tvrl/multiline_text.h"
+#include "dxf_to_tvrl/translation_state.h"
+
+namespace dxf_test {
+namespace {
+
+using namespace dxf_to_tvrl;
+
+class LaterKindsTest : public DxfTest {};
+
+TEST_F(LaterKindsTest, KindsThatCannotBeDrawnAreReportedOncePerKindWithTheirCount) {
+  Dxf in_block;
+  in_block.G(0, "WIPEOUT").G(8, "0").G(10, 1.0).G(20, 1.0);
+  Line(in_block, 0, 0, 1, 0);
+  Dxf entities;
+  // An IMAGE has a group 10 and no block name: read as the INSERT its letters make of it,
+  // it would ask for a block file.
+  for (int i = 0; i < 3; ++i) entities.G(0, "IMAGE").G(5, "2A").G(100, "AcDbRasterImage").G(10, 1.0).G(20, 2.0).G(340, "3F");
+  entities.G(0, "WIPEOUT").G(10, 0.0).G(20, 0.0);
+  entities.G(0, "XLINE").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0);
+  entities.G(0, "3DSOLID").G(1, "ACIS data").G(3, "more ACIS data");
+  Line(entities, 5, 5, 6, 6);
+  const auto program = Translate(DrawingWithBlocks({{"B", in_block}}, entities));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Entity kind WIPEOUT not translated (2)", "Entity kind IMAGE not translated (3)",
+                                                   "Entity kind XLINE not translated (1)", "Entity kind 3DSOLID not translated (1)"}));
+  EXPECT_EQ(Body(program), std::vector<std::string>{
+                               "LINE    5.000000, 5.000000, 0.000000, 6.000000, 6.000000, 0.000000, 15, 0, 1, 0, 0"});
+  EXPECT_EQ(translation.EntityCount, 1);
+}
+
+TEST_F(LaterKindsTest, FormattingCodesAreTakenOutOfAMultiLineText) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> paragraphs;
+  };
+  const Case cases[] = {
+      {"plain", {"plain"}},
+      {"one\\Ptwo\\P\\Pfour", {"one", "two", "", "four"}},
+      {"{\\fArial|b1|i0|c0|p34;Bold} and {\\H2.5x;big}\\W0.8;narrow", {"Bold and bignarrow"}},
+      {"\\C1;red \\c255;true \\A1;mid \\Q15;slant \\T1.2;wide \\pxi-3,l3;para", {"red true mid slant wide para"}},
+      {"\\Lunder\\l \\Oover\\o \\Kstrike\\k", {"under over strike"}},
+      {"1\\S1/2; and \\Sx^y; and \\S3#4;", {"11/2 and x/y and 3/4"}},
+      {"a\\~b \\\\ \\{braces\\}", {"a b \\ {braces}"}},
+      {"45\\U+00B0 \\U+00B1 \\U+2205 \\U+00E9 \\U+041A", {"45%%d %%p %%c \x82 ?"}},
+      {"%%d stays for the text writer", {"%%d stays for the text writer"}},
+      {"line\\Xbelow", {"line", "below"}},
+      {"tab^Iand^Jbreak", {"tab and", "break"}},
+      {"unfinished \\H2.5", {"unfinished "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MTextParagraphs(c.text), c.paragraphs);
+  }
+}
+
+TEST_F(LaterKindsTest, ParagraphsWrapOnWordsAtTheReferenceWidth) {
+  // Height 1: a character is 0.65 wide, so a width of 6.5 holds 10 characters.
+  EXPECT_EQ(WrapParagraph("one two three four", 6.5, 1), (std::vector<std::string>{"one two", "three four"}));
+  EXPECT_EQ(WrapParagraph("unbreakableword x", 6.5, 1), (std::vector<std::string>{"unbreakableword", "x"}));
+  EXPECT_EQ(WrapParagraph("one two three four", 0, 1), (std::vector<std::string>{"one two three four"}));
+  const std::string long_line(100, 'a');
+  EXPECT_EQ(WrapParagraph(long_line, 0, 1), (std::vector<std::string>{std::string(79, 'a'), std::string(21, 'a')}));
+}
+
+TEST_F(LaterKindsTest, AMultiLineTextIsItsLinesPlacedByAttachmentRotationAndSpacing) {
+  const auto mtext = [](int attachment, double rotation, std::string_view text) {
+    Dxf d;
+    d.G(0, "MTEXT").G(8, "0").G(10, 10.0).G(20, 20.0).G(30, 0.0).G(40, 0.6).G(71, attachment);
+    if (rotation != 0) d.G(50, rotation);
+    // A long text comes in chunks of group 3 before its last, group 1.
+    d.G(3, text.substr(0, 4)).G(1, text.substr(4));
+    return d;
+  };
+  struct Case {
+    int attachment;
+    double rotation;
+    std::vector<std::string> texts;
+  };
+  // Two lines 1 apart (0.6 * 5/3); "ab" is 2 * 0.65 * 0.6 = 0.78 wide.
+  const Case cases[] = {
+      {1, 0, {"TEXT    10.000000, 19.400000, `ab", "TEXT    10.000000, 18.400000, `cd"}},
+      {7, 0, {"TEXT    10.000000, 21.000000, `ab", "TEXT    10.000000, 20.000000, `cd"}},
+      {5, 0, {"TEXT    9.610000, 20.200000, `ab", "TEXT    9.610000, 19.200000, `cd"}},
+      {3, 90, {"TEXT    10.600000, 19.220000, `ab", "TEXT    11.600000, 19.220000, `cd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attachment);
+    InitDxfTranslation();
+    const auto texts = Statements(Translate(DxfFile(mtext(c.attachment, c.rotation, "{\\fArial;ab}\\Pcd"))), "TEXT");
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+  }
+  // Height, rotation and the width of a text of factor 1 on the second line of a statement.
+  InitDxfTranslation();
+  const auto program = Translate(DxfFile(mtext(1, 30, "abcd")));
+  ASSERT_EQ(Body(program).size(), 2u);
+  EXPECT_EQ(Body(program)[1], "`, 30.000000, 0.600000, 0.750000, 1, 15, 0, 1, 0, 0");
+}
+
+TEST_F(LaterKindsTest, TheDirectionVectorSetsTheRotationAndTheWidthWrapsTheLines) {
+  Dxf d;
+  d.G(0, "MTEXT").G(8, "0").G(10, 0.0).G(20, 5.0).G(40, 1.0).G(41, 6.5).G(71, 1).G(44, 2.0)
+      .G(1, "one two three four").G(11, 0.0).G(21, 1.0).G(31, 0.0);
+  const auto texts = Statements(Translate(DxfFile(d)), "TEXT");
+  // Turned 90 degrees; the lines 2 * 5/3 apart along the X axis.
+  EXPECT_EQ(texts, (std::vector<std::string>{"TEXT    1.000000, 5.000000, `one two", "TEXT    4.333333, 5.000000, `three four"}));
+}
+
+TEST_F(LaterKindsTest, InABlockAMultiLineTextIsRecordedAsItsTextLines) {
+  Dxf block;
+  block.G(0, "MTEXT").G(8, "0").G(10, 1.0).G(20, 1.0).G(40, 0.5).G(71, 7).G(1, "x\\Py");
+  Dxf entities;
+  Insert(entities, "B", 10, 0, 2, 2);
+  const auto texts = Statements(Translate(DrawingWithBlocks({{"B", block}}, entities)), "TEXT");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "TEXT    12.000000, 3.666666, `x");
+  EXPECT_EQ(texts[1], "TEXT    12.000000, 2.000000, `y");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace dxf_test
