@@ -117,7 +117,8 @@ std::vector<Job> PlanJobs(const BatchOptions& options) {
       std::error_code ec;
       job.bytes = fs::file_size(job.source, ec);
       if (ec) job.bytes = static_cast<std::uintmax_t>(-1);
-      job.refused = "cannot be read: " + ErrnoText(error);
+      job.refused = error == ENAMETOOLONG ? UnreachableReason(std::error_code(error, std::generic_category()))
+                                          : "cannot be read: " + ErrnoText(error);
       continue;
     }
     struct stat source_stat {};

@@ -368,7 +368,7 @@ class Batch {
     while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (worker.jobs.empty()) return;
-    if (!worker.scratch.empty()) {
+    if (!worker.scratch.empty() && worker.scratch.filename().string().rfind(kScratchPrefix, 0) == 0) {
       std::error_code ec;
       fs::remove_all(worker.scratch, ec);
     }

@@ -62,9 +62,37 @@ class EndSignalsHeld {
   sigset_t before_;
 };
 
-std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  std::replace(text.begin(), text.end(), '\r', ' ');
+// A text as one line of the report to the parent, and back: a name may hold any byte but
+// NUL, and a line end in it must neither end the line nor, read as the start of another,
+// name a folder to remove.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\\') {
+      line += "\\\\";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+std::string FromLine(std::string_view line) {
+  std::string text;
+  text.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\' || i + 1 == line.size()) {
+      text += line[i];
+      continue;
+    }
+    const char next = line[++i];
+    text += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+  }
   return text;
 }
 
@@ -119,7 +147,7 @@ std::optional<FileOutcome> TakeOutcome(std::string& report, fs::path& scratch) {
   std::optional<FileOutcome> found;
   while (!found && next_line()) {
     if (line.size() > 2 && line.substr(0, 2) == "S ") {
-      scratch = std::string(line.substr(2));
+      scratch = FromLine(line.substr(2));
     } else if (line == "O") {
       std::string_view fields[7];
       bool whole = true;
@@ -130,7 +158,7 @@ std::optional<FileOutcome> TakeOutcome(std::string& report, fs::path& scratch) {
       if (!whole) break;
       FileOutcome outcome;
       outcome.ok = fields[0] == "1";
-      outcome.reason = std::string(fields[1]);
+      outcome.reason = FromLine(fields[1]);
       ReadNumber(fields[2], outcome.entities);
       ReadNumber(fields[3], outcome.message_count);
       ReadNumber(fields[4], outcome.seconds);
@@ -140,7 +168,7 @@ std::optional<FileOutcome> TakeOutcome(std::string& report, fs::path& scratch) {
       ReadNumber(fields[6], kinds);
       for (std::size_t i = 0; whole && i < listed; ++i) {
         whole = next_line();
-        if (whole) outcome.messages.emplace_back(line);
+        if (whole) outcome.messages.push_back(FromLine(line));
       }
       for (std::size_t i = 0; whole && i < kinds; ++i) {
         whole = next_line();
@@ -148,7 +176,7 @@ std::optional<FileOutcome> TakeOutcome(std::string& report, fs::path& scratch) {
         if (!whole || blank == std::string_view::npos) continue;
         long count = 0;
         ReadNumber(line.substr(0, blank), count);
-        outcome.not_drawn[std::string(line.substr(blank + 1))] += count;
+        outcome.not_drawn[FromLine(line.substr(blank + 1))] += count;
       }
       if (!whole) break;
       found = std::move(outcome);
@@ -181,7 +209,7 @@ FileOutcome RunWorker(const Job& job, const BatchOptions& options, const fs::pat
       WriteAll(report_fd, OutcomeText(outcome));
       return outcome;
     }
-    if (!WriteAll(report_fd, "S " + scratch_drive.Path().string() + "\n")) {
+    if (!WriteAll(report_fd, "S " + OneLine(scratch_drive.Path().string()) + "\n")) {
       outcome.reason = "the batch is gone";
       return outcome;
     }

@@ -79,7 +79,8 @@ void Walk(const fs::path& top, const SourceKinds& kinds, bool recursive, std::ve
       }
     }
     if (ec) {
-      found.push_back(Refusal(folder, relative, "folder cannot be read: " + ec.message()));
+      found.push_back(Refusal(folder, relative,
+                              ec.value() == ENAMETOOLONG ? UnreachableReason(ec) : "folder cannot be read: " + ec.message()));
       continue;
     }
     std::move(here.begin(), here.end(), std::back_inserter(found));

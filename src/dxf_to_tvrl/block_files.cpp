@@ -37,9 +37,10 @@ namespace {
 struct BlockFileNames {
   std::unordered_map<std::string, std::string> file_of_block;
   std::unordered_set<std::string> bases_taken;
-  // For each block's own base, the first number not yet found taken: names are only ever
-  // taken, so the search for the next look-alike block starts there, not at the own base
-  // again, and a drawing of many look-alike names costs no more per block than another.
+  // For the own bases that look-alike blocks share, the first number not yet found taken:
+  // names are only ever taken, so the search for the next look-alike block starts there,
+  // not at the own base again, and a drawing of many look-alike names costs no more per
+  // block than another.
   std::unordered_map<std::string, int> next_number;
 };
 BlockFileNames names;
@@ -133,7 +134,8 @@ std::string FileNameOfBase(std::string_view base) {
 // neither another block nor a file on the drive has.
 bool ChooseBase(std::string_view block_name, std::string& base) {
   const std::string own = BlockBaseName(block_name);
-  int& n = names.next_number.try_emplace(own, 0).first->second;
+  const auto known = names.next_number.find(own);
+  int n = known == names.next_number.end() ? 0 : known->second;
   for (; n <= kMostNumberedNames; ++n) {
     std::string candidate = own;
     if (n > 0) {
@@ -143,9 +145,12 @@ bool ChooseBase(std::string_view block_name, std::string& base) {
     if (names.bases_taken.count(candidate) != 0) continue;
     if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
     base = candidate;
-    ++n;
+    // A block that takes its own base leaves no number to remember: the next one of that
+    // base finds it taken at once.
+    if (n > 0 || known != names.next_number.end()) names.next_number.insert_or_assign(own, n + 1);
     return true;
   }
+  if (known != names.next_number.end()) known->second = n;
   return false;
 }
 

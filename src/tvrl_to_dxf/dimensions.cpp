@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "shell/geometry.h"
 #include "tvrl_to_dxf/arc_segments.h"
@@ -178,19 +177,14 @@ void AngularDefinitionPoints(EntityRecord& rec, double cx, double cy, double r, 
 // The dimension's text as its block shows it, lines joined by the paragraph break that
 // DIMENSION text takes; a blank for no text, since an empty text stands for the measured
 // value. The degree, plus/minus and diameter signs take the control codes that readers
-// of dimension text know by name, where the block's texts number them as Release 9's
+// of dimension text know by name, where a Release 9 block's texts number them as its
 // font does.
 std::string DimensionText(const EntityRecord& rec) {
-  static constexpr std::string_view kNamedCodes[][2] = {{"%%127", "%%d"}, {"%%128", "%%p"}, {"%%129", "%%c"}};
   std::string text;
   for (int i = 0; i <= rec.Count && i + 1 < kTextLines; ++i) {
     std::string line = rec.Text[static_cast<std::size_t>(i + 1)];
     ConvertSpecialCharacters(line);
-    for (const auto& [numbered, named] : kNamedCodes) {
-      for (std::size_t at = line.find(numbered); at != std::string::npos; at = line.find(numbered, at + named.size())) {
-        line.replace(at, numbered.size(), named);
-      }
-    }
+    NameControlCodes(line);
     if (i > 0) text += "\\P";
     text += line;
   }

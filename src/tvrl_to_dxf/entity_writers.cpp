@@ -116,6 +116,7 @@ void WriteText(GroupSink& file, const EntityRecord& rec) {
     if (width_factor != 1.0) WriteGroupReal(file, group::kWidthFactor, width_factor);
     line = rec.Text[static_cast<std::size_t>(i)];
     ConvertSpecialCharacters(line);
+    if (state.options.Release12) NameControlCodes(line);
     WriteGroupLongString(file, group::kText, line);
   }
 }
@@ -150,6 +151,15 @@ void ConvertSpecialCharacters(std::string& text) {
   ReplaceAll(text, static_cast<char>(248), "%%127", 1);
   ReplaceAll(text, static_cast<char>(241), "%%128", 1);
   ReplaceAll(text, static_cast<char>(174), "%%129", 2);
+}
+
+void NameControlCodes(std::string& text) {
+  static constexpr std::string_view kNamed[][2] = {{"%%127", "%%d"}, {"%%128", "%%p"}, {"%%129", "%%c"}};
+  for (const auto& [numbered, named] : kNamed) {
+    for (std::size_t at = text.find(numbered); at != std::string::npos; at = text.find(numbered, at + named.size())) {
+      text.replace(at, numbered.size(), named);
+    }
+  }
 }
 
 }  // namespace tvrl_to_dxf

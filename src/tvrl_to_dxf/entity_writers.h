@@ -31,5 +31,8 @@ void WriteLastVertex(GroupSink& file, const EntityRecord& rec);
 // degree sign %%127, 241 plus/minus %%128, and 174 with the character after it the
 // diameter symbol %%129. The text stays at most 79 characters.
 void ConvertSpecialCharacters(std::string& text);
+// The three control codes of ConvertSpecialCharacters by the names that current software
+// knows: %%d degree, %%p plus/minus, %%c diameter (Release 9's fonts number them).
+void NameControlCodes(std::string& text);
 
 }  // namespace tvrl_to_dxf

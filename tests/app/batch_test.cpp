@@ -451,11 +451,12 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
       {{"to-dxf", "X", "--dimensions"}, "option --dimensions needs a value (2 or 3)"},
       {{"to-dxf", "-j", "0", "X"}, "option -j takes a number of translations from 1 to 4096, not '0'"},
       {{"to-dxf", "--dimensions", "3", "--elevation", "X"}, "--elevation and --no-elevation apply to 2D output only, not to --dimensions 3"},
-      {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version A or B"},
+      {{"to-dxf", "--dxf-version", "C", "--polylines", "X"}, "DXF version C has no polylines: --polylines and --lines need --dxf-version R12, A or B"},
       {{"to-tvrl", "--tvrl-version", "D", "--no-group", "X"}, "TVRL version D has no groups: --group and --no-group need --tvrl-version A, B or C"},
       {{"preview", "--messages", "X"}, "option --messages belongs to to-dxf and to-tvrl, not to preview"},
       {{"catalogue", "lib"}, "catalogue needs -o DIR, the folder of its page"},
       {{"catalogue", "--force", "-o", "out", "lib"}, "option --force belongs to to-dxf and to-tvrl, not to catalogue"},
+      {{"catalogue", "--update", "-o", "OUT", "X"}, "option --update belongs to to-dxf, to-tvrl and preview, not to catalogue"},
       {{"to-dxf", "--shard", "4/3", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '4/3'"},
       {{"to-dxf", "--shard=0/3", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '0/3'"},
       {{"to-tvrl", "--shard", "2", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '2'"},
@@ -779,7 +780,9 @@ TEST_F(BatchTest, AStoppedRunLeavesNoTargetAfterItAndUpdateFinishesIt) {
   const std::string program = LongProgram(5000);
   const int files = 40;
   for (int i = 0; i < files; ++i) {
-    const fs::path folder = in / (i % 2 == 0 ? "a" : "b/c");
+    // A line end in a folder's name reaches the worker's report to the parent too, where
+    // the name must not be cut to that of the user's folder out/a.
+    const fs::path folder = in / (i % 2 == 0 ? "b" : "a\nb");
     fs::create_directories(folder);
     WriteFile(folder / ("P" + std::to_string(i) + ".TVR"), program);
   }
@@ -792,9 +795,9 @@ TEST_F(BatchTest, AStoppedRunLeavesNoTargetAfterItAndUpdateFinishesIt) {
   const std::string previous_report = ReadFile(report);
   // What a killed run left in a folder of targets, and a folder and a file of the user's
   // that only look like it.
-  fs::create_directories(out / "a" / ".vornix-Kx81Qa");
-  WriteFile(out / "a" / ".vornix-Kx81Qa" / ".vornix-scratch", "vornix scratch drive\n");
-  WriteFile(out / "a" / ".vornix-Kx81Qa" / "OUT.DXF", "half a target");
+  fs::create_directories(out / "b" / ".vornix-Kx81Qa");
+  WriteFile(out / "b" / ".vornix-Kx81Qa" / ".vornix-scratch", "vornix scratch drive\n");
+  WriteFile(out / "b" / ".vornix-Kx81Qa" / "OUT.DXF", "half a target");
   fs::create_directories(out / "a" / ".vornix-mine01");
   WriteFile(out / "a" / ".vornix-mine01" / "notes", "keep");
   WriteFile(out / "a" / ".vornix-file01", "keep");
@@ -844,15 +847,15 @@ TEST_F(BatchTest, AStoppedRunLeavesNoTargetAfterItAndUpdateFinishesIt) {
   EXPECT_EQ(LinesWith(rest.report, ": up to date"), written);
   EXPECT_EQ(LinesWith(rest.report, ".DXF: 5000 entities, 0 messages"), files - written);
   EXPECT_EQ(targets(), static_cast<std::size_t>(files));
-  EXPECT_EQ(LinesWith(ReadFile(report), ".TVR,"), static_cast<std::size_t>(files));
-  EXPECT_TRUE(ReadFile(out / "b" / "c" / "P1.DXF") == reference);
+  EXPECT_EQ(LinesWith(ReadFile(report), ".TVR"), static_cast<std::size_t>(files));
+  EXPECT_TRUE(ReadFile(out / "a\nb" / "P1.DXF") == reference);
 
   const BatchRun again = Batch(update);
   EXPECT_EQ(again.code, 0);
   EXPECT_EQ(again.report.substr(again.report.rfind('\n', again.report.size() - 2) + 1),
             "Nothing to do: " + std::to_string(files) + " targets up to date\n");
   // A target older than its source is translated again.
-  fs::last_write_time(out / "a" / "P0.DXF", fs::last_write_time(in / "a" / "P0.TVR") - std::chrono::hours(1));
+  fs::last_write_time(out / "b" / "P0.DXF", fs::last_write_time(in / "b" / "P0.TVR") - std::chrono::hours(1));
   const BatchRun older = Batch(update);
   EXPECT_EQ(older.code, 0);
   EXPECT_NE(older.report.find("P0.DXF: 5000 entities, 0 messages\n"), std::string::npos) << older.report;

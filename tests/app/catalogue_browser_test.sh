@@ -10,15 +10,7 @@ if [ -z "$chromium" ]; then
   echo "chromium is not installed: skipped"
   exit 77
 fi
-scratch=$(mktemp -d /tmp/vornix_catalogue_XXXXXX)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 1
-passed=0
-failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/../support/checks.sh" vornix_catalogue
 
 # A small tree: drawings in nested folders, the same name in two of them, a TVRL program,
 # and a name that is markup.
@@ -92,5 +84,4 @@ check "the translation in the catalogue's folder is linked" grep -qF 'href="mech
 check "the source is linked" grep -qF 'href="../lib/mech/MIXED.TVR">source</a>' out/index.html
 check "the hostile name's preview is percent-encoded" grep -qF 'src="previews/mech/%3Cimg%20src%3Dx%20onerror%3Dalert%281%29%3E.dxf.svg"' out/index.html
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -4,15 +4,7 @@
 set -u
 desksign=$(realpath "$1")
 golden=$(realpath "$2")
-scratch=$(mktemp -d /tmp/desksign_e2e_XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 1
-passed=0
-failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/../support/checks.sh" desksign_e2e
 
 printf 'hello\n1\n2\n3\nHELLO\n\n' | "$desksign" > out.txt 2> err.txt
 code=$?
@@ -91,5 +83,4 @@ check "a 200 MB line is a sign" test "$code" -eq 0
 check "a 200 MB line needs less than 100 MB (used ${rss_kb} kB)" test "$rss_kb" -lt 100000
 check "the long line keeps its 255 characters" test "$(tail -c 11 BIG.KLV)" = $'S509 S510\r'
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -4,15 +4,7 @@
 set -u
 build=$(realpath "$1")
 source=$(realpath "$2")
-scratch=$(mktemp -d /tmp/vornix_install_XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 1
-passed=0
-failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/../support/checks.sh" vornix_install
 
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" > install.log 2>&1
@@ -67,5 +59,4 @@ if [ -n "$deb" ]; then
   check "the packaged desksign runs" bash -c "printf 'x\n1\n2\n3\n\n' | unpacked/usr/bin/desksign | grep -q 'No lines were entered'"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

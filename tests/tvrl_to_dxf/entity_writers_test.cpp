@@ -114,12 +114,25 @@ TEST(EntityWriters, GroupOrderByVersionAndDimensions) {
       {Kind::kPolyline, 'A', 3, false, "0 POLYLINE\n8 L3\n6 CONTINUOUS\n62 1\n66 1\n"
                                        "0 VERTEX\n8 L3\n10 1.000000\n20 2.000000\n"
                                        "0 VERTEX\n8 L3\n10 4.000000\n20 5.000000\n0 SEQEND\n8 L3\n"},
+      // 'R': version A in the Release 12 form. The 3DLINE's groups under the name LINE; in
+      // 3D a polyline is a 3D polyline (flag 8) whose vertices (flag 32) carry their z.
+      {Kind::kLine3, 'R', 4, false, "0 LINE\n8 L3\n6 CONTINUOUS\n62 1\n10 1.000000\n20 2.000000\n30 3.000000\n"
+                                    "11 4.000000\n21 5.000000\n31 6.000000\n"},
+      {Kind::kLine2, 'R', 4, false, "0 LINE\n8 L3\n6 CONTINUOUS\n38 3.000000\n62 1\n10 1.000000\n20 2.000000\n"
+                                    "11 4.000000\n21 5.000000\n"},
+      {Kind::kPolyline, 'R', 3, false, "0 POLYLINE\n8 L3\n6 CONTINUOUS\n62 1\n66 1\n70 8\n"
+                                       "0 VERTEX\n8 L3\n10 1.000000\n20 2.000000\n30 3.000000\n70 32\n"
+                                       "0 VERTEX\n8 L3\n10 4.000000\n20 5.000000\n30 6.000000\n70 32\n0 SEQEND\n8 L3\n"},
+      {Kind::kPolyline, 'R', 4, false, "0 POLYLINE\n8 L3\n6 CONTINUOUS\n38 3.000000\n62 1\n66 1\n"
+                                       "0 VERTEX\n8 L3\n10 1.000000\n20 2.000000\n"
+                                       "0 VERTEX\n8 L3\n10 4.000000\n20 5.000000\n0 SEQEND\n8 L3\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", version " << c.version
                                     << ", dimensions " << c.dimensions << (c.zero_z ? ", z 0" : ""));
     tvrl_to_dxf::InitTranslationState();
-    state.options.DxfVersion = c.version;
+    state.options.Release12 = c.version == 'R';
+    state.options.DxfVersion = c.version == 'R' ? 'A' : c.version;
     state.options.OutputDimensions = c.dimensions;
     EXPECT_EQ(Written(c.kind, Record(c.kind, c.zero_z)), c.groups);
   }
@@ -181,6 +194,16 @@ TEST(EntityWriters, TextLinesGoDownOneSpacingEach) {
   EXPECT_EQ(WrittenText(TextRecord({long_text.c_str(), "\r\nCD"})),
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 10.000000\n40 1.000000\n1 " + long_text + "\n"
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 8.400000\n40 1.000000\n1 CD\n");
+  tvrl_to_dxf::InitTranslationState();
+}
+
+// The Release 12 form names the control codes as current software knows them.
+TEST(EntityWriters, Release12TextNamesTheControlCodes) {
+  tvrl_to_dxf::InitTranslationState();
+  const EntityRecord rec = TextRecord({"45\xF8 \xF1" "0.1 \xAE 8"});
+  EXPECT_NE(WrittenText(rec).find("1 45%%127 %%1280.1 %%1298\n"), std::string::npos);
+  state.options.Release12 = true;
+  EXPECT_NE(WrittenText(rec).find("1 45%%d %%p0.1 %%c8\n"), std::string::npos) << WrittenText(rec);
   tvrl_to_dxf::InitTranslationState();
 }
 
