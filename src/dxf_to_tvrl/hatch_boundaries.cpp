@@ -494,7 +494,7 @@ void ReadGroups(CurveGroups& groups, Hatch& h) {
 }
 
 // Output in world coordinates.
-class HatchOutput final : public PatternSink, public BandSink {
+class HatchOutput final : public PatternSink {
  public:
   HatchOutput(DxfEntity& e, const CurveSteps& steps, const ObjectCoordinates& axes, double elevation)
       : e_(e), steps_(steps), axes_(axes), elevation_(elevation) {}
@@ -510,7 +510,7 @@ class HatchOutput final : public PatternSink, public BandSink {
   void Piece(double x0, double y0, double x1, double y1) override {
     PutCurveLine(e_, World(x0, y0), World(x1, y1), steps_);
   }
-  void Band(const FillBand& b) override {
+  void Band(const FillBand& b) {
     const CurvePoint corners[4] = {World(b.x00, b.y0), World(b.x10, b.y0), World(b.x11, b.y1), World(b.x01, b.y1)};
     PutCurveFace(e_, corners, steps_);
   }
@@ -524,7 +524,8 @@ class HatchOutput final : public PatternSink, public BandSink {
 
 }  // namespace
 
-bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink) {
+bool FillBands(const std::vector<FlatEdge>& edges, std::vector<FillBand>& bands) {
+  bands.clear();
   struct Rising {
     double y0, x0, y1, x1;
     double At(double y) const { return x0 + (y - y0) / (y1 - y0) * (x1 - x0); }
@@ -560,7 +561,10 @@ bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink) {
     }
     active.resize(kept);
     visits += kept + 1;
-    if (visits > kMostFillEdgeVisits) return false;
+    if (visits > kMostFillEdgeVisits) {
+      bands.clear();
+      return false;
+    }
     std::sort(across.begin(), across.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i + 1 < across.size(); i += 2) {
       const Rising& left = *across[i].second;
@@ -569,7 +573,12 @@ bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink) {
       // A band thinner than a few steps of the six decimals that coordinates are written
       // with would come out as a face of two corners; there is nothing of it to see.
       const bool wide = band.x10 - band.x00 > kThinnestBand || band.x11 - band.x01 > kThinnestBand;
-      if (wide && y1 - y0 > kThinnestBand) sink.Band(band);
+      if (!wide || !(y1 - y0 > kThinnestBand)) continue;
+      if (bands.size() >= kMostFillBands) {
+        bands.clear();
+        return false;
+      }
+      bands.push_back(band);
     }
   }
   return true;
@@ -592,8 +601,15 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   // The TVRL versions without polygons would show the faces as outlines of bands: the
   // boundary stands for the fill there.
   const bool polygons = translation.TvrlVersion == 'A' || translation.TvrlVersion == 'B';
-  if (h.solid && polygons && !FillBands(h.edges, output)) {
-    ReportDrawnInPart("HATCH", "fill of too many edges cut");
+  if (h.solid && polygons) {
+    // The bands are drawn once all are known, so that a fill beyond the bounds is left
+    // out whole rather than drawn in part.
+    std::vector<FillBand> bands;
+    if (FillBands(h.edges, bands)) {
+      for (const FillBand& band : bands) output.Band(band);
+    } else {
+      ReportDrawnInPart("HATCH", "fill of too many faces left out");
+    }
   }
   if (!h.solid && h.pattern_cut) ReportDrawnInPart("HATCH", "pattern definition of over 1000 lines or dashes cut");
   if (!h.solid && !HatchPatternPieces(h.edges, h.pattern, output)) {
