@@ -11,7 +11,8 @@ namespace app {
 
 namespace {
 
-enum class Applies { kBoth, kDxf, kTvrl, kTranslate };
+// kBoth: every command; kBatch: the commands that translate or preview file by file.
+enum class Applies { kBoth, kDxf, kTvrl, kTranslate, kBatch };
 
 // What the command line said explicitly, for the checks of answers that exclude each other.
 struct Given {
@@ -109,8 +110,12 @@ class Parser {
     const bool dxf = o.command == Command::kToDxf;
     const bool tvrl = o.command == Command::kToTvrl;
     if ((applies == Applies::kDxf && !dxf) || (applies == Applies::kTvrl && !tvrl) ||
-        (applies == Applies::kTranslate && !dxf && !tvrl)) {
-      const char* owner = applies == Applies::kDxf ? "to-dxf" : applies == Applies::kTvrl ? "to-tvrl" : "to-dxf and to-tvrl";
+        (applies == Applies::kTranslate && !dxf && !tvrl) ||
+        (applies == Applies::kBatch && !dxf && !tvrl && o.command != Command::kPreview)) {
+      const char* owner = applies == Applies::kDxf    ? "to-dxf"
+                          : applies == Applies::kTvrl ? "to-tvrl"
+                          : applies == Applies::kBatch ? "to-dxf, to-tvrl and preview"
+                                                       : "to-dxf and to-tvrl";
       return "option " + std::string(name) + " belongs to " + owner + ", not to " + CommandName(o.command);
     }
     return {};
@@ -130,9 +135,9 @@ class Parser {
         {"-h", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kHelp; }},
         {"--version", Applies::kBoth, [](BatchOptions& b, Given&) { b.command = Command::kVersion; }},
         {"--force", Applies::kTranslate, [](BatchOptions& b, Given&) { b.force = true; }},
-        {"-r", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
-        {"--recursive", Applies::kBoth, [](BatchOptions& b, Given&) { b.recursive = true; }},
-        {"--update", Applies::kBoth, [](BatchOptions& b, Given&) { b.update = true; }},
+        {"-r", Applies::kBatch, [](BatchOptions& b, Given&) { b.recursive = true; }},
+        {"--recursive", Applies::kBatch, [](BatchOptions& b, Given&) { b.recursive = true; }},
+        {"--update", Applies::kBatch, [](BatchOptions& b, Given&) { b.update = true; }},
         {"--messages", Applies::kTranslate, [](BatchOptions& b, Given&) { b.messages = true; }},
         {"--elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = true; g.elevation = true; }},
         {"--no-elevation", Applies::kDxf, [](BatchOptions& b, Given& g) { b.dxf.elevation = false; g.elevation = true; }},
@@ -193,7 +198,7 @@ class Parser {
         {"--report", Applies::kTranslate, "a file name"},
         {"--output", Applies::kBoth, "a folder"},
         {"--jobs", Applies::kBoth, "a number from 1 to 4096"},
-        {"--shard", Applies::kBoth, "I/N, share I of N, 1 <= I <= N <= 100000"},
+        {"--shard", Applies::kBatch, "I/N, share I of N, 1 <= I <= N <= 100000"},
     };
     std::string_view name;
     const std::size_t equals = arg.find('=');
@@ -303,7 +308,7 @@ Usage:
   vornix                              the interactive translator (menu, dialogs)
   vornix to-dxf  [options] FILE...    translate TVRL programs (.TVR) into DXF files
   vornix to-tvrl [options] FILE...    translate DXF files (.DXF) into TVRL programs
-  vornix preview [-r] [-o DIR] [-j N] FILE...
+  vornix preview [-r] [-o DIR] [-j N] [--update] [--shard I/N] FILE...
                                       write FILE.svg, a picture of each DXF or TVRL file
   vornix catalogue [-j N] -o DIR FOLDER...
                                       write DIR/index.html, a page showing every drawing

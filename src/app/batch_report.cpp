@@ -123,7 +123,11 @@ std::string ReportFile::Refusal(const fs::path& name, const std::vector<fs::path
   const std::string shown = "report " + name.string();
   const fs::path canonical = Canonical(name);
   for (const fs::path& target : targets) {
-    if (Canonical(target) == canonical) return shown + " is a target of the run; it is never written";
+    // Only a target of the same file name can be the same path.
+    const bool same_name = target.filename() == canonical.filename() || target.filename() == name.filename();
+    if (same_name && Canonical(target) == canonical) {
+      return shown + " is a target of the run; it is never written";
+    }
   }
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return {};

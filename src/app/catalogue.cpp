@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -149,6 +150,18 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
     streams.errors << "vornix: " << TerminalText(options.output_dir) << ": the folder cannot be made\n";
     return 1;
   }
+  // The page replaces a page of ours only, never a file of the user's.
+  const fs::path page = out / kPageName;
+  if (fs::exists(fs::symlink_status(page, ec))) {
+    std::ifstream existing(page, std::ios::binary);
+    std::string start(std::string_view(kCataloguePageStart).size(), '\0');
+    existing.read(start.data(), static_cast<std::streamsize>(start.size()));
+    if (!fs::is_regular_file(fs::symlink_status(page, ec)) || !existing || start != kCataloguePageStart) {
+      streams.errors << "vornix: " << TerminalText(page.string())
+                     << ": exists and is no catalogue page; it is left as it is (name another folder with -o)\n";
+      return 1;
+    }
+  }
   int failures = 0;
   std::vector<Drawing> drawings;
   const SourceKinds kinds = SourceKindsOf(Command::kPreview);
@@ -253,7 +266,6 @@ int RunCatalogue(const BatchOptions& options, const BatchStreams& streams) {
     entries.push_back(std::move(d.entry));
   }
   // Written under another name and renamed: a page being written is never half a page.
-  const fs::path page = out / kPageName;
   const fs::path partial = out / ".index.html.partial";
   {
     std::ofstream html(partial, std::ios::binary);

@@ -17,8 +17,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-constexpr const char* kHead = R"(<!DOCTYPE html>
-<html lang="en">
+constexpr const char* kHead = R"(<html lang="en">
 <head>
 <meta charset="utf-8">
 <title>Drawings</title>
@@ -155,7 +154,7 @@ std::string PathUrl(const std::string& path) {
 }
 
 void WriteCataloguePage(const std::vector<CatalogueEntry>& entries, std::ostream& html) {
-  html << kHead;
+  html << kCataloguePageStart << kHead;
   for (const CatalogueEntry& entry : entries) WriteEntry(entry, html);
   html << kTail;
 }

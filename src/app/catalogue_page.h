@@ -24,6 +24,10 @@ struct CatalogueEntry {
   std::string preview;
 };
 
+// The line every page starts with, so that a page of ours is told from a file of the
+// user's of the same name.
+inline constexpr const char* kCataloguePageStart = "<!DOCTYPE html>\n<!-- vornix catalogue -->\n";
+
 // A relative path as a URL: every byte but letters, digits, "-._~" and the "/" between
 // folders percent-encoded, so that no name can become a scheme, a query or markup.
 std::string PathUrl(const std::string& path);

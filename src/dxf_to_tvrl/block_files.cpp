@@ -14,6 +14,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
+#include "dxf_to_tvrl/insert_grid.h"
 #include "dxf_to_tvrl/later_entities.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -36,9 +37,10 @@ namespace {
 struct BlockFileNames {
   std::unordered_map<std::string, std::string> file_of_block;
   std::unordered_set<std::string> bases_taken;
-  // For each block's own base, the first number not yet found taken: names are only ever
-  // taken, so the search for the next look-alike block starts there, not at the own base
-  // again, and a drawing of many look-alike names costs no more per block than another.
+  // For the own bases that look-alike blocks share, the first number not yet found taken:
+  // names are only ever taken, so the search for the next look-alike block starts there,
+  // not at the own base again, and a drawing of many look-alike names costs no more per
+  // block than another.
   std::unordered_map<std::string, int> next_number;
 };
 BlockFileNames names;
@@ -132,7 +134,8 @@ std::string FileNameOfBase(std::string_view base) {
 // neither another block nor a file on the drive has.
 bool ChooseBase(std::string_view block_name, std::string& base) {
   const std::string own = BlockBaseName(block_name);
-  int& n = names.next_number.try_emplace(own, 0).first->second;
+  const auto known = names.next_number.find(own);
+  int n = known == names.next_number.end() ? 0 : known->second;
   for (; n <= kMostNumberedNames; ++n) {
     std::string candidate = own;
     if (n > 0) {
@@ -142,9 +145,12 @@ bool ChooseBase(std::string_view block_name, std::string& base) {
     if (names.bases_taken.count(candidate) != 0) continue;
     if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
     base = candidate;
-    ++n;
+    // A block that takes its own base leaves no number to remember: the next one of that
+    // base finds it taken at once.
+    if (n > 0 || known != names.next_number.end()) names.next_number.insert_or_assign(own, n + 1);
     return true;
   }
+  if (known != names.next_number.end()) known->second = n;
   return false;
 }
 
@@ -274,7 +280,34 @@ void AppendCurveFace(DxfEntity& e) {
 const CurveSteps kRecordedCurves = {kRecordedPolyline, AppendCurveFace, AppendLeaderLine};
 const CurveSteps kUnrecordedCurves = {kUnrecordedPolyline, RecordNothing, RecordNothing};
 
+void PutTextRecord(const DxfEntity& e) {
+  PutKind(static_cast<int>(EntityKind::kText));
+  PutReal(e.X[1]);
+  PutReal(e.Y[1]);
+  PutReal(e.Size);
+  PutReal(e.Angle1);
+  PutReal(e.ScaleX);
+  PutReal(e.X[2]);
+  PutAttributes(e);
+  Out().WriteLine(e.Text);
+}
+
+void PutInsertRecord(const DxfEntity& e) {
+  PutKind(static_cast<int>(EntityKind::kInsert));
+  PutReal(e.X[1]);
+  PutReal(e.Y[1]);
+  PutReal(e.ScaleX == 0 ? 1 : e.ScaleX);
+  PutReal(e.ScaleY == 0 ? 1 : e.ScaleY);
+  PutReal(e.ScaleZ);
+  PutReal(e.Angle1);
+  PutReal(e.Elevation + block_file.BlockElevation);
+  PutAttributes(e);
+      Out().WriteLine(e.BlockName);
+      Out().WriteLine(e.Layer);
+}
+
 void AppendRecord(DxfEntity& e) {
+  if (e.Kind != EntityKind::kInsert) CarryToWorld(e);
   switch (e.Kind) {
     case EntityKind::kLine:
       Lift(e, 1, 2);
@@ -309,28 +342,11 @@ void AppendRecord(DxfEntity& e) {
       PutFaceRecord(e, block_record::k3dFace);
       break;
     case EntityKind::kText:
-      PutKind(static_cast<int>(EntityKind::kText));
-      PutReal(e.X[1]);
-      PutReal(e.Y[1]);
-      PutReal(e.Size);
-      PutReal(e.Angle1);
-      PutReal(e.ScaleX);
-      PutReal(e.X[2]);
-      PutAttributes(e);
-      Out().WriteLine(e.Text);
+      PutTextRecord(e);
       break;
     case EntityKind::kInsert:
-      PutKind(static_cast<int>(EntityKind::kInsert));
-      PutReal(e.X[1]);
-      PutReal(e.Y[1]);
-      PutReal(e.ScaleX == 0 ? 1 : e.ScaleX);
-      PutReal(e.ScaleY == 0 ? 1 : e.ScaleY);
-      PutReal(e.ScaleZ);
-      PutReal(e.Angle1);
-      PutReal(e.Elevation + block_file.BlockElevation);
-      PutAttributes(e);
-      Out().WriteLine(e.BlockName);
-      Out().WriteLine(e.Layer);
+      // A MINSERT's grid as one insert record a copy.
+      ForEachGridCopy(e, translation.LaterRelease, PutInsertRecord);
       break;
     case EntityKind::kDimension:
       PutKind(static_cast<int>(EntityKind::kDimension));
@@ -339,6 +355,7 @@ void AppendRecord(DxfEntity& e) {
       break;
     case EntityKind::kAttrib:
       translation.EntityState = 'A';
+      if (IsShownAttribute(translation, e)) PutTextRecord(e);
       break;
     case EntityKind::kPolyline:
       BeginPolyline(e);

@@ -382,6 +382,62 @@ void WriteGendim(BlockFileReader& reader, const DxfEntity& d, const Counts& coun
   WriteLineTypeAndGroup(translation.TextFont, group);
 }
 
+// A dimension of a later release may carry more in its block than the dimension form
+// takes: arrowheads as inserts of arrow blocks, circles, faces and polylines, and lines,
+// arcs, solids and texts beyond those counted. All of it is written as an insert of the
+// block writes it, through a level that adds the dimension's offset; `counts` are the
+// records of the four kinds already written (the first ones of each), or none at all for
+// versions C and D, whose first pass wrote every one of them. Defining points draw nothing.
+void WriteRest(BlockFileReader& reader, const DxfEntity& d, const Counts& counts, bool all_written) {
+  TranslationState& t = translation;
+  const int depth = t.InsertDepth + 1;
+  if (depth > kMaxInsertDepth || !reader.Open(d.BlockName)) return;
+  DxfEntity& level = t.InsertStack[static_cast<std::size_t>(depth)];
+  level.Kind = EntityKind::kInsert;
+  ClearDxfEntity(level);
+  level.X[1] = d.X[3];
+  level.Y[1] = d.Y[3];
+  level.BlockName = d.BlockName;
+  // Outside an insert the dimension is in no group of its own.
+  const bool grouping = t.Grouping;
+  if (t.InsertDepth == 0) t.Grouping = false;
+  t.InsertDepth = depth;
+  Counts seen;
+  int kind = 0;
+  DxfEntity text;
+  while (reader.ReadKind(kind)) {
+    bool written = false;
+    switch (kind) {
+      case 1: written = all_written || seen.lines++ < counts.lines; break;
+      case 4: written = all_written || seen.arcs++ < counts.arcs; break;
+      case 6: written = all_written || seen.solids++ < counts.solids; break;
+      case 9:
+        text.Kind = EntityKind::kText;
+        ClearDxfEntity(text);
+        reader.ReadRecord(kind, text);
+        if (!text.Text.empty() && !all_written && seen.texts++ >= static_cast<int>(kMostTexts)) {
+          DefaultColour(text, d);
+          CarryText(text);
+          WriteTvrlText(text, t.GroupCount);
+        }
+        continue;
+      case 2: case block_record::kBaseX: case block_record::kBaseY:
+        written = true;
+        break;
+      default:
+        break;
+    }
+    if (written) {
+      reader.SkipRecord(kind);
+    } else {
+      WriteBlockRecord(reader, kind, depth);
+    }
+  }
+  t.InsertDepth = depth - 1;
+  t.Grouping = grouping;
+  reader.Close();
+}
+
 }  // namespace
 
 void WriteDimension(const DxfEntity& d, int group) {
@@ -395,6 +451,7 @@ void WriteDimension(const DxfEntity& d, int group) {
   translation.GroupMember = 1;
   if (!OldVersion()) WriteGendim(reader, d, counts, group);
   reader.Close();
+  if (translation.LaterRelease) WriteRest(reader, d, counts, OldVersion());
 }
 
 }  // namespace dxf_to_tvrl

@@ -101,6 +101,11 @@ void ReadGroupValue(DxfEntity& e, int code) {
     case group::kFlags71: e.Flags71 = ReadInteger(); break;
     case group::kFlags72: e.Flags72 = ReadInteger(); break;
     case group::kFlags73: e.Flags73 = ReadInteger(); break;
+    case group::kColumnSpacing: e.ColumnSpacing = ReadReal(); break;
+    case group::kRowSpacing: e.RowSpacing = ReadReal(); break;
+    case group::kExtrusionX: e.Extrusion[0] = ReadReal(); break;
+    case group::kExtrusionY: e.Extrusion[1] = ReadReal(); break;
+    case group::kExtrusionZ: e.Extrusion[2] = ReadReal(); break;
     default:
       // Handles, subclass markers, owner references, extended data and comments of
       // newer files: nothing here uses them.
@@ -151,6 +156,9 @@ void ClearDxfEntity(DxfEntity& entity) {
   entity.Flags71 = 0;
   entity.Flags72 = 0;
   entity.Flags73 = 0;
+  entity.ColumnSpacing = 0;
+  entity.RowSpacing = 0;
+  entity.Extrusion = {0, 0, 1};
   entity.PolylineFlags = 0;
   entity.BlockName.clear();
   entity.Name3.clear();

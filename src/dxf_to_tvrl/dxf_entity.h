@@ -60,6 +60,9 @@ struct DxfEntity {
   int Flags71 = 0;                   // 71, 72, 73: read, not used
   int Flags72 = 0;
   int Flags73 = 0;
+  double ColumnSpacing = 0;          // 44, 45: the grid of a MINSERT (70 columns, 71 rows)
+  double RowSpacing = 0;
+  std::array<double, 3> Extrusion{0, 0, 1};  // 210, 220, 230: normal of the entity's plane
   int PolylineFlags = 0;             // Flags of the POLYLINE that owns the current vertices
   EntityKind Kind = EntityKind::kNotRecognised;  // set by ClassifyEntity, kept by a clear
   std::string BlockName;             // 2: block of an INSERT, DIMENSION or BLOCK, whole

@@ -49,6 +49,11 @@ inline constexpr int kFlags = 70;
 inline constexpr int kFlags71 = 71;
 inline constexpr int kFlags72 = 72;
 inline constexpr int kFlags73 = 73;
+inline constexpr int kColumnSpacing = 44;   // of a MINSERT's grid
+inline constexpr int kRowSpacing = 45;
+inline constexpr int kExtrusionX = 210;     // normal of the object coordinate system
+inline constexpr int kExtrusionY = 220;
+inline constexpr int kExtrusionZ = 230;
 inline constexpr int kComment = 999;
 }  // namespace group
 

@@ -10,7 +10,9 @@
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"
 #include "dxf_to_tvrl/insert_expansion.h"
+#include "dxf_to_tvrl/insert_grid.h"
 #include "dxf_to_tvrl/later_entities.h"
+#include "dxf_to_tvrl/object_coordinates.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/statement_writers.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -83,6 +85,7 @@ void EndSequence(TranslationState& t, DxfEntity& e) {
     PutLine("REM    End   Polyline definition");
   }
   t.EntityState = 'X';
+  t.AttributeGroup = 0;
 }
 
 void BeginInsert(TranslationState& t, DxfEntity& e) {
@@ -90,12 +93,17 @@ void BeginInsert(TranslationState& t, DxfEntity& e) {
   if (e.ScaleY == 0) e.ScaleY = 1;
   t.InsertDepth = 1;
   ++t.GroupCount;
-  t.InsertStack[1] = e;
   if (t.GroupCount > kMaxGroups) t.Grouping = false;
   // Without grouping the group line stays in the program as a remark.
   if (!t.Grouping) Put(kRemark);
   WriteGroupStatement(InsertGroupName(e.BlockName, t.GroupCount), t.GroupCount, 1);
-  ExpandInsert();
+  // The copies of a MINSERT's grid share the insert's group; so do the attributes after it.
+  ForEachGridCopy(e, t.LaterRelease, [&t](const DxfEntity& copy) {
+    t.InsertStack[1] = copy;
+    t.InsertDepth = 1;
+    ExpandInsert();
+  });
+  t.AttributeGroup = t.GroupCount;
   shell::SelectWindow(shell::kInputWindow);
   shell::WriteAt(" ", shell::kWhite, 1, 4, shell::kWhite);
   t.InsertDepth = 0;
@@ -121,6 +129,8 @@ void DrawLeaderLine(DxfEntity& e) {
 const CurveSteps kDrawnCurves = {kDrawnPolyline, [](DxfEntity& e) { WriteFace(e, 0); }, DrawLeaderLine};
 
 void ActOnEntity(TranslationState& t, DxfEntity& e) {
+  // An insert is carried copy by copy, after its place in its grid.
+  if (e.Kind != EntityKind::kInsert) CarryToWorld(e);
   switch (e.Kind) {
     case EntityKind::kLine:
       Elevate(e, 1, 2);
@@ -158,7 +168,9 @@ void ActOnEntity(TranslationState& t, DxfEntity& e) {
       BeginInsert(t, e);
       break;
     case EntityKind::kAttrib:
-      t.EntityState = 'A';  // attribute values are dropped
+      t.EntityState = 'A';
+      // Release 9 drops the values; later releases show them, each at its own place.
+      if (IsShownAttribute(t, e)) WriteTvrlText(e, t.AttributeGroup);
       break;
     case EntityKind::kPolyline:
       BeginPolyline(t, e);

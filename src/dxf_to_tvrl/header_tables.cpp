@@ -8,6 +8,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/layer_table.h"
+#include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/error_window.h"
 
@@ -157,6 +158,18 @@ void ReadTableHead() {
   }
 }
 
+// A release after Release 9 (AC1004): AC1006 (Release 10) and later. The releases before
+// it wrote AC1003 and older, or AC2.10 and the like.
+bool IsLaterRelease(std::string_view version) {
+  if (version.size() != 6 || version.substr(0, 2) != "AC") return false;
+  int number = 0;
+  for (char c : version.substr(2)) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return number > 1004;
+}
+
 void CompleteLayerTable() {
   LayerEntry& zero = layers.LayerTable[0];
   for (int i = 1; i <= layers.LayerCount; ++i) {
@@ -213,7 +226,9 @@ void ReadHeader(std::string& current_layer) {
       }
       ReadGroupCode(code);
     }
-    if (name == "$CLAYER") {
+    if (name == "$ACADVER") {
+      translation.LaterRelease = IsLaterRelease(last_string);
+    } else if (name == "$CLAYER") {
       current_layer = last_string;
     } else if (name == "$FILLMODE" && last_integer == 0) {
       layers.FillMode = false;

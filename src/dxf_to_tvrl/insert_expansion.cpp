@@ -288,6 +288,17 @@ void TransformText(DxfEntity e, int group) {
   WriteTvrlText(e, group);
 }
 
+void WriteBlockRecord(BlockFileReader& reader, int kind, int depth) {
+  if (kind == block_record::kInsertRecord) {
+    ExpandNestedInsert(reader, depth);
+    return;
+  }
+  DxfEntity& e = records.entry[static_cast<std::size_t>(depth)];
+  e.Kind = EntityKind::kNotRecognised;
+  ClearDxfEntity(e);
+  WriteRecord(reader, kind, e);
+}
+
 void ExpandInsert() {
   TranslationState& t = translation;
   const int depth = t.InsertDepth;
@@ -310,10 +321,8 @@ void ExpandInsert() {
       Level(depth).X[3] = reader.ReadRealLine();
     } else if (kind == block_record::kBaseY) {
       Level(depth).Y[3] = reader.ReadRealLine();
-    } else if (kind == block_record::kInsertRecord) {
-      ExpandNestedInsert(reader, depth);
     } else {
-      WriteRecord(reader, kind, e);
+      WriteBlockRecord(reader, kind, depth);
     }
   }
   PutDepthRemark("REM    End   Block ", depth);

@@ -10,6 +10,12 @@ namespace dxf_to_tvrl {
 // InsertDepth) with the group GroupCount.
 void ExpandInsert();
 
+class BlockFileReader;
+// One record of a block file, its kind line just read, written as the insert of level
+// `depth` (the innermost open one) writes its block: an entity carried through every open
+// level, a nested insert expanded.
+void WriteBlockRecord(BlockFileReader& reader, int kind, int depth);
+
 // One level of the plane transformation: the block's base point (X3, Y3) moved to the
 // insertion point (X1, Y1), scaled by ScaleX, ScaleY and rotated by Angle1.
 void TransformPoint(double& x_out, double& y_out, double x, double y, const DxfEntity& insert);

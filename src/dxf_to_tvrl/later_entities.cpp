@@ -104,6 +104,14 @@ LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& e, void (*text_lin
   return LaterEntity::kNotTranslated;
 }
 
+bool IsShownAttribute(const TranslationState& t, DxfEntity& e) {
+  constexpr int kInvisible = 1;
+  if (!t.LaterRelease || (e.Flags & kInvisible) != 0 || e.Text.empty()) return false;
+  if (t.TextFont == kFontNotChosen) AskTextFont();
+  e.Kind = EntityKind::kText;
+  return true;
+}
+
 void ReportNotTranslated() {
   for (const KindCount& kind : later.not_translated) {
     Report(shell::msg::kKindNotTranslated, kind.name, FormatInteger(kind.count).View());

@@ -22,6 +22,12 @@ enum class LaterEntity {
 // nothing read, for every other name.
 LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& entity, void (*text_line)(DxfEntity& text));
 
+// An ATTRIB that a drawing of a later release shows: visible (bit 1 of its flags clear)
+// and not empty; it is then made a TEXT record (the font asked as at the first TEXT).
+// Release 9 drops attribute values, so its drawings show none.
+struct TranslationState;
+bool IsShownAttribute(const TranslationState& translation, DxfEntity& attribute);
+
 // One message per kind of the drawing that was not translated, with its count
 // ("Entity kind IMAGE not translated (3)"), in the order the kinds were first met.
 void ReportNotTranslated();

@@ -2,6 +2,7 @@
 #include "dxf_to_tvrl/object_coordinates.h"
 
 #include <cmath>
+#include <utility>
 
 #include "shell/geometry.h"
 
@@ -51,6 +52,87 @@ double ObjectCoordinates::WorldAngle(double degrees) const {
   double world = std::atan2(y, x) * shell::kDegreesPerRadian;
   shell::NormalizeAngle(world);
   return world;
+}
+
+namespace {
+
+ObjectCoordinates PlaneOf(const DxfEntity& e) { return ObjectCoordinates({e.Extrusion[0], e.Extrusion[1], e.Extrusion[2]}); }
+
+void CarryPoint(const ObjectCoordinates& plane, DxfEntity& e, std::size_t k, double elevation) {
+  const Vector3 world = plane.ToWorld({e.X[k], e.Y[k], e.Z[k] + elevation});
+  e.X[k] = world.x;
+  e.Y[k] = world.y;
+  e.Z[k] = world.z;
+}
+
+// The world image, in the XY plane, of the unit vector of the object direction `degrees`.
+void WorldDirection(const ObjectCoordinates& plane, double degrees, double& x, double& y) {
+  const double a = degrees * shell::kRadiansPerDegree;
+  const Vector3 tip = plane.ToWorld({std::cos(a), std::sin(a), 0});
+  x = tip.x;
+  y = tip.y;
+}
+
+constexpr int k3dPolylineBits = 8 | 16 | 64;
+
+}  // namespace
+
+bool InWorldPlane(const DxfEntity& e) { return PlaneOf(e).IsWorld(); }
+
+void CarryToWorld(DxfEntity& e) {
+  if (e.Extrusion[0] == 0 && e.Extrusion[1] == 0 && e.Extrusion[2] == 1) return;
+  const ObjectCoordinates plane = PlaneOf(e);
+  if (plane.IsWorld()) return;
+  const double elevation = e.Elevation;
+  switch (e.Kind) {
+    case EntityKind::kCircle:
+      CarryPoint(plane, e, 1, elevation);
+      break;
+    case EntityKind::kArc: {
+      CarryPoint(plane, e, 1, elevation);
+      double start = plane.WorldAngle(e.Angle1);
+      double end = plane.WorldAngle(e.Angle2);
+      if (plane.Mirrored()) std::swap(start, end);
+      e.Angle1 = start;
+      e.Angle2 = end;
+      break;
+    }
+    case EntityKind::kText:
+    case EntityKind::kAttrib:
+      CarryPoint(plane, e, 1, elevation);
+      CarryPoint(plane, e, 2, elevation);
+      e.Angle1 = plane.WorldAngle(e.Angle1);
+      break;
+    case EntityKind::kInsert: {
+      CarryPoint(plane, e, 1, elevation);
+      double ux = 0, uy = 0, vx = 0, vy = 0;
+      WorldDirection(plane, e.Angle1, ux, uy);
+      WorldDirection(plane, e.Angle1 + 90, vx, vy);
+      double rotation = std::atan2(uy, ux) * shell::kDegreesPerRadian;
+      shell::NormalizeAngle(rotation);
+      const double turn = ux * vy - uy * vx;
+      e.Angle1 = rotation;
+      e.ScaleX *= std::hypot(ux, uy);
+      e.ScaleY *= std::hypot(vx, vy) * (turn < 0 ? -1 : 1);
+      break;
+    }
+    case EntityKind::kSolid:
+    case EntityKind::kTrace:
+      for (std::size_t k = 1; k <= 4; ++k) CarryPoint(plane, e, k, elevation);
+      break;
+    default:
+      return;
+  }
+  e.Elevation = 0;
+}
+
+void CarryVertexToWorld(DxfEntity& e) {
+  if ((e.PolylineFlags & k3dPolylineBits) != 0) return;
+  if (e.Extrusion[0] == 0 && e.Extrusion[1] == 0 && e.Extrusion[2] == 1) return;
+  const ObjectCoordinates plane = PlaneOf(e);
+  if (plane.IsWorld()) return;
+  CarryPoint(plane, e, 1, 0);
+  if (plane.Mirrored()) e.ScaleY = -e.ScaleY;
 }
 
 }  // namespace dxf_to_tvrl

@@ -4,6 +4,8 @@
 // coordinates, which the TVRL statements are written in.
 #pragma once
 
+#include "dxf_to_tvrl/dxf_entity.h"
+
 namespace dxf_to_tvrl {
 
 struct Vector3 {
@@ -32,5 +34,21 @@ class ObjectCoordinates {
   Vector3 normal_{0, 0, 1};
   bool world_ = true;
 };
+
+// True when the entity's extrusion is (0, 0, 1), or none that makes a plane.
+bool InWorldPlane(const DxfEntity& entity);
+
+// The points of an ARC, CIRCLE, TEXT, ATTRIB, INSERT, SOLID or TRACE in world coordinates,
+// its elevation (38) taken into its Z first and then 0: centres and corners carried, an
+// arc's angles measured in the world (a mirrored plane runs it the other way round, so
+// (0, 0, -1) makes the angles 180 - a and exchanges them), a text's rotation turned (texts
+// are never mirrored), an insert's rotation turned and a mirror folded into its Y scale.
+// Entities of other kinds, and those in the world plane, are left as they are.
+void CarryToWorld(DxfEntity& entity);
+
+// A vertex of a 2D polyline (flags without the 3D, mesh and polyface bits) in world
+// coordinates by its polyline's extrusion, which the vertex record keeps: point 1 carried
+// and, for a mirrored plane, the bulge's sign changed.
+void CarryVertexToWorld(DxfEntity& vertex);
 
 }  // namespace dxf_to_tvrl

@@ -2,9 +2,13 @@
 #include "dxf_to_tvrl/polyline_segments.h"
 
 #include <cmath>
+#include <vector>
 
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/layer_table.h"
+#include "dxf_to_tvrl/object_coordinates.h"
+#include "shell/error_window.h"
 #include "shell/geometry.h"
 
 namespace dxf_to_tvrl {
@@ -35,6 +39,10 @@ struct PendingVertex {
   double bulge = 0;
 };
 
+// Vertices of a light polyline held until its extrusion is known; the storage is kept.
+constexpr std::size_t kMostHeldVertices = 65536;
+std::vector<PendingVertex> held_vertices;
+
 }  // namespace
 
 bool IsLightPolyline(std::string_view name, EntityKind kind) {
@@ -58,15 +66,30 @@ void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
     ResolveEntityLayer(e);
     steps.begin(e);
   };
+  // The vertices are held until the entity ends, as its extrusion (which carries them to
+  // world coordinates) comes after them; a polyline of very many is handed on in parts.
+  std::vector<PendingVertex>& held = held_vertices;
+  held.clear();
+  bool handed_early = false;
   // As a VERTEX without a 30 group: point 1 keeps the Z it had.
+  const auto flush = [&] {
+    for (const PendingVertex& v : held) {
+      e.Kind = EntityKind::kVertex;
+      e.X[1] = v.x;
+      e.Y[1] = v.y;
+      e.ScaleY = v.bulge;
+      steps.vertex(e);
+    }
+    held.clear();
+  };
   const auto hand_on = [&] {
     if (!vertex.present) return;
-    e.Kind = EntityKind::kVertex;
-    e.X[1] = vertex.x;
-    e.Y[1] = vertex.y;
-    e.ScaleY = vertex.bulge;
-    steps.vertex(e);
+    held.push_back(vertex);
     vertex = PendingVertex{};
+    if (held.size() >= kMostHeldVertices) {
+      handed_early = true;
+      flush();
+    }
   };
   int code = 0;
   ReadGroupCode(code);
@@ -82,6 +105,8 @@ void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
       vertex.bulge = ReadReal();
     } else if (code == group::kFlags && !begun) {
       e.Flags = ReadInteger();
+    } else if (code >= group::kExtrusionX && code <= group::kExtrusionZ && code % 10 == 0) {
+      e.Extrusion[static_cast<std::size_t>((code - group::kExtrusionX) / 10)] = ReadReal();
     } else if (!ReadCommonGroup(e, code)) {
       // Vertex count, widths, vertex identifiers, thickness, extrusion, handles: nothing
       // here draws them.
@@ -91,6 +116,10 @@ void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
   }
   begin();
   hand_on();
+  if (handed_early && !InWorldPlane(e)) {
+    Report(shell::msg::kCurveDrawnInPart, "LWPOLYLINE", "vertices before its extrusion not carried");
+  }
+  flush();
   e.Kind = EntityKind::kSeqend;
   steps.end(e);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/object_coordinates.h"
 
 namespace dxf_to_tvrl {
 
@@ -41,6 +42,7 @@ inline void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
 template <class Raise, class Segment>
 void PolylineVertex(DxfEntity& e, Raise raise, Segment segment) {
   if ((e.PolylineFlags & kSplineFitPolyline) != 0 && (e.Flags & kSplineFrameVertex) != 0) return;
+  CarryVertexToWorld(e);
   ++e.VertexCount;
   if (e.VertexCount == 1) {
     raise(e);

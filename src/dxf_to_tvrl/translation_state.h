@@ -27,6 +27,10 @@ struct TranslationState {
   int PolylineGroup = 0;      // group of the polyline being read; 0 = none
   int EntityCount = 0;        // recognised entities of the ENTITIES section so far
   int BlockCount = 0;         // blocks of the BLOCKS section so far
+  // The HEADER's $ACADVER names a release after Release 9: attributes and the grids of
+  // MINSERTs are drawn, as the programs of those releases show them.
+  bool LaterRelease = false;
+  int AttributeGroup = 0;     // group of the insert whose attributes are being read
   // The record every section reads into; VERTEX and SEQEND see what was read before them.
   DxfEntity entity;
   // The open inserts, levels 1 to kMaxInsertDepth (level 0 unused).

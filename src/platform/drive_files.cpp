@@ -403,7 +403,7 @@ bool OwnFileTable::Claim(std::string_view dos_name) {
   const std::string key = UpperAscii(dos_name);
   auto [at, added] = entries_.try_emplace(key);
   Entry& entry = at->second;
-  if (added || !entry.made) entry = {std::string(dos_name), Join(*directory, HostNameFromPc(bare)), false};
+  if (added || !entry.made) entry = {Join(*directory, HostNameFromPc(bare)), false};
   if (!Files().Exists(dos_name)) return true;
   if (!entry.made) entries_.erase(at);
   return false;
@@ -416,7 +416,7 @@ void OwnFileTable::Register(std::string_view dos_name) {
     return;
   }
   std::optional<std::string> place = HostPath(dos_name);
-  entries_.emplace(key, Entry{std::string(dos_name), place.value_or(std::string()), true});
+  entries_.emplace(key, Entry{place.value_or(std::string()), true});
 }
 
 const std::string* OwnFileTable::Place(std::string_view dos_name) const {
@@ -428,19 +428,19 @@ const std::string* OwnFileTable::Place(std::string_view dos_name) const {
 void OwnFileTable::EraseMatching(std::string_view dos_pattern) {
   const auto [pattern_drive, name_pattern] = DriveAndBare(dos_pattern);
   for (auto at = entries_.begin(); at != entries_.end();) {
-    const auto [drive, bare] = DriveAndBare(at->second.name);
+    const auto [drive, bare] = DriveAndBare(at->first);
     if (!EqualIgnoringCase(drive, pattern_drive) || !MatchesPattern(bare, name_pattern)) {
       ++at;
       continue;
     }
-    if (at->second.made) Files().Erase(at->second.name);
+    if (at->second.made) Files().Erase(at->first);
     at = entries_.erase(at);
   }
 }
 
 void OwnFileTable::EraseAll() {
-  for (const auto& [key, entry] : entries_) {
-    if (entry.made) Files().Erase(entry.name);
+  for (const auto& [name, entry] : entries_) {
+    if (entry.made) Files().Erase(name);
   }
   entries_.clear();
 }

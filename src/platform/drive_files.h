@@ -138,6 +138,10 @@ inline std::vector<std::string> FindFiles(std::string_view dos_pattern) {
 // user go through the matching of HostPath. Lookups take constant time.
 class OwnFileTable {
  public:
+  OwnFileTable() = default;
+  OwnFileTable(const OwnFileTable&) = delete;
+  OwnFileTable& operator=(const OwnFileTable&) = delete;
+
   // Places dos_name, a bare name of DOS characters after an optional drive, in its
   // folder under exactly that name, and says whether the name is free there: false when
   // an entry of that name (of any kind) is on the drive already. A free name stays placed
@@ -160,15 +164,15 @@ class OwnFileTable {
 
  private:
   struct Entry {
-    std::string name;   // as the translation gave it
     std::string place;  // the host path
     bool made = false;
   };
-  // By the name in upper case, as DOS compares names.
+  // By the name in upper case, as DOS compares names (and as the seam is handed it).
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// The table of the translation under way.
+// The table of the translation under way, the one that HostPath and so every operation of
+// the file-system seam consult.
 OwnFileTable& OwnFiles();
 
 // The whole contents of a file, when it opens and holds at most limit bytes; false (and

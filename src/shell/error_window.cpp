@@ -61,7 +61,7 @@ constexpr std::array<MessageForm, 30> kMessages = {{
     {37, {"Layer definitions exceed 256 (", kFirst, ")"}},
     {38, {"Unable to open dimension file (", kFirst, ")"}},
     {39, {"Entity kind ", kFirst, " not translated (", kSecond, ")"}},
-    {44, {kFirst, " not drawn: ", kSecond}},
+    {44, {"Entity kind ", kFirst, " not drawn: ", kSecond}},
     {45, {kFirst, " drawn in part: ", kSecond}},
 }};
 

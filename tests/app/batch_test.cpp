@@ -458,6 +458,7 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithOneReason) {
       {{"preview", "--messages", "X"}, "option --messages belongs to to-dxf and to-tvrl, not to preview"},
       {{"catalogue", "lib"}, "catalogue needs -o DIR, the folder of its page"},
       {{"catalogue", "--force", "-o", "out", "lib"}, "option --force belongs to to-dxf and to-tvrl, not to catalogue"},
+      {{"catalogue", "--update", "-o", "OUT", "X"}, "option --update belongs to to-dxf, to-tvrl and preview, not to catalogue"},
       {{"to-dxf", "--shard", "4/3", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '4/3'"},
       {{"to-dxf", "--shard=0/3", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '0/3'"},
       {{"to-tvrl", "--shard", "2", "X"}, "option --shard takes I/N, share I of N, 1 <= I <= N <= 100000, not '2'"},

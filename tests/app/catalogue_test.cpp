@@ -98,6 +98,23 @@ TEST_F(CatalogueTest, SeveralTreesKeepTheirPreviewsApartAndAMissingFolderIsNamed
   EXPECT_NE(page.find("<img src=\"previews/3/sub/X.DXF.svg\""), std::string::npos);
 }
 
+// A file of the user's named like the page is never written over.
+TEST_F(CatalogueTest, AnIndexOfTheUsersIsLeftAsItIs) {
+  fs::create_directories(root_ / "in");
+  fs::copy_file(VORNIX_TEST_SOURCE "/data/PLAN.DXF", root_ / "in/PLAN.DXF");
+  WriteFile(root_ / "in/index.html", "<!DOCTYPE html>\n<p>my own page</p>\n");
+  EXPECT_EQ(Vornix({"catalogue", "-o", (root_ / "in").string(), (root_ / "in").string()}), 1);
+  EXPECT_EQ(ReadFile(root_ / "stderr"), "vornix: " + (root_ / "in/index.html").string() +
+                                            ": exists and is no catalogue page; it is left as it is (name another folder with -o)\n");
+  EXPECT_EQ(ReadFile(root_ / "in/index.html"), "<!DOCTYPE html>\n<p>my own page</p>\n");
+  EXPECT_FALSE(fs::exists(root_ / "in/previews"));
+  // Its own page it replaces.
+  fs::remove(root_ / "in/index.html");
+  EXPECT_EQ(Vornix({"catalogue", "-o", (root_ / "in").string(), (root_ / "in").string()}), 0);
+  EXPECT_EQ(Vornix({"catalogue", "-o", (root_ / "in").string(), (root_ / "in").string()}), 0) << ReadFile(root_ / "stderr");
+  EXPECT_EQ(Count(ReadFile(root_ / "in/index.html"), "<article "), 1u);
+}
+
 // A stop by a signal ends the children and writes no page, so that the page of the run
 // before stays; the next run removes a scratch drive a killed run left, and nothing else
 // that only looks like one.
@@ -106,7 +123,7 @@ TEST_F(CatalogueTest, AStoppedRunKeepsThePageBeforeAndLeavesNoScratchDrive) {
   for (int i = 0; i < 5000; ++i) program += "LINE " + std::to_string(i) + ",0,0," + std::to_string(i) + ",10,0\r\n";
   for (int i = 0; i < 40; ++i) WriteFile(root_ / "in" / (i % 2 == 0 ? "a" : "b") / ("P" + std::to_string(i) + ".TVR"), program);
   const fs::path out = root_ / "out";
-  WriteFile(out / "index.html", "the page before");
+  WriteFile(out / "index.html", "<!DOCTYPE html>\n<!-- vornix catalogue -->\nthe page before");
   WriteFile(out / ".vornix-Kx81Qa/.vornix-scratch", "vornix scratch drive\n");
   WriteFile(out / ".vornix-mine01/notes", "keep");
   const std::vector<std::string> command = {"catalogue", "-j", "2", "-o", out.string(), (root_ / "in").string()};
@@ -121,7 +138,7 @@ TEST_F(CatalogueTest, AStoppedRunKeepsThePageBeforeAndLeavesNoScratchDrive) {
     SCOPED_TRACE(signal_number);
     const std::size_t before = previews();
     EXPECT_EQ(Vornix(command, signal_number, [&] { return previews() >= before + 2; }), 128 + signal_number);
-    EXPECT_EQ(ReadFile(out / "index.html"), "the page before");
+    EXPECT_EQ(ReadFile(out / "index.html"), "<!DOCTYPE html>\n<!-- vornix catalogue -->\nthe page before");
     const std::set<std::string> at_end = Tree(out);
     EXPECT_EQ(at_end.count(".vornix-Kx81Qa"), 0u);
     EXPECT_EQ(ReadFile(out / ".vornix-mine01/notes"), "keep");

@@ -124,3 +124,116 @@ TEST_F(LaterKindsTest, InABlockAMultiLineTextIsRecordedAsItsTextLines) {
 
 }  // namespace
 }  // namespace dxf_test
+
+namespace dxf_test {
+namespace {
+
+// A header that names a release after Release 9.
+Dxf LaterHeader() { return Dxf().G(9, "$ACADVER").G(1, "AC1015"); }
+
+TEST_F(LaterKindsTest, AMirroredPlaneCarriesPointsAndTurnsArcsTheOtherWay) {
+  Dxf d;
+  d.G(0, "ARC").G(8, "0").G(10, 2.0).G(20, 3.0).G(30, 1.0).G(40, 1.0).G(50, 10.0).G(51, 100.0)
+      .G(210, 0.0).G(220, 0.0).G(230, -1.0);
+  d.G(0, "CIRCLE").G(8, "0").G(10, 2.0).G(20, 3.0).G(40, 1.0).G(230, -1.0);
+  d.G(0, "TEXT").G(8, "0").G(10, 2.0).G(20, 3.0).G(40, 1.0).G(50, 30.0).G(1, "t").G(230, -1.0);
+  d.G(0, "LWPOLYLINE").G(8, "0").G(90, 2).G(70, 0).G(10, 1.0).G(20, 0.0).G(42, 1.0).G(10, 3.0).G(20, 0.0)
+      .G(210, 0.0).G(220, 0.0).G(230, -1.0);
+  const auto body = Body(Translate(DxfFile(d)));
+  // x becomes -x and z -z; the arc from 10 to 100 runs from 80 to 170; the text's
+  // direction 30 becomes 150; the half circle below its way from (1, 0) to (3, 0) stays below.
+  EXPECT_EQ(body[0], "ARC     -2.000000, 3.000000, -1.000000, 1.000000, 80.000000, 170.000000, 1, 15, 0, 1, 0, 0");
+  EXPECT_EQ(body[1].substr(0, 46), "CIRCLE  -2.000000, 3.000000, 0.000000, 1.00000");
+  EXPECT_EQ(body[2], "TEXT    -2.000000, 3.000000, `t");
+  EXPECT_EQ(body[3].substr(0, 26), "`, 150.000000, 1.000000, 0");
+  EXPECT_EQ(body[6].substr(0, 70), "ARC     -2.000000, 0.000000, 0.000000, 1.000000, 180.000000, 0.000000,");
+}
+
+TEST_F(LaterKindsTest, AMirroredInsertIsMirroredAndTurned) {
+  Dxf block;
+  Line(block, 0, 0, 1, 0);
+  Dxf entities;
+  entities.G(0, "INSERT").G(8, "0").G(2, "B").G(10, 5.0).G(20, 0.0).G(50, 90.0).G(230, -1.0);
+  const auto lines = Statements(Translate(DrawingWithBlocks({{"B", block}}, entities)), "LINE");
+  ASSERT_EQ(lines.size(), 1u);
+  // In its plane the line runs from (5, 0) up to (5, 1); seen from above, x is -x.
+  EXPECT_EQ(lines[0].substr(0, 56), "LINE    -5.000000, 0.000000, 0.000000, -5.000000, 1.0000");
+}
+
+TEST_F(LaterKindsTest, AttributesOfLaterReleasesAreTextsAtTheirPlacesAndHiddenOnesDrawNothing) {
+  Dxf block;
+  Line(block, 0, 0, 1, 0);
+  block.G(0, "ATTDEF").G(8, "0").G(10, 0.0).G(20, 0.0).G(40, 1.0).G(1, "default").G(2, "TAG").G(70, 0);
+  Dxf entities;
+  Insert(entities, "B", 10, 10, 2, 2);
+  entities.G(66, 1);
+  entities.G(0, "ATTRIB").G(8, "0").G(10, 11.0).G(20, 9.0).G(40, 0.5).G(1, "R12").G(2, "TAG").G(70, 0);
+  entities.G(0, "ATTRIB").G(8, "0").G(10, 11.0).G(20, 8.0).G(40, 0.5).G(1, "secret").G(2, "HIDE").G(70, 1);
+  entities.G(0, "SEQEND").G(8, "0");
+  const auto later = Translate(DrawingWithBlocks({{"B", block}}, entities, Dxf{}, LaterHeader()));
+  EXPECT_EQ(Statements(later, "TEXT"), std::vector<std::string>{"TEXT    11.000000, 9.000000, `R12"});
+  // In the attribute's insert group.
+  EXPECT_NE(later[std::size_t(std::find(later.begin(), later.end(), "TEXT    11.000000, 9.000000, `R12") - later.begin()) + 1]
+                .find(", 1, 1"), std::string::npos);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  // Release 9 drops attribute values.
+  InitDxfTranslation();
+  EXPECT_EQ(Statements(Translate(DrawingWithBlocks({{"B", block}}, entities)), "TEXT"), std::vector<std::string>{});
+}
+
+TEST_F(LaterKindsTest, EveryCopyOfAMinsertGridIsDrawnTurnedWithTheInsertAndAbsurdGridsAreCut) {
+  Dxf block;
+  Line(block, 0, 0, 1, 0);
+  Dxf entities;
+  // 3 columns 10 apart, 2 rows 5 apart, turned 90 degrees.
+  Insert(entities, "B", 0, 0, 1, 1, 90).G(70, 3).G(71, 2).G(44, 10.0).G(45, 5.0);
+  auto lines = Statements(Translate(DrawingWithBlocks({{"B", block}}, entities, Dxf{}, LaterHeader())), "LINE");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1].substr(0, 28), "LINE    0.000000, 10.000000,");
+  EXPECT_EQ(lines[3].substr(0, 28), "LINE    -5.000000, 0.000000,");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  // In a block, as its copies' insert records.
+  Dxf outer;
+  Insert(outer, "B", 0, 0).G(70, 2).G(44, 3.0);
+  Dxf nested;
+  Insert(nested, "OUTER", 100, 0);
+  InitDxfTranslation();
+  lines = Statements(Translate(DrawingWithBlocks({{"B", block}, {"OUTER", outer}}, nested, Dxf{}, LaterHeader())), "LINE");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 28), "LINE    103.000000, 0.000000");
+  // 32000 by 32000 copies are cut, with a message.
+  Dxf absurd;
+  Insert(absurd, "B", 0, 0).G(70, 32000).G(71, 32000).G(44, 1.0).G(45, 1.0);
+  InitDxfTranslation();
+  lines = Statements(Translate(DrawingWithBlocks({{"B", block}}, absurd, Dxf{}, LaterHeader())), "LINE");
+  EXPECT_EQ(lines.size(), 10000u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MINSERT B drawn in part: 10000 of 1024000000 copies"});
+}
+
+TEST_F(LaterKindsTest, ADimensionOfALaterReleaseKeepsItsArrowheadInserts) {
+  Dxf arrow;
+  arrow.G(0, "SOLID").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, -1.0).G(21, 0.2).G(12, -1.0).G(22, -0.2);
+  Dxf dimension;
+  Line(dimension, 0, 0, 10, 0);
+  Insert(dimension, "_ARROW", 10, 0);
+  dimension.G(0, "MTEXT").G(8, "0").G(10, 5.0).G(20, 0.5).G(40, 0.25).G(71, 8).G(1, "10");
+  dimension.G(0, "POINT").G(8, "0").G(10, 0.0).G(20, 0.0);
+  Dxf entities;
+  entities.G(0, "DIMENSION").G(8, "0").G(2, "*D1").G(70, 32);
+  for (const std::string keys : {"AY1", "CY1"}) {
+    SCOPED_TRACE(keys);
+    InitDxfTranslation();
+    const auto program = Translate(DrawingWithBlocks({{"_ARROW", arrow}, {"*D1", dimension}}, entities, Dxf{}, LaterHeader()), keys);
+    // The arrowhead: a polygon (A) or the lines of its outline (C), where the insert put it.
+    const auto faces = keys[0] == 'A' ? Statements(program, "      10.000000, 0.000000") : Statements(program, "LINE    10.000000, 0.000000");
+    EXPECT_FALSE(faces.empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+  }
+  // Release 9 dimensions keep the form they always had.
+  InitDxfTranslation();
+  const auto old = Translate(DrawingWithBlocks({{"_ARROW", arrow}, {"*D1", dimension}}, entities));
+  EXPECT_TRUE(Statements(old, "REM    Begin Block").empty());
+}
+
+}  // namespace
+}  // namespace dxf_test

@@ -31,11 +31,15 @@ import subprocess
 import sys
 import tempfile
 
-import numpy as np
+try:
+    import numpy as np
 
-import ezdxf
-from ezdxf import disassemble, recover
-from ezdxf.math import Vec3
+    import ezdxf
+    from ezdxf import disassemble, recover
+    from ezdxf.math import Vec3
+except ImportError as missing:
+    print(f"skipped: {missing} (python3-ezdxf is not installed)")
+    sys.exit(77)
 
 # Points of the original drawing and of its round trip are put in square cells of this
 # fraction of the original's size; a point is matched by one of the other drawing in its own
@@ -80,7 +84,8 @@ def words_of(text):
 def entity_texts(entity):
     kind = entity.dxftype()
     if kind == "MTEXT":
-        return entity.plain_text()
+        # This reader's plain text keeps the non-breaking blank's code.
+        return entity.plain_text().replace("\\~", " ")
     if kind == "ATTRIB" and entity.dxf.get("flags", 0) & 1:
         return ""  # invisible
     return entity.dxf.get("text", "")
@@ -230,6 +235,8 @@ def compare(original, back, fraction):
             covered |= inside(stray, outline)
         extra_count = int((~covered).sum())
     lost_words = words - back_words
+    # A word the original does not show (such as an invisible attribute's) is as wrong.
+    lost_words.update(back_words - words)
     shape = missing == 0 and extra_count == 0
     details = {
         "points": len(ours), "missing": missing, "extra": extra_count,
@@ -336,8 +343,10 @@ def make_drawing(seed, version, kinds, path):
             elif kind == "insert":
                 name = f"B{seed}_{rnd.randint(0, 10 ** 6)}"
                 vector_block(name)
-                msp.add_blockref(name, point(), dxfattribs={"xscale": rnd.choice([1, 2, -1]),
-                                                            "yscale": rnd.choice([1, 0.5]),
+                # Equal scales (mirrored or not): a circle scaled unequally is an ellipse,
+                # which a TVRL circle cannot be.
+                scale = rnd.choice([1, 2, 0.5])
+                msp.add_blockref(name, point(), dxfattribs={"xscale": scale * rnd.choice([1, -1]), "yscale": scale,
                                                             "rotation": rnd.uniform(0, 360)})
             elif kind == "lookalike":
                 stem = f"title_block_field_{rnd.randint(0, 10 ** 6)}"
@@ -448,6 +457,13 @@ def main():
     print(f"{len(rows)} drawings: {len(readable)} compared, {shape} keep their shape, {texts} keep their texts, "
           f"{both} keep both; {silent} translated without a message")
     print("status:", ", ".join(f"{n} {s}" for s, n in sorted(statuses.items())))
+    if args.generate is not None:
+        # A clean drawing gives no message; one with images one for their kind.
+        for row in rows:
+            texts = row.get("message_texts", [])
+            if any(not t.startswith("Entity kind IMAGE not translated (") for t in texts) or len(texts) > 1:
+                print(row["file"], "unexpected messages:", texts)
+                both = -1
     if args.csv:
         with open(args.csv, "w", encoding="utf-8") as out:
             out.write("file,status,shape,texts,messages,points,missing,extra,words,lost_words\n")
