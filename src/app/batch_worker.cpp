@@ -276,10 +276,11 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     outcome.reason = "target cannot be made on the scratch drive";
     return outcome;
   }
+  long dxf_entities = 0;
   try {
     shell::SelectWindow(shell::kTopPanel);
     if (to_dxf) {
-      tvrl_to_dxf::TranslateTvrlToDxf(options.dxf.release12);
+      dxf_entities = tvrl_to_dxf::TranslateTvrlToDxf(options.dxf.release12).entities;
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }
@@ -289,7 +290,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   }
   outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
   if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
-  outcome.entities = to_dxf ? tvrl_to_dxf::state.reading.EntitiesWritten : dxf_to_tvrl::translation.EntityCount;
+  outcome.entities = to_dxf ? dxf_entities : dxf_to_tvrl::translation.EntityCount;
   outcome.ok = true;
   return outcome;
 }

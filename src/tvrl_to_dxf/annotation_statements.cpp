@@ -26,7 +26,7 @@ constexpr int kLastBlockKind = 53;
 constexpr int kAnonymousBlock = 1;  // BLOCK flags
 
 bool TextTranslated(int view) {
-  return ShouldTranslate(view, state.options.TranslateViewDependentText);
+  return ShouldTranslate(view, Current().options.TranslateViewDependentText);
 }
 
 // The statement's record takes the attributes of its text.
@@ -86,8 +86,8 @@ void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, Entity
 
   // Every pass and run numbers the blocks alike, the graphics-only run too, so that the
   // DIMENSION of the second pass names the block of the first.
-  int& counter = state.reading.DimensionBlockCounter;
-  if (g.Ints[1] >= kFirstBlockKind && g.Ints[1] <= kLastBlockKind && state.files.DimensionFileOpen) {
+  int& counter = Current().reading.DimensionBlockCounter;
+  if (g.Ints[1] >= kFirstBlockKind && g.Ints[1] <= kLastBlockKind && Current().files.DimensionFileOpen) {
     g.Text[0] = kDimensionBlockPrefix + std::to_string(counter);
     ++counter;
   } else {
@@ -109,7 +109,7 @@ void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, Entity
       WriteGroupReal(out, group::kY, 0.0);
       WriteDimensionText(out, t, 0);
       // The HEADER's dimension variables take the first dimension's text height.
-      if (state.reading.DimensionTextHeight == 0.0) state.reading.DimensionTextHeight = t.Z[1];
+      if (Current().reading.DimensionTextHeight == 0.0) Current().reading.DimensionTextHeight = t.Z[1];
     }
   } else if (mode == kAllStatements || mode == kTextOnly) {
     if (!g.Flag) {
@@ -224,8 +224,8 @@ void TranslateAnnotation(platform::TextReader& source, GroupSink& out, EntityRec
 }
 
 void TranslateAnnotationFirstPass(platform::TextReader& source, EntityRecord& rec) {
-  if (state.files.DimensionFile.IsOpen()) {
-    FileGroupSink blocks(state.files.DimensionFile);
+  if (Current().files.DimensionFile.IsOpen()) {
+    FileGroupSink blocks(Current().files.DimensionFile);
     TranslateAnnotation(source, blocks, rec, 0);
   } else {
     DiscardingSink nothing;

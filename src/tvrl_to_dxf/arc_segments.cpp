@@ -34,23 +34,11 @@ void PrepareWork(EntityRecord& work, const EntityRecord& rec) {
 }
 
 // Cosine and sine of an angle in degrees, brought into one turn first, remembered for the
-// angles last met: the segments of every circle meet the same 41 angles, so a drawing of
-// many circles computes them once rather than twice per point and pass. The values are
-// those of the plain computation, bit for bit.
-struct CosineSine {
-  double cosine;
-  double sine;
-};
+// angles last met. The values are those of the plain computation, bit for bit.
 CosineSine CosineSineOfDegrees(double degrees) {
-  struct Entry {
-    std::uint64_t key = 0;
-    bool used = false;
-    CosineSine value{};
-  };
-  constexpr std::size_t kEntries = 1024;  // indexed by the top 10 bits of a 64-bit hash
-  static Entry entries[kEntries];
+  AngleCache& cache = Current().arcs.Angles;
   const auto key = std::bit_cast<std::uint64_t>(degrees);
-  Entry& entry = entries[(key * 0x9E3779B97F4A7C15U) >> 54];  // the high bits mix every bit
+  AngleCache::Entry& entry = cache.entries[(key * 0x9E3779B97F4A7C15U) >> 54];  // the high bits mix every bit
   if (!entry.used || entry.key != key) {
     double a = degrees;
     shell::NormalizeAngle(a);
@@ -121,10 +109,10 @@ ArcSpan ComputeArcSpan(const EntityRecord& rec) {
 }
 
 bool ArcWithinExtents(const EntityRecord& rec) {
-  const ExtentCorner& low = state.tables.Extents[1];
-  const ExtentCorner& high = state.tables.Extents[2];
+  const ExtentCorner& low = Current().tables.Extents[1];
+  const ExtentCorner& high = Current().tables.Extents[2];
   if (!(low.X < high.X && low.Y < high.Y)) return false;  // not yet a box to be inside
-  const int view = rec.View == 0 ? state.settings.CurrentView : rec.View;
+  const int view = rec.View == 0 ? Current().settings.CurrentView : rec.View;
   const OneBased<double, 9>* const found = FindViewMatrix(view);
   if (found == nullptr) return false;
   const OneBased<double, 9>& m = *found;
@@ -151,7 +139,7 @@ bool ArcWithinExtents(const EntityRecord& rec) {
 }
 
 int ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
-  const DxfOptions& options = state.options;
+  const DxfOptions& options = Current().options;
   if (rec.View == 1 && pass == 2 && options.ArcsToSegments == 'N') {
     WriteCircleOrArc(file, rec);
     return rec.View;
@@ -163,8 +151,7 @@ int ConvertCircleOrArc(GroupSink& file, const EntityRecord& rec, int pass) {
   const double step = (arc.end - arc.start) / arc.segments;
   const bool write = pass == 2;
 
-  // One working record for every arc: its strings keep their buffers from arc to arc.
-  static EntityRecord work;
+  EntityRecord& work = Current().arcs.Work;
   PrepareWork(work, rec);
   ArcView view{rec.View};
   if (write && options.UsePolylines) WritePolylineStart(file, work);

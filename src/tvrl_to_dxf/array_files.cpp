@@ -48,7 +48,7 @@ unsigned NameChecksum(std::string_view name) {
 // directly, counting the error 1 reports that they call for. False when the source ends
 // first.
 bool ReadDimensions(platform::TextReader& source, char& current, double& total, int& errors) {
-  ReadingState& r = state.reading;
+  ReadingState& r = Current().reading;
   int dims = 0;
   total = 1.0;
   do {
@@ -182,7 +182,7 @@ namespace {
 
 // DefinedArrayFileName by the array's own file name.
 std::string DefinedFileOf(const std::string& key) {
-  const auto& chosen = state.files.ArrayFileNames;
+  const auto& chosen = Current().files.ArrayFileNames;
   if (chosen.empty()) return {};
   const auto known = chosen.find(key);
   return known == chosen.end() ? std::string() : known->second;
@@ -211,7 +211,7 @@ struct ArrayOutput {
 std::string DefinedArrayFileName(std::string_view array_name) { return DefinedFileOf(ArrayFileName(array_name)); }
 
 const std::vector<double>* HeldArrayValues(std::string_view array_name) {
-  const HeldArray* held = FindHeldArray(state.files.Arrays, ArrayFileName(array_name));
+  const HeldArray* held = FindHeldArray(Current().files.Arrays, ArrayFileName(array_name));
   return held == nullptr ? nullptr : &held->Values;
 }
 
@@ -219,12 +219,12 @@ std::string ChooseArrayFileName(std::string_view array_name) {
   std::string name = DefinedArrayFileName(array_name);
   if (!name.empty()) return name;  // ours since its first definition: written over
   name = ChooseTemporaryFileName(ArrayBaseName(array_name), kArrayFileExtension);
-  if (!name.empty()) state.files.ArrayFileNames.emplace(ArrayFileName(array_name), name);
+  if (!name.empty()) Current().files.ArrayFileNames.emplace(ArrayFileName(array_name), name);
   return name;
 }
 
 void DefineArray(platform::TextReader& source) {
-  ReadingState& r = state.reading;
+  ReadingState& r = Current().reading;
   char current = ' ';
   while (current == ' ') ReadArrayCharacter(source, current);
 
@@ -267,7 +267,7 @@ void DefineArray(platform::TextReader& source) {
   // a negative size or a header that the source cut short.
   const std::size_t written = values > 0 ? static_cast<std::size_t>(values) : (values == 0 && header_read ? 1 : 0);
 
-  ArrayStore& store = state.files.Arrays;
+  ArrayStore& store = Current().files.Arrays;
   const std::string key = ArrayFileName(r.DefinedArrayName);
   ArrayOutput out;
   out.memory = HoldArray(store, key, written);
@@ -366,7 +366,7 @@ bool ArrayReader::Open(std::string_view array_name, int command) {
   held_ = false;
   next_ = end_ = nullptr;
   SetArrayFileName(array_name, key_);
-  if (const HeldArray* held = FindHeldArray(state.files.Arrays, key_)) {
+  if (const HeldArray* held = FindHeldArray(Current().files.Arrays, key_)) {
     held_ = true;
     next_ = held->Values.data();
     end_ = next_ + held->Values.size();
@@ -406,13 +406,13 @@ void ArrayReader::CloseAndErase() {
   if (held_) {
     held_ = false;
     next_ = end_ = nullptr;
-    ReleaseArray(state.files.Arrays, key_);
+    ReleaseArray(Current().files.Arrays, key_);
     return;
   }
   if (!file_.IsOpen()) return;
   file_.Close();
   platform::EraseFile(file_name_);
-  std::unordered_set<std::string>& in_files = state.files.Arrays.InFiles;
+  std::unordered_set<std::string>& in_files = Current().files.Arrays.InFiles;
   if (!in_files.empty()) in_files.erase(key_);
 }
 

@@ -71,11 +71,4 @@ void ReleaseArray(ArrayStore& store, const std::string& key) {
   }
 }
 
-void ResetArrayStore(ArrayStore& store) {
-  ArrayStore::HeldArrays().swap(store.Held);
-  std::vector<ArrayStore::HeldArrays::node_type>().swap(store.Spare);
-  std::unordered_set<std::string>().swap(store.InFiles);
-  store.HeldBytes = 0;
-}
-
 }  // namespace tvrl_to_dxf

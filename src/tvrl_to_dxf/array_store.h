@@ -36,9 +36,8 @@ struct HeldArray {
 struct ArrayStore {
   using HeldArrays = std::unordered_map<std::string, HeldArray>;
 
-  // Settings rather than state: ResetArrayStore keeps them, so that a caller (a test
-  // that sets the budget to 0 to send every array to its file) sets them once for whole
-  // translations.
+  // Settings rather than state: a caller (a test that sets the budget to 0 to send every
+  // array to its file) gives the budget when it makes the translation.
   std::size_t MostValues = kMostHeldArrayValues;
   std::size_t Budget = kHeldArrayBudget;
 
@@ -59,7 +58,5 @@ std::vector<double>* HoldArray(ArrayStore& store, const std::string& key, std::s
 const HeldArray* FindHeldArray(const ArrayStore& store, const std::string& key);
 // Gives the array's memory back to the budget (nothing when it is not held).
 void ReleaseArray(ArrayStore& store, const std::string& key);
-// Drops every held array and frees the memory; the limit and the budget stay as set.
-void ResetArrayStore(ArrayStore& store);
 
 }  // namespace tvrl_to_dxf

@@ -27,7 +27,7 @@ double RealOr(platform::TextReader& source, double fallback) {
 }
 
 bool TextTranslated(const EntityRecord& rec) {
-  return ShouldTranslate(rec.View, state.options.TranslateViewDependentText);
+  return ShouldTranslate(rec.View, Current().options.TranslateViewDependentText);
 }
 
 void TransformViewLine(EntityRecord& rec) {
@@ -88,7 +88,7 @@ void ReadEntityArguments(platform::TextReader& source, EntityRecord& rec) {
     ResolveAttributes(rec);
     return;
   }
-  const CurrentSettings& s = state.settings;
+  const CurrentSettings& s = Current().settings;
   rec.X[1] = ReadReal(source);
   rec.Y[1] = ReadReal(source);
   if (c == stmt::kText) {

@@ -47,8 +47,8 @@ void WriteEmptyTable(GroupSink& sink, const char* name) {
 }  // namespace
 
 void UpdateExtents(double x, double y) {
-  ExtentCorner& low = state.tables.Extents[1];
-  ExtentCorner& high = state.tables.Extents[2];
+  ExtentCorner& low = Current().tables.Extents[1];
+  ExtentCorner& high = Current().tables.Extents[2];
   if (low.X > high.X) {
     low.X = high.X = x;
     low.Y = high.Y = y;
@@ -67,8 +67,8 @@ void UpdateExtents(double x, double y) {
 }
 
 void WriteHeaderExtents(GroupSink& target) {
-  ExtentCorner& low = state.tables.Extents[1];
-  ExtentCorner& high = state.tables.Extents[2];
+  ExtentCorner& low = Current().tables.Extents[1];
+  ExtentCorner& high = Current().tables.Extents[2];
   const double dx = std::fabs(high.X - low.X) * kMargin;
   const double dy = std::fabs(high.Y - low.Y) * kMargin;
   low.X -= dx;
@@ -76,7 +76,7 @@ void WriteHeaderExtents(GroupSink& target) {
   low.Y -= dy;
   high.Y += dy;
   for (const int i : {1, 2}) {
-    const ExtentCorner& corner = state.tables.Extents[i];
+    const ExtentCorner& corner = Current().tables.Extents[i];
     WriteGroupString(target, group::kVariable, corner.Name);
     WriteGroupReal(target, group::kX, corner.X);
     WriteGroupReal(target, group::kY, corner.Y);
@@ -84,7 +84,7 @@ void WriteHeaderExtents(GroupSink& target) {
 }
 
 void WriteHeaderDimensionVariables(GroupSink& target) {
-  const double h = state.reading.DimensionTextHeight;
+  const double h = Current().reading.DimensionTextHeight;
   if (h == 0.0) return;
   // A dimension block draws its arrowheads as long as its text is high, its extension
   // lines from the origins on and two text heights past the dimension line, and its text
@@ -127,7 +127,7 @@ void WriteLineTypeTable(GroupSink& sink) {
 }
 
 void OpenTableFile() {
-  TemporaryFiles& files = state.files;
+  TemporaryFiles& files = Current().files;
   if (files.TableFileName.empty()) {
     const std::string_view name(kTableFileName);
     const std::size_t dot = name.find('.');
@@ -151,14 +151,14 @@ void OpenTableFile() {
 }
 
 void CloseTableFile() {
-  FileGroupSink sink(state.files.TableFile);
+  FileGroupSink sink(Current().files.TableFile);
   WriteGroupString(sink, group::kStart, "ENDTAB");
   WriteEmptyTable(sink, "STYLE");
   WriteEmptyTable(sink, "VIEW");
   WriteGroupString(sink, group::kStart, "ENDSEC");
   WriteGroupString(sink, group::kStart, "SECTION");
   WriteGroupString(sink, group::kName, "BLOCKS");
-  state.files.TableFile.Close();
+  Current().files.TableFile.Close();
 }
 
 void WriteLayerEntry(GroupSink& sink, const EntityRecord& rec) {

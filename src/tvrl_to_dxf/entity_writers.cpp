@@ -14,10 +14,10 @@ constexpr double kRadiansPerDegree = 0.0174532925;
 constexpr double kLineSpacing = 1.6;       // text lines, in text heights
 constexpr double kReferenceAspect = 0.75;  // the aspect that DXF width factor 1 stands for
 
-bool Elevated() { return state.options.OutputDimensions == 4; }
-bool ThreeD() { return state.options.OutputDimensions == 3; }
+bool Elevated() { return Current().options.OutputDimensions == 4; }
+bool ThreeD() { return Current().options.OutputDimensions == 3; }
 // Release 12 form in 3D output: every polyline is a 3D polyline, its vertices with z.
-bool ThreeDPolylines() { return state.options.Release12 && ThreeD(); }
+bool ThreeDPolylines() { return Current().options.Release12 && ThreeD(); }
 
 constexpr int kClosedPolyline = 1;
 constexpr int kThreeDPolyline = 8;
@@ -66,10 +66,10 @@ void ReplaceAll(std::string& text, char byte, std::string_view replacement, std:
 }  // namespace
 
 void WriteLine(GroupSink& file, const EntityRecord& rec, int lineDims) {
-  const bool three_d_line = state.options.DxfVersion == 'A' && lineDims == 3;
+  const bool three_d_line = Current().options.DxfVersion == 'A' && lineDims == 3;
   // Release 12 reads a LINE with z as a line in space: the kind that current software
   // knows, with the groups of the 3DLINE.
-  WriteGroupString(file, group::kStart, three_d_line && !state.options.Release12 ? "3DLINE" : "LINE");
+  WriteGroupString(file, group::kStart, three_d_line && !Current().options.Release12 ? "3DLINE" : "LINE");
   WriteLayerAndLineType(file, rec);
   if (!three_d_line) WriteElevation(file, rec.Z[1]);
   WriteGroupInteger(file, group::kColour, rec.Colour);
@@ -116,7 +116,7 @@ void WriteText(GroupSink& file, const EntityRecord& rec) {
     if (width_factor != 1.0) WriteGroupReal(file, group::kWidthFactor, width_factor);
     line = rec.Text[static_cast<std::size_t>(i)];
     ConvertSpecialCharacters(line);
-    if (state.options.Release12) NameControlCodes(line);
+    if (Current().options.Release12) NameControlCodes(line);
     WriteGroupLongString(file, group::kText, line);
   }
 }

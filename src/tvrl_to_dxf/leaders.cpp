@@ -51,7 +51,7 @@ void ConvertLeader(GroupSink& out, EntityRecord rec, int mode) {
     WidenExtents(rec, 1, 5);
     return;
   }
-  if (state.options.UsePolylines) {
+  if (Current().options.UsePolylines) {
     WritePolylineStart(out, rec);
     WriteVertex(out, rec);
     CopyPoint(rec, 1, 2);

@@ -31,7 +31,7 @@ void WriteOption(char key, const char* description, int row) {
 }  // namespace
 
 void AskDxfOptions() {
-  DxfOptions& options = state.options;
+  DxfOptions& options = Current().options;
 
   StartDialog();
   shell::WriteAt("For which AutoCAD DXF version is", kLightRed, 1, 2, kLightRed);
@@ -93,7 +93,7 @@ void AskDxfOptions() {
 }
 
 void AskTextBlend() {
-  DxfOptions& options = state.options;
+  DxfOptions& options = Current().options;
   StartDialog();
   shell::WriteAt("Text and Graphics Blend", kLightCyan, 1, 2, kLightGrey);
   shell::WriteAt(" A - As written in source file", kLightGrey, 1, 3, kLightGrey);
@@ -114,7 +114,7 @@ void AskSplineSegments() {
   shell::WriteAt("between node points (1-5): ", kLightRed, 1, 6, kWhite);
   shell::Write("[1] ");
   const char key = shell::ReadKeyUpper();
-  state.options.SplineSegments = (key >= '1' && key <= '5') ? key - '0' : 1;
+  Current().options.SplineSegments = (key >= '1' && key <= '5') ? key - '0' : 1;
   shell::ClearWindow();
   shell::WriteAt("Executing: Pass1", kLightGrey, 1, 1, kWhite);
 }

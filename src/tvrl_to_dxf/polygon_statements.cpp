@@ -96,7 +96,7 @@ void ReadPolygonArguments(platform::TextReader& source, EntityRecord& rec) {
 }
 
 void ReadSplineArguments(platform::TextReader& source, EntityRecord& rec) {
-  if (state.options.SplineSegments == 0) AskSplineSegments();
+  if (Current().options.SplineSegments == 0) AskSplineSegments();
   int n = 0;
   const bool complete = ReadSplineType(source, rec.SplineType, n);
   const std::string& t = rec.SplineType;
@@ -129,7 +129,7 @@ void ConvertXhatch(platform::TextReader& source, GroupSink& target, EntityRecord
 
   ArrayReader array;
   if (!array.Open(rec.ArrayName, stmt::kXhatch)) return;
-  if (ShouldTranslate(rec.View, state.options.TranslateViewDependentDrawing) && mode != kTextOnly) {
+  if (ShouldTranslate(rec.View, Current().options.TranslateViewDependentDrawing) && mode != kTextOnly) {
     DrawXhatch(target, rec, array, mode);
   }
   array.CloseAndErase();

@@ -17,7 +17,7 @@ constexpr int kFaceArgument = 2;  // Ints[2] asks for a face in versions B and C
 
 // Corner groups of a 3DFACE or SOLID; z only where it is not 0 and the kind carries it.
 void WriteFace(GroupSink& target, EntityRecord& rec, ArrayReader& array) {
-  const DxfOptions& o = state.options;
+  const DxfOptions& o = Current().options;
   const bool version_a = o.DxfVersion == 'A';
   WriteGroupString(target, group::kStart, version_a ? "3DFACE" : "SOLID");
   WriteGroupString(target, group::kLayer, rec.Layer);
@@ -43,7 +43,7 @@ void WriteFace(GroupSink& target, EntityRecord& rec, ArrayReader& array) {
 }
 
 void WriteOutline(GroupSink& target, EntityRecord& rec, ArrayReader& array) {
-  const bool polylines = state.options.UsePolylines;
+  const bool polylines = Current().options.UsePolylines;
   const bool open_outline = rec.Command == stmt::kPolyline;
   const int points = rec.Ints[1];
   bool sequence_open = false;
@@ -105,7 +105,7 @@ void ConvertPolygon(GroupSink& target, EntityRecord rec, int mode) {
       UpdateExtents(rec.X[1], rec.Y[1]);
     }
   } else if (rec.Ints[1] < 5 && rec.Command != stmt::kPolyline &&
-             (state.options.DxfVersion == 'A' || rec.Ints[2] == kFaceArgument)) {
+             (Current().options.DxfVersion == 'A' || rec.Ints[2] == kFaceArgument)) {
     WriteFace(target, rec, array);
   } else {
     WriteOutline(target, rec, array);

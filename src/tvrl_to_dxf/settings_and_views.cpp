@@ -76,7 +76,7 @@ int ReadFont(platform::TextReader& source) {
 }  // namespace
 
 void ResolveAttributes(EntityRecord& rec) {
-  CurrentSettings& s = state.settings;
+  CurrentSettings& s = Current().settings;
   if (rec.View < 1) rec.View = s.CurrentView;
 
   if (rec.Colour < 1 || rec.Colour > kMaxColour) rec.Colour = s.CurrentColour;
@@ -100,9 +100,9 @@ void ResolveAttributes(EntityRecord& rec) {
     rec.LineWidth = s.CurrentLineWidth;
   }
 
-  TemporaryFiles& files = state.files;
-  if (files.TableFileStatus == 0 && state.tables.LevelUsed[rec.Level] == 'O') {
-    state.tables.LevelUsed[rec.Level] = 'X';
+  TemporaryFiles& files = Current().files;
+  if (files.TableFileStatus == 0 && Current().tables.LevelUsed[rec.Level] == 'O') {
+    Current().tables.LevelUsed[rec.Level] = 'X';
     FileGroupSink table(files.TableFile);
     WriteLayerEntry(table, rec);
   }
@@ -128,7 +128,7 @@ bool IsSettingStatement(int code, int pass) {
 }
 
 void ReadSettingStatement(platform::TextReader& source, int code, int pass) {
-  CurrentSettings& s = state.settings;
+  CurrentSettings& s = Current().settings;
   switch (code) {
     case stmt::kCurrentView: {
       const int n = ReadInteger(source);
@@ -180,7 +180,7 @@ void ReadSettingStatement(platform::TextReader& source, int code, int pass) {
 }
 
 void DefineView(platform::TextReader& source) {
-  DrawingTables& t = state.tables;
+  DrawingTables& t = Current().tables;
   const int n = ReadInteger(source);
   int found = 0;
   for (int i = 1; i <= t.ViewCount; ++i) {
@@ -197,11 +197,11 @@ void DefineView(platform::TextReader& source) {
 }
 
 bool ShouldTranslate(int view, bool translate_view_dependent) {
-  return view == 1 || translate_view_dependent || (view == 0 && state.settings.CurrentView == 1);
+  return view == 1 || translate_view_dependent || (view == 0 && Current().settings.CurrentView == 1);
 }
 
 const OneBased<double, 9>* FindViewMatrix(int view) {
-  const DrawingTables& t = state.tables;
+  const DrawingTables& t = Current().tables;
   for (int i = 1; i <= t.ViewCount; ++i) {
     if (t.ViewTable[i].Number == view) return &t.ViewTable[i].Matrix;
   }
@@ -209,13 +209,13 @@ const OneBased<double, 9>* FindViewMatrix(int view) {
 }
 
 void TransformByView(double& x, double& y, double& z, int& view) {
-  if (view == 0) view = state.settings.CurrentView;
+  if (view == 0) view = Current().settings.CurrentView;
   if (const OneBased<double, 9>* m = FindViewMatrix(view)) {
     TransformByMatrix(x, y, z, *m);
     return;
   }
   Report(shell::msg::kUndefinedView, NumberText(view, kNumberLength));
-  view = state.settings.CurrentView;
+  view = Current().settings.CurrentView;
 }
 
 }  // namespace tvrl_to_dxf

@@ -24,7 +24,7 @@ struct Point3 {
 class SplineWriter {
  public:
   SplineWriter(GroupSink& target, EntityRecord& rec, int mode)
-      : target_(target), rec_(rec), first_pass_(mode == 0), polylines_(state.options.UsePolylines) {}
+      : target_(target), rec_(rec), first_pass_(mode == 0), polylines_(Current().options.UsePolylines) {}
 
   bool FirstPass() const { return first_pass_; }
 
@@ -68,7 +68,7 @@ class SplineWriter {
 };
 
 int Segments() {
-  const int n = state.options.SplineSegments;
+  const int n = Current().options.SplineSegments;
   return n >= 1 ? n : 1;
 }
 

@@ -127,7 +127,7 @@ int Classify(std::span<const Rule> rules, const Word& word) {
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 void ShowStatementCount() {
-  int& counter = state.reading.StatementCounter;
+  int& counter = Current().reading.StatementCounter;
   if (counter < 0) return;
   if (counter < INT_MAX) ++counter;
   shell::ShowCount("Entity count: ", counter);
@@ -259,8 +259,8 @@ void ReadCommand(platform::TextReader& source, int& code) {
     Report(5, std::string_view(word.data() + 1, kWordLength));
     return;
   }
-  if (IsGraphics(code)) state.reading.GraphicsSeen = true;
-  if (IsText(code)) state.reading.TextSeen = true;
+  if (IsGraphics(code)) Current().reading.GraphicsSeen = true;
+  if (IsText(code)) Current().reading.TextSeen = true;
 }
 
 }  // namespace tvrl_to_dxf

@@ -44,7 +44,7 @@ bool CopyAndErase(GroupSink& target, const std::string& name) {
 }  // namespace
 
 std::string ChooseTemporaryFileName(std::string_view base, std::string_view extension) {
-  TemporaryFiles& files = state.files;
+  TemporaryFiles& files = Current().files;
   for (int n = 0; n <= kMostNumberedNames; ++n) {
     std::string candidate(base);
     if (n > 0) {
@@ -62,7 +62,7 @@ std::string ChooseTemporaryFileName(std::string_view base, std::string_view exte
 }
 
 void CreateDimensionFile() {
-  TemporaryFiles& files = state.files;
+  TemporaryFiles& files = Current().files;
   if (files.DimensionFileName.empty()) {
     const std::string_view name(kDimensionFileName);
     const std::size_t dot = name.find('.');
@@ -77,15 +77,15 @@ void CopyTemporaryFiles(GroupSink& target) {
   // that could not be created over may be someone else's, and is neither copied nor
   // erased.
   const bool tables_copied =
-      state.files.TableFileStatus == 0 ? CopyAndErase(target, state.files.TableFileName) : false;
+      Current().files.TableFileStatus == 0 ? CopyAndErase(target, Current().files.TableFileName) : false;
   if (!tables_copied) {
-    if (state.files.TableFileStatus != 0) Report(shell::msg::kTemporarySpace, " ", " ");
+    if (Current().files.TableFileStatus != 0) Report(shell::msg::kTemporarySpace, " ", " ");
     // Without the table file the BLOCKS section would lack its opening, and the lone
     // ENDSEC below would make the whole file unreadable; the opening is fixed text.
     WriteGroupString(target, group::kStart, "SECTION");
     WriteGroupString(target, group::kName, "BLOCKS");
   }
-  if (state.files.DimensionFileOpen) CopyAndErase(target, state.files.DimensionFileName);
+  if (Current().files.DimensionFileOpen) CopyAndErase(target, Current().files.DimensionFileName);
   WriteGroupString(target, group::kStart, "ENDSEC");
 }
 

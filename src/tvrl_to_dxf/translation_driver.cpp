@@ -28,7 +28,7 @@ void ShowPass(const char* text) {
 }
 
 void StartCountedRun() {
-  state.reading.StatementCounter = 0;
+  Current().reading.StatementCounter = 0;
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void RunPass2(platform::TextReader& source, GroupSink& target, int mode) {
 void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
   WriteGroupString(target, group::kStart, "SECTION");
   WriteGroupString(target, group::kName, "HEADER");
-  if (state.options.Release12) {
+  if (Current().options.Release12) {
     WriteGroupString(target, group::kVariable, "$ACADVER");
     WriteGroupString(target, group::kText, "AC1009");
   }
@@ -93,14 +93,14 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
   WriteGroupString(target, group::kStart, "SECTION");
   WriteGroupString(target, group::kName, "ENTITIES");
   const long starts_before_entities = target.start_groups;
-  state.files.TableFileStatus = 1;  // no more LAYER entries
+  Current().files.TableFileStatus = 1;  // no more LAYER entries
   ResetTextDefaults();
-  switch (state.options.TextBlend) {
+  switch (Current().options.TextBlend) {
     case 'B':  // text over graphics: the graphics first
       RunPass2(source, target, kGraphicsOnly);
       source.Rewind();
       StartCountedRun();
-      state.reading.DimensionBlockCounter = 0;
+      Current().reading.DimensionBlockCounter = 0;
       ResetTextDefaults();
       RunPass2(source, target, kTextOnly);
       break;
@@ -108,7 +108,7 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
       RunPass2(source, target, kTextOnly);
       source.Rewind();
       StartCountedRun();
-      state.reading.DimensionBlockCounter = 0;
+      Current().reading.DimensionBlockCounter = 0;
       RunPass2(source, target, kGraphicsOnly);
       break;
     default:
@@ -116,7 +116,7 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
       RunPass2(source, target, kAllStatements);
       break;
   }
-  state.reading.EntitiesWritten = target.start_groups - starts_before_entities;
+  Current().reading.EntitiesWritten = target.start_groups - starts_before_entities;
   WriteGroupString(target, group::kStart, "ENDSEC");
   WriteGroupString(target, group::kStart, "EOF");
 }
@@ -130,13 +130,13 @@ void RunTranslation() {
   shell::errors.ErrorCount = -1;
   OpenTableFile();
   RunPass1(source);
-  if (state.files.TableFileStatus == 0) CloseTableFile();
+  if (Current().files.TableFileStatus == 0) CloseTableFile();
   shell::errors.ErrorCount = saved_errors;
 
-  if (state.reading.TextSeen && state.reading.GraphicsSeen) AskTextBlend();
+  if (Current().reading.TextSeen && Current().reading.GraphicsSeen) AskTextBlend();
   source.Rewind();
-  state.reading.DimensionBlockCounter = 0;
-  if (state.files.DimensionFileOpen) state.files.DimensionFile.Close();
+  Current().reading.DimensionBlockCounter = 0;
+  if (Current().files.DimensionFileOpen) Current().files.DimensionFile.Close();
 
   ShowPass("Executing: Pass2");
   shell::WriteLine();
@@ -150,13 +150,15 @@ void RunTranslation() {
   shell::ListOrEraseFiles('E', "*.TMP");
 }
 
-void TranslateTvrlToDxf(bool release12) {
-  InitTranslationState();
+TranslationResult TranslateTvrlToDxf(bool release12, std::size_t held_array_budget) {
+  Translation translation(held_array_budget);
+  const CurrentTranslation current(translation);
   AskDxfOptions();
-  state.options.Release12 = release12 && state.options.DxfVersion == 'A';
+  translation.options.Release12 = release12 && translation.options.DxfVersion == 'A';
   RunTranslation();
+  return {translation.options, translation.reading.EntitiesWritten};
 }
 
-void TranslateTvrlToDxf() { TranslateTvrlToDxf(false); }
+void TranslateTvrlToDxf() { TranslateTvrlToDxf(false, kHeldArrayBudget); }
 
 }  // namespace tvrl_to_dxf

@@ -3,19 +3,30 @@
 // with its entities in one run or, text and graphics apart, in two.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/drive_files.h"
+#include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/group_writers.h"
+#include "tvrl_to_dxf/translation_state.h"
 
 namespace tvrl_to_dxf {
 
-// Menu choice A: resets the translation state, asks the DXF options, and translates the
+// What a finished translation tells its caller.
+struct TranslationResult {
+  DxfOptions options;
+  long entities = 0;  // the records of the ENTITIES section (ReadingState::EntitiesWritten)
+};
+
+// Menu choice A: makes a fresh translation, asks the DXF options, and translates the
 // open source (a TVRL program) into the open target (a DXF file); closes both and erases
 // the translation's temporary files. With release12, version A is written in the form of
 // Release 12 (see DxfOptions::Release12); the dialog itself asks the same.
-void TranslateTvrlToDxf(bool release12);
+// held_array_budget: the bytes of arrays held in memory (0 sends every array to its file).
+TranslationResult TranslateTvrlToDxf(bool release12, std::size_t held_array_budget = kHeldArrayBudget);
 void TranslateTvrlToDxf();
 
-// The translation itself, once the state is reset and the options are set (by the
+// The translation itself in the current translation, once its options are set (by the
 // dialog, or directly by a caller that asks no questions): both passes over the shell's
 // SourceFile, the DXF file into its TargetFile, then the clean-up.
 void RunTranslation();

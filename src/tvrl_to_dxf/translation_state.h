@@ -1,14 +1,19 @@
 // The state of one TVRL-to-DXF translation: the answers to the option dialogs, the TVRL
-// program's current settings, the drawing extents, views and levels, the temporary files
-// and the reading counters. InitTranslationState resets all of it before each translation.
+// program's current settings, the drawing extents, views and levels, the temporary files,
+// the reading counters and the working storage of the arc segments. A Translation is made
+// for each translation and gone with it, so nothing carries over from one to the next.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/drive_files.h"
 #include "tvrl_to_dxf/array_store.h"
+#include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/one_based.h"
 
 namespace tvrl_to_dxf {
@@ -59,6 +64,11 @@ struct ViewDefinition {
 
 // What the first pass collects for the HEADER and TABLES sections, and the views.
 struct DrawingTables {
+  DrawingTables() {
+    Extents[1] = {"$EXTMIN", 1.0, 1.0};
+    Extents[2] = {"$EXTMAX", 0.0, 0.0};
+    LevelUsed.Fill('O');
+  }
   // [1] minimum, [2] maximum corner; minimum X above maximum X means no point yet.
   OneBased<ExtentCorner, 2> Extents;
   OneBased<char, kLevelCount> LevelUsed;  // 'O' no LAYER entry yet, 'X' written
@@ -82,7 +92,7 @@ struct TemporaryFiles {
   std::unordered_map<std::string, std::string> ArrayFileNames;
   // Every name chosen, in upper case, so that no two temporary files share one.
   std::unordered_set<std::string> NamesTaken;
-  // The small arrays, held in memory; its limit and budget outlast the reset.
+  // The small arrays, held in memory.
   ArrayStore Arrays;
 };
 
@@ -104,18 +114,64 @@ struct ReadingState {
   OneBased<int, kMaxArrayDimensions> ArrayDims;
 };
 
-struct TranslationState {
+// Cosine and sine of an angle in degrees, remembered for the angles last met: the
+// segments of every circle meet the same 41 angles, so a drawing of many circles computes
+// them once rather than twice per point and pass.
+struct CosineSine {
+  double cosine;
+  double sine;
+};
+struct AngleCache {
+  struct Entry {
+    std::uint64_t key = 0;
+    bool used = false;
+    CosineSine value{};
+  };
+  static constexpr std::size_t kEntries = 1024;  // indexed by the top 10 bits of a 64-bit hash
+  std::array<Entry, kEntries> entries{};
+};
+
+// The working storage of the arc segments.
+struct ArcScratch {
+  // One working record for every arc: its strings keep their buffers from arc to arc.
+  EntityRecord Work;
+  AngleCache Angles;
+};
+
+struct Translation {
+  // budget: the bytes of arrays held in memory (0 sends every array to its file).
+  explicit Translation(std::size_t held_array_budget = kHeldArrayBudget) { files.Arrays.Budget = held_array_budget; }
+  Translation(const Translation&) = delete;
+  Translation& operator=(const Translation&) = delete;
+
   DxfOptions options;
   CurrentSettings settings;
   DrawingTables tables;
   TemporaryFiles files;
   ReadingState reading;
+  ArcScratch arcs;
 };
 
-// Owned here; InitTranslationState resets it at the start of every translation.
-extern TranslationState state;
+// The translation under way: set by a CurrentTranslation for as long as it lives, so that
+// the modules reach the translation's state without its being passed through every call.
+extern Translation* current_translation;
+inline Translation& Current() { return *current_translation; }
 
-void InitTranslationState();
+// Makes a translation the current one for its own lifetime, and the one before it current
+// again at its end.
+class CurrentTranslation {
+ public:
+  explicit CurrentTranslation(Translation& translation) : previous_(current_translation) {
+    current_translation = &translation;
+  }
+  ~CurrentTranslation() { current_translation = previous_; }
+  CurrentTranslation(const CurrentTranslation&) = delete;
+  CurrentTranslation& operator=(const CurrentTranslation&) = delete;
+
+ private:
+  Translation* previous_;
+};
+
 // Text height and aspect 1, angle 0, font 1.
 void ResetTextDefaults();
 

@@ -310,13 +310,15 @@ class AnswerTest : public BatchTest {
     EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
     if (menu == 'A') {
-      tvrl_to_dxf::TranslateTvrlToDxf();
+      dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(false).options;
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }
     fs::current_path(old_cwd_);
     return keys.Asked();
   }
+  // The options of the last TVRL-to-DXF translation.
+  tvrl_to_dxf::DxfOptions dxf_options_;
 };
 
 TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
@@ -326,7 +328,7 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   EXPECT_EQ(Translate('A', "MIXED.TVR", options),
             (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kElevation, Q::kPolylines, Q::kArcsAsSegments,
                             Q::kViewText, Q::kViewDrawing, Q::kTextBlend}));
-  const tvrl_to_dxf::DxfOptions& o = tvrl_to_dxf::state.options;
+  const tvrl_to_dxf::DxfOptions& o = dxf_options_;
   EXPECT_EQ(o.DxfVersion, 'B');
   EXPECT_EQ(o.OutputDimensions, 2);
   EXPECT_FALSE(o.UsePolylines);
@@ -343,8 +345,8 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   EXPECT_EQ(Translate('A', "SHAPES.TVR", options),
             (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kPolylines, Q::kArcsAsSegments, Q::kViewText,
                             Q::kViewDrawing}));
-  EXPECT_TRUE(tvrl_to_dxf::state.options.UsePolylines);
-  EXPECT_EQ(tvrl_to_dxf::state.options.OutputDimensions, 3);
+  EXPECT_TRUE(dxf_options_.UsePolylines);
+  EXPECT_EQ(dxf_options_.OutputDimensions, 3);
 
   // The spline question comes in the first pass, the blend after it.
   options.dxf = app::DxfAnswers{};
@@ -353,7 +355,7 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   ASSERT_EQ(asked.size(), 9U);
   EXPECT_EQ(asked[7], Q::kSplineSegments);
   EXPECT_EQ(asked[8], Q::kTextBlend);
-  EXPECT_EQ(tvrl_to_dxf::state.options.SplineSegments, 4);
+  EXPECT_EQ(dxf_options_.SplineSegments, 4);
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {

@@ -9,7 +9,6 @@
 
 #include "platform/drive_files.h"
 #include "translate_bytes.h"
-#include "tvrl_to_dxf/translation_state.h"
 
 namespace {
 
@@ -30,14 +29,7 @@ constexpr std::string_view kDxf =
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n  2\r\nDOOR\r\n 10\r\n5\r\n 20\r\n5\r\n"
     "  0\r\nCIRCLE\r\n  8\r\n0\r\n 10\r\n5\r\n 20\r\n5\r\n 40\r\n2\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-// Every array goes to its file, as a small one held in memory needs none.
-class ArraysInFiles {
- public:
-  ArraysInFiles() { tvrl_to_dxf::state.files.Arrays.Budget = 0; }
-  ~ArraysInFiles() { tvrl_to_dxf::state.files.Arrays.Budget = tvrl_to_dxf::kHeldArrayBudget; }
-  ArraysInFiles(const ArraysInFiles&) = delete;
-  ArraysInFiles& operator=(const ArraysInFiles&) = delete;
-};
+using robustness::ArraysInFiles;
 
 // A drive that refuses to create any file with the given extension.
 class RefusingFileSystem : public platform::FileSystem {

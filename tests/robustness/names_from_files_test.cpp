@@ -11,7 +11,6 @@
 #include "platform/drive_files.h"
 #include "support/recording_file_system.h"
 #include "translate_bytes.h"
-#include "tvrl_to_dxf/translation_state.h"
 
 namespace {
 
@@ -36,14 +35,8 @@ class NamesFromFilesTest : public ::testing::Test {
  protected:
   // Every array goes to its file (a budget of 0 holds none in memory), so that its name
   // becomes a file name.
-  NamesFromFilesTest() {
-    platform::SetFileSystem(&files_);
-    tvrl_to_dxf::state.files.Arrays.Budget = 0;
-  }
-  ~NamesFromFilesTest() override {
-    platform::SetFileSystem(nullptr);
-    tvrl_to_dxf::state.files.Arrays.Budget = tvrl_to_dxf::kHeldArrayBudget;
-  }
+  NamesFromFilesTest() { platform::SetFileSystem(&files_); }
+  ~NamesFromFilesTest() override { platform::SetFileSystem(nullptr); }
 
   // The names used, each a plain name of the default drive, and among them the file
   // that the hostile name became (with the extension given).
@@ -56,6 +49,7 @@ class NamesFromFilesTest : public ::testing::Test {
     EXPECT_TRUE(made) << "no " << extension << " file was made for \"" << hostile << "\"";
     files_.names.clear();
   }
+  const robustness::ArraysInFiles arrays_in_files_;
   RecordingFileSystem files_;
 };
 

@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The budget of arrays held in memory in the TVRL-to-DXF translations.
+std::size_t held_array_budget = tvrl_to_dxf::kHeldArrayBudget;
+
 constexpr AnswerSet kTvrlToDxfAnswers[] = {
     {"defaults", ""},
     {"A 3D polylines arcs as segments, view text and drawing", "A3PYYY"},
@@ -101,6 +104,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
+ArraysInFiles::ArraysInFiles() { held_array_budget = 0; }
+ArraysInFiles::~ArraysInFiles() { held_array_budget = tvrl_to_dxf::kHeldArrayBudget; }
+
 std::string_view AnswerKeys(Direction direction, unsigned choice) {
   if (direction == Direction::kTvrlToDxf) return kTvrlToDxfAnswers[choice % std::size(kTvrlToDxfAnswers)].keys;
   return kDxfToTvrlAnswers[choice % std::size(kDxfToTvrlAnswers)].keys;
@@ -136,7 +142,7 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
       if (!shell::run.SourceFile.Open(source_name) || !shell::run.TargetFile.Create(target_name)) {
         outcome.fault = "the files could not be opened";
       } else {
-        tvrl_to_dxf::TranslateTvrlToDxf();
+        tvrl_to_dxf::TranslateTvrlToDxf(false, held_array_budget);
       }
     } else if (!dxf_to_tvrl::TranslateDxfFile(source_name, target_name)) {
       outcome.fault = "the files could not be opened";

@@ -3,6 +3,7 @@
 // hold for every input, and says which one broke.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,6 +35,16 @@ struct Outcome {
 // Translates the bytes as a source of the given direction with the given answers. The
 // scratch drive is made on the first call and emptied after each run. Each blocked name
 // is made a folder first, so that a temporary file of that name cannot be created.
+// Every array of the TVRL-to-DXF translations goes to its file while one of these lives
+// (a budget of 0 holds none in memory), as a small one held in memory needs none.
+class ArraysInFiles {
+ public:
+  ArraysInFiles();
+  ~ArraysInFiles();
+  ArraysInFiles(const ArraysInFiles&) = delete;
+  ArraysInFiles& operator=(const ArraysInFiles&) = delete;
+};
+
 Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source,
                        std::initializer_list<std::string_view> blocked = {});
 

@@ -13,13 +13,13 @@ namespace {
 
 using tvrl_to_dxf::EntityRecord;
 using tvrl_to_dxf::GroupCollector;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 class AnnotationStatementsTest : public TranslatorTest {
  protected:
   AnnotationStatementsTest() {
-    state.options.OutputDimensions = 2;
-    state.files.DimensionFileOpen = true;  // version A: dimensions in block form
+    Current().options.OutputDimensions = 2;
+    Current().files.DimensionFileOpen = true;  // version A: dimensions in block form
   }
   // The statement's fields (the command word already read) through its handler.
   void Gendim(std::string_view fields, int mode) {
@@ -42,7 +42,7 @@ TEST_F(AnnotationStatementsTest, FirstPassOpensTheBlockWithTheText) {
   EXPECT_EQ(rec_.ArrayName, "D1");
   EXPECT_TRUE(rec_.Flag);
   EXPECT_EQ(rec_.Text[0], "*D0");
-  EXPECT_EQ(state.reading.DimensionBlockCounter, 1);
+  EXPECT_EQ(Current().reading.DimensionBlockCounter, 1);
   EXPECT_EQ(rec_.Layer, "L3");
   EXPECT_EQ(rec_.Colour, 2);  // TVRL colour 4
   EXPECT_NEAR(rec_.W[2], 0.2 * 1.013793755, 1e-12);
@@ -53,8 +53,8 @@ TEST_F(AnnotationStatementsTest, FirstPassOpensTheBlockWithTheText) {
             "0 TEXT\n8 L3\n6 CONTINUOUS\n62 2\n10 10.000000\n20 5.000000\n40 0.200000\n"
             "41 1.333333\n1 12.5\n");
   // The text's estimated box widens the extents.
-  EXPECT_DOUBLE_EQ(state.tables.Extents[1].X, 10.0);
-  EXPECT_NEAR(state.tables.Extents[2].X, 10.0 + 4 * 0.2 * 0.65, 1e-9);
+  EXPECT_DOUBLE_EQ(Current().tables.Extents[1].X, 10.0);
+  EXPECT_NEAR(Current().tables.Extents[2].X, 10.0 + 4 * 0.2 * 0.65, 1e-9);
 }
 
 TEST_F(AnnotationStatementsTest, SecondPassSetsTheTextMiddleAndWritesNoText) {
@@ -84,13 +84,13 @@ TEST_F(AnnotationStatementsTest, KindsAndTheBlockForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
     InitEntityRecord(rec_);
-    state.reading.DimensionBlockCounter = 7;
-    state.files.DimensionFileOpen = c.dimension_file;
+    Current().reading.DimensionBlockCounter = 7;
+    Current().files.DimensionFileOpen = c.dimension_file;
     Gendim(c.fields, 0);
     EXPECT_EQ(rec_.Ints[1], c.kind);
     EXPECT_EQ(rec_.Flag, c.block);
     EXPECT_EQ(rec_.Text[0], c.block ? "*D7" : "");
-    EXPECT_EQ(state.reading.DimensionBlockCounter, c.block ? 8 : 7);
+    EXPECT_EQ(Current().reading.DimensionBlockCounter, c.block ? 8 : 7);
     reader_.Close();
   }
 }
@@ -116,24 +116,24 @@ TEST_F(AnnotationStatementsTest, UntranslatedViewMakesNothing) {
   tvrl_to_dxf::TranslateAnnotation(Source("52,1,0,2,NOWHERE,0,10,5,\"12.5\",0,0.2,1,2\r\n"), out_, rec_, 0);
   EXPECT_TRUE(out_.lines.empty());
   EXPECT_EQ(rec_.View, 2);
-  EXPECT_EQ(state.reading.DimensionBlockCounter, 0);
+  EXPECT_EQ(Current().reading.DimensionBlockCounter, 0);
   EXPECT_TRUE(reported_.empty());  // the dimension's array is not even looked for
 }
 
 // The first pass takes a dimension text's extents from its point mapped twice (by the
 // statement and again by the estimate), a leader note's from the point mapped once.
 TEST_F(AnnotationStatementsTest, FirstPassMapsADimensionTextPointTwice) {
-  state.options.TranslateViewDependentText = true;
-  tvrl_to_dxf::ViewDefinition& view = state.tables.ViewTable[++state.tables.ViewCount];
+  Current().options.TranslateViewDependentText = true;
+  tvrl_to_dxf::ViewDefinition& view = Current().tables.ViewTable[++Current().tables.ViewCount];
   view.Number = 2;
   view.Matrix.items = {2, 0, 0, 0, 2, 0, 0, 0, 2};
-  const auto& e = state.tables.Extents;
+  const auto& e = Current().tables.Extents;
   Gendim("55,0,0,0,D,0,1,1,\"\",0,1,1,2\r\n", 0);  // no text line: the point alone
   EXPECT_DOUBLE_EQ(e[1].X, 4.0);
   EXPECT_DOUBLE_EQ(e[2].Y, 4.0);
   reader_.Close();
-  state.tables.Extents[1] = {"$EXTMIN", 1.0, 1.0};
-  state.tables.Extents[2] = {"$EXTMAX", 0.0, 0.0};
+  Current().tables.Extents[1] = {"$EXTMIN", 1.0, 1.0};
+  Current().tables.Extents[2] = {"$EXTMAX", 0.0, 0.0};
   rec_.Command = tvrl_to_dxf::stmt::kLeaderNote;
   tvrl_to_dxf::ConvertLeaderNote(Source("0,0,0,0,0,0,0,1,1,\"\",0,1,1,2\r\n"), out_, rec_, 0);
   EXPECT_DOUBLE_EQ(e[1].X, 2.0);
@@ -210,7 +210,7 @@ TEST_F(AnnotationStatementsTest, ArrowSizeBecomesTheBarbLength) {
 }
 
 TEST_F(AnnotationStatementsTest, ExtensionLineInTheTextRunOnly) {
-  state.options.DxfVersion = 'A';  // a flat line: LINE, not 3DLINE
+  Current().options.DxfVersion = 'A';  // a flat line: LINE, not 3DLINE
   struct Case {
     int mode;
     bool written;
@@ -226,8 +226,8 @@ TEST_F(AnnotationStatementsTest, ExtensionLineInTheTextRunOnly) {
                         : "");
   }
   tvrl_to_dxf::ConvertExtensionLine(Source("2,3,4,7\r\n"), out_, rec_, 0);
-  EXPECT_DOUBLE_EQ(state.tables.Extents[1].X, 2.0);
-  EXPECT_DOUBLE_EQ(state.tables.Extents[2].Y, 7.0);
+  EXPECT_DOUBLE_EQ(Current().tables.Extents[1].X, 2.0);
+  EXPECT_DOUBLE_EQ(Current().tables.Extents[2].Y, 7.0);
 }
 
 }  // namespace

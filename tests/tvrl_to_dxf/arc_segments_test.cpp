@@ -15,17 +15,17 @@ namespace {
 
 using tvrl_to_dxf::EntityRecord;
 using tvrl_to_dxf::GroupCollector;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 class ArcSegmentsTest : public TranslatorTest {
  protected:
   ArcSegmentsTest() {
     // View 1 is the identity, as the programs define it.
-    state.tables.ViewCount = 1;
-    state.tables.ViewTable[1].Number = 1;
-    state.tables.ViewTable[1].Matrix.items = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    state.options.DxfVersion = 'B';
-    state.options.OutputDimensions = 2;
+    Current().tables.ViewCount = 1;
+    Current().tables.ViewTable[1].Number = 1;
+    Current().tables.ViewTable[1].Matrix.items = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Current().options.DxfVersion = 'B';
+    Current().options.OutputDimensions = 2;
   }
   static EntityRecord Arc(double start, double end, double radius = 1.0, int view = 1) {
     EntityRecord rec;
@@ -105,7 +105,7 @@ TEST_F(ArcSegmentsTest, SpansAndSegmentCounts) {
 }
 
 TEST_F(ArcSegmentsTest, SegmentsAsLines) {
-  state.options.ArcsToSegments = 'Y';
+  Current().options.ArcsToSegments = 'Y';
   GroupCollector sink;
   tvrl_to_dxf::ConvertCircleOrArc(sink, Arc(350, 10, 2.0), 2);
   EXPECT_EQ(Kinds(sink), (std::vector<std::string>{"LINE", "LINE", "LINE"}));
@@ -114,15 +114,15 @@ TEST_F(ArcSegmentsTest, SegmentsAsLines) {
                                                     "1.996616 0.116290", "1.969616 0.347296"}));
 
   // The same arc in version A: 3DLINE segments.
-  state.options.DxfVersion = 'A';
+  Current().options.DxfVersion = 'A';
   GroupCollector a;
   tvrl_to_dxf::ConvertCircleOrArc(a, Arc(350, 10, 2.0), 2);
   EXPECT_EQ(Kinds(a), (std::vector<std::string>{"3DLINE", "3DLINE", "3DLINE"}));
 }
 
 TEST_F(ArcSegmentsTest, CircleAsAPolyline) {
-  state.options.ArcsToSegments = 'Y';
-  state.options.UsePolylines = true;
+  Current().options.ArcsToSegments = 'Y';
+  Current().options.UsePolylines = true;
   GroupCollector sink;
   tvrl_to_dxf::ConvertCircleOrArc(sink, Circle(), 2);
   std::vector<std::string> kinds{"POLYLINE"};
@@ -139,14 +139,14 @@ TEST_F(ArcSegmentsTest, CircleAsAPolyline) {
 }
 
 TEST_F(ArcSegmentsTest, ArcsOfNoSpanAndOfSeveralTurns) {
-  state.options.ArcsToSegments = 'Y';
-  state.options.UsePolylines = true;
+  Current().options.ArcsToSegments = 'Y';
+  Current().options.UsePolylines = true;
   // End equal to start: no polyline at all, not a lone vertex; no extent either.
   GroupCollector none;
   tvrl_to_dxf::ConvertCircleOrArc(none, Arc(10, 10), 2);
   EXPECT_TRUE(none.lines.empty());
   tvrl_to_dxf::ConvertCircleOrArc(none, Arc(10, 10), 1);
-  EXPECT_GT(state.tables.Extents[1].X, state.tables.Extents[2].X);
+  EXPECT_GT(Current().tables.Extents[1].X, Current().tables.Extents[2].X);
 
   // Start 800, end 10: from 80 to 10 degrees counter-clockwise; every vertex on the arc.
   GroupCollector turns;
@@ -163,7 +163,7 @@ TEST_F(ArcSegmentsTest, ArcsOfNoSpanAndOfSeveralTurns) {
   }
 
   // In view 1 without segments the ARC goes out with its angles as given.
-  state.options.ArcsToSegments = 'N';
+  Current().options.ArcsToSegments = 'N';
   GroupCollector arc;
   tvrl_to_dxf::ConvertCircleOrArc(arc, Arc(10, 10), 2);
   EXPECT_EQ(GroupLines(arc.lines),
@@ -177,18 +177,18 @@ TEST_F(ArcSegmentsTest, FirstPassTakesTheExtentsOfTheSegmentPoints) {
   circle.Y[1] = 5.0;
   tvrl_to_dxf::ConvertCircleOrArc(sink, circle, 1);
   EXPECT_TRUE(sink.lines.empty());
-  EXPECT_NEAR(state.tables.Extents[1].X, 3.0, 1e-6);
-  EXPECT_NEAR(state.tables.Extents[1].Y, 3.0, 1e-6);
-  EXPECT_NEAR(state.tables.Extents[2].X, 7.0, 1e-6);
-  EXPECT_NEAR(state.tables.Extents[2].Y, 7.0, 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[1].X, 3.0, 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[1].Y, 3.0, 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[2].X, 7.0, 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[2].Y, 7.0, 1e-6);
 }
 
 TEST_F(ArcSegmentsTest, ViewsOtherThanOne) {
   // View 2 turns by 90 degrees; a circle there is always cut, whatever the answer.
-  state.tables.ViewCount = 2;
-  state.tables.ViewTable[2].Number = 2;
-  state.tables.ViewTable[2].Matrix.items = {0, -1, 0, 1, 0, 0, 0, 0, 1};
-  state.options.ArcsToSegments = 'N';
+  Current().tables.ViewCount = 2;
+  Current().tables.ViewTable[2].Number = 2;
+  Current().tables.ViewTable[2].Matrix.items = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+  Current().options.ArcsToSegments = 'N';
   GroupCollector sink;
   tvrl_to_dxf::ConvertCircleOrArc(sink, Arc(0, 90, 1.0, 2), 2);
   const std::vector<std::string> points = Points(sink);
@@ -198,8 +198,8 @@ TEST_F(ArcSegmentsTest, ViewsOtherThanOne) {
 
   // An undefined view: error 10 for the first point, which stays as it is; the others go
   // through the current view.
-  state.tables.ViewTable[2].Number = 3;
-  state.settings.CurrentView = 3;
+  Current().tables.ViewTable[2].Number = 3;
+  Current().settings.CurrentView = 3;
   GroupCollector undefined;
   tvrl_to_dxf::ConvertCircleOrArc(undefined, Arc(0, 90, 1.0, 2), 2);
   EXPECT_EQ(reported_, Errors({{10, "2", " "}}));
@@ -210,7 +210,7 @@ TEST_F(ArcSegmentsTest, ViewsOtherThanOne) {
 
   // With the current view undefined as well, every point is reported and stays as it is.
   reported_.clear();
-  state.settings.CurrentView = 5;
+  Current().settings.CurrentView = 5;
   GroupCollector unmapped;
   tvrl_to_dxf::ConvertCircleOrArc(unmapped, Arc(0, 90, 1.0, 2), 2);
   std::vector<tvrl_to_dxf::ReportedError> expected = Errors({{10, "2", " "}});
@@ -225,9 +225,9 @@ TEST_F(ArcSegmentsTest, ViewsOtherThanOne) {
 // judge: computed from an empty box, they must lie strictly inside the box that let
 // them be left out.
 TEST_F(ArcSegmentsTest, PointsAreLeftOutOnlyWhenAllLieInsideTheExtents) {
-  state.tables.ViewCount = 2;
-  state.tables.ViewTable[2].Number = 2;
-  state.tables.ViewTable[2].Matrix.items = {0.6, -0.8, 0.25, 0.8, 0.6, -0.5, 0, 0, 1};
+  Current().tables.ViewCount = 2;
+  Current().tables.ViewTable[2].Number = 2;
+  Current().tables.ViewTable[2].Matrix.items = {0.6, -0.8, 0.25, 0.8, 0.6, -0.5, 0, 0, 1};
   std::uint32_t seed = 5;
   const auto next = [&seed] { return static_cast<double>((seed = seed * 1103515245u + 12345u) >> 8) / 16777216.0; };
   int left_out = 0;
@@ -239,8 +239,8 @@ TEST_F(ArcSegmentsTest, PointsAreLeftOutOnlyWhenAllLieInsideTheExtents) {
     rec.Z[1] = next() * 40 - 20;
     // The points' own extents, from an empty box; then a box around them, a little larger
     // or smaller on each side.
-    tvrl_to_dxf::ExtentCorner& low = state.tables.Extents[1];
-    tvrl_to_dxf::ExtentCorner& high = state.tables.Extents[2];
+    tvrl_to_dxf::ExtentCorner& low = Current().tables.Extents[1];
+    tvrl_to_dxf::ExtentCorner& high = Current().tables.Extents[2];
     low = {"$EXTMIN", 1.0, 1.0};
     high = {"$EXTMAX", 0.0, 0.0};
     tvrl_to_dxf::DiscardingSink nothing;

@@ -25,8 +25,7 @@ class ArrayFilesTest : public TranslatorTest {
   // These tests look at the array files: every array goes to its file unless a test
   // gives the store a budget.
   ArrayFilesTest() { Store().Budget = 0; }
-  ~ArrayFilesTest() override { Store().Budget = tvrl_to_dxf::kHeldArrayBudget; }
-  static tvrl_to_dxf::ArrayStore& Store() { return tvrl_to_dxf::state.files.Arrays; }
+  static tvrl_to_dxf::ArrayStore& Store() { return tvrl_to_dxf::Current().files.Arrays; }
   // The definition tables run with every array in its file, then with the small ones
   // held in memory.
   static constexpr std::size_t kBudgets[] = {0, tvrl_to_dxf::kHeldArrayBudget};
@@ -105,13 +104,13 @@ TEST_F(ArrayFilesTest, NamesOfTheDefinition) {
   EXPECT_EQ(Define("ARRAY LONGARRAYNAME[2]={1,2 }\r\n"), "");
   EXPECT_EQ(reported_, Errors({{4, " ", " "}}));
   EXPECT_TRUE(fs::exists(scratch_ / "LONGARRA.ARR"));
-  EXPECT_EQ(tvrl_to_dxf::state.reading.DefinedArrayName, "LONGARRA");
+  EXPECT_EQ(tvrl_to_dxf::Current().reading.DefinedArrayName, "LONGARRA");
 
   // Only the first character is upper-cased as read; the file name is in upper case, so
   // a reference in any case finds it.
   reported_.clear();
   Define("ARRAY pts[1]={5 }\r\n");
-  EXPECT_EQ(tvrl_to_dxf::state.reading.DefinedArrayName, "Pts");
+  EXPECT_EQ(tvrl_to_dxf::Current().reading.DefinedArrayName, "Pts");
   EXPECT_EQ(Values("PTS"), std::vector<double>{5});
   EXPECT_TRUE(reported_.empty());
 }

@@ -16,7 +16,7 @@ namespace tvrl_to_dxf_test {
 namespace {
 
 using tvrl_to_dxf::HeldArrayValues;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 namespace stmt = tvrl_to_dxf::stmt;
 
 using test_support::RecordingFileSystem;
@@ -32,11 +32,7 @@ std::vector<std::string> ArrayNames(const RecordingFileSystem& files) {
 
 class ArrayStoreTest : public TranslatorTest {
  protected:
-  ~ArrayStoreTest() override {
-    Store().MostValues = tvrl_to_dxf::kMostHeldArrayValues;
-    Store().Budget = tvrl_to_dxf::kHeldArrayBudget;
-  }
-  static tvrl_to_dxf::ArrayStore& Store() { return state.files.Arrays; }
+  static tvrl_to_dxf::ArrayStore& Store() { return Current().files.Arrays; }
   void Define(std::string_view text) {
     platform::TextReader& source = Source(text);
     int code = 0;
@@ -108,8 +104,7 @@ TEST_F(ArrayStoreTest, HeldArraysGiveTheSameDrawingAsArrayFilesWithoutTouchingOn
     std::vector<std::string> array_names;  // array files the file system was asked about
   };
   const auto translate = [&](std::size_t budget) {
-    tvrl_to_dxf::InitTranslationState();
-    Store().Budget = budget;
+    held_array_budget_ = budget;
     reported_.clear();
     RecordingFileSystem files;
     platform::SetFileSystem(&files);
@@ -205,20 +200,20 @@ TEST_F(ArrayStoreTest, ADefinitionMovingBetweenMemoryAndItsFileWritesOverTheEarl
   EXPECT_EQ(ArrayFilesLeft(), std::vector<std::string>{});
 }
 
-TEST_F(ArrayStoreTest, TheResetFreesTheHeldArraysAndKeepsTheLimitAndBudget) {
+TEST_F(ArrayStoreTest, TheNextTranslationHoldsNoneOfTheArraysAndHasTheWholeBudget) {
   Store().MostValues = 4;
   Store().Budget = 1000;
   Define("ARRAY A[2]={1,2 }\r\n");
   Define("ARRAY B[3]={1,2,3 }\r\n");
   EXPECT_EQ(Use("B"), (std::vector<double>{1, 2, 3}));
   EXPECT_NE(Store().HeldBytes, 0U);
-  tvrl_to_dxf::InitTranslationState();
+  FreshTranslation();
   EXPECT_FALSE(Held("A"));
   EXPECT_TRUE(Store().Held.empty());
   EXPECT_TRUE(Store().Spare.empty());
   EXPECT_EQ(Store().HeldBytes, 0U);
-  EXPECT_EQ(Store().MostValues, 4U);
-  EXPECT_EQ(Store().Budget, 1000U);
+  EXPECT_EQ(Store().MostValues, tvrl_to_dxf::kMostHeldArrayValues);
+  EXPECT_EQ(Store().Budget, tvrl_to_dxf::kHeldArrayBudget);
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 
 using tvrl_to_dxf::EntityRecord;
 using tvrl_to_dxf::GroupCollector;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 class DimensionsTest : public TranslatorTest {
  protected:
   DimensionsTest() {
-    state.options.OutputDimensions = 2;
-    state.tables.ViewCount = 1;
-    state.tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+    Current().options.OutputDimensions = 2;
+    Current().tables.ViewCount = 1;
+    Current().tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
     rec_.Command = tvrl_to_dxf::stmt::kGendim;
     rec_.Layer = "L1";
     rec_.LineTypeName = "CONTINUOUS";
@@ -67,8 +67,8 @@ TEST_F(DimensionsTest, FirstPassWritesTheBlockGraphicsAndItsEnd) {
             std::string::npos)
       << groups;
   // Extents from every point: the arc's segment points reach (5, 7) and (3, 5).
-  EXPECT_DOUBLE_EQ(state.tables.Extents[1].X, 0.0);
-  EXPECT_NEAR(state.tables.Extents[2].Y, 7.0, 1e-9);
+  EXPECT_DOUBLE_EQ(Current().tables.Extents[1].X, 0.0);
+  EXPECT_NEAR(Current().tables.Extents[2].Y, 7.0, 1e-9);
   EXPECT_FALSE(ArrayLeft());
 }
 
@@ -207,7 +207,7 @@ TEST_F(DimensionsTest, AngularDimensionFromOneArcOrTwo) {
   Array(53, 0, 2, 0, {0, 0, 2, 0, 30, 0, 0, 2, 60, 90});
   EXPECT_EQ(Convert(1), expected);
   // Through the view, as the block's arc is drawn: a view of twice the size doubles them.
-  state.tables.ViewTable[1] = {1, {{2, 0, 0, 0, 2, 0, 0, 0, 1}}};
+  Current().tables.ViewTable[1] = {1, {{2, 0, 0, 0, 2, 0, 0, 0, 1}}};
   Array(53, 0, 1, 0, {0, 0, 2, 0, 90});
   EXPECT_NE(Convert(1).find("70 2\n1  \n13 2.000000\n23 0.000000\n14 5.000000\n24 0.000000\n15 0.000000\n25 2.000000\n"
                             "16 2.828427\n26 2.828427\n"),
@@ -220,7 +220,7 @@ TEST_F(DimensionsTest, AngularDimensionFromOneArcOrTwo) {
 TEST_F(DimensionsTest, UndefinedViewIsReportedOnceForAllArcs) {
   rec_.Flag = false;
   rec_.View = 7;
-  state.options.ArcsToSegments = 'N';
+  Current().options.ArcsToSegments = 'N';
   Array(53, 0, 2, 1, {0, 0, 2, 0, 18, 0, 0, 2, 60, 90, 0, 2, 270});
   Convert(1);
   EXPECT_EQ(EntityKinds(out_.lines), (std::vector<std::string>{"3DLINE", "3DLINE", "ARC", "SOLID"}));

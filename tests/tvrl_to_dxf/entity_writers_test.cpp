@@ -10,7 +10,13 @@ namespace {
 
 using tvrl_to_dxf::EntityRecord;
 using tvrl_to_dxf::GroupCollector;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
+
+// A translation made current for a test's lifetime.
+struct InTranslation {
+  tvrl_to_dxf::Translation translation;
+  tvrl_to_dxf::CurrentTranslation current{translation};
+};
 
 enum class Kind { kLine3, kLine2, kPoint, kCircle, kArc, kSolid, kPolyline };
 
@@ -130,13 +136,12 @@ TEST(EntityWriters, GroupOrderByVersionAndDimensions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", version " << c.version
                                     << ", dimensions " << c.dimensions << (c.zero_z ? ", z 0" : ""));
-    tvrl_to_dxf::InitTranslationState();
-    state.options.Release12 = c.version == 'R';
-    state.options.DxfVersion = c.version == 'R' ? 'A' : c.version;
-    state.options.OutputDimensions = c.dimensions;
+    InTranslation fresh;
+    Current().options.Release12 = c.version == 'R';
+    Current().options.DxfVersion = c.version == 'R' ? 'A' : c.version;
+    Current().options.OutputDimensions = c.dimensions;
     EXPECT_EQ(Written(c.kind, Record(c.kind, c.zero_z)), c.groups);
   }
-  tvrl_to_dxf::InitTranslationState();
 }
 
 EntityRecord TextRecord(std::initializer_list<const char*> lines) {
@@ -163,8 +168,8 @@ std::string WrittenText(const EntityRecord& rec) {
 }
 
 TEST(EntityWriters, TextLinesGoDownOneSpacingEach) {
-  tvrl_to_dxf::InitTranslationState();
-  state.options.OutputDimensions = 2;
+  InTranslation fresh;
+  Current().options.OutputDimensions = 2;
   EXPECT_EQ(WrittenText(TextRecord({"A", "B", "C"})),
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 10.000000\n40 1.000000\n1 A\n"
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 8.400000\n40 1.000000\n1 B\n"
@@ -176,13 +181,13 @@ TEST(EntityWriters, TextLinesGoDownOneSpacingEach) {
   rec.W[2] = 90.0;
   rec.W[1] = 1.5;
   rec.Z[2] = 4.0;
-  state.options.OutputDimensions = 4;
+  Current().options.OutputDimensions = 4;
   EXPECT_EQ(WrittenText(rec),
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n38 4.000000\n10 2.000000\n20 10.000000\n40 1.000000\n"
             "50 90.000000\n41 2.000000\n1 A\n"
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n38 4.000000\n10 3.600000\n20 10.000000\n40 1.000000\n"
             "50 90.000000\n41 2.000000\n1 B\n");
-  state.options.OutputDimensions = 3;
+  Current().options.OutputDimensions = 3;
   EXPECT_EQ(WrittenText(TextRecord({"A"})),
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 10.000000\n40 1.000000\n1 A\n");
 
@@ -194,17 +199,15 @@ TEST(EntityWriters, TextLinesGoDownOneSpacingEach) {
   EXPECT_EQ(WrittenText(TextRecord({long_text.c_str(), "\r\nCD"})),
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 10.000000\n40 1.000000\n1 " + long_text + "\n"
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 2.000000\n20 8.400000\n40 1.000000\n1 CD\n");
-  tvrl_to_dxf::InitTranslationState();
 }
 
 // The Release 12 form names the control codes as current software knows them.
 TEST(EntityWriters, Release12TextNamesTheControlCodes) {
-  tvrl_to_dxf::InitTranslationState();
+  InTranslation fresh;
   const EntityRecord rec = TextRecord({"45\xF8 \xF1" "0.1 \xAE 8"});
   EXPECT_NE(WrittenText(rec).find("1 45%%127 %%1280.1 %%1298\n"), std::string::npos);
-  state.options.Release12 = true;
+  Current().options.Release12 = true;
   EXPECT_NE(WrittenText(rec).find("1 45%%d %%p0.1 %%c8\n"), std::string::npos) << WrittenText(rec);
-  tvrl_to_dxf::InitTranslationState();
 }
 
 TEST(EntityWriters, SpecialCharacters) {

@@ -13,19 +13,19 @@ namespace {
 
 using tvrl_to_dxf::EntityRecord;
 using tvrl_to_dxf::GroupCollector;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 class LeadersTest : public TranslatorTest {
  protected:
   LeadersTest() {
-    state.options.OutputDimensions = 2;
+    Current().options.OutputDimensions = 2;
     DefineView(1, {1, 0, 0, 0, 1, 0, 0, 0, 1});
     rec_.Layer = "L1";
     rec_.LineTypeName = "CONTINUOUS";
     rec_.Colour = 11;
   }
   void DefineView(int number, std::initializer_list<double> matrix) {
-    tvrl_to_dxf::ViewDefinition& view = state.tables.ViewTable[++state.tables.ViewCount];
+    tvrl_to_dxf::ViewDefinition& view = Current().tables.ViewTable[++Current().tables.ViewCount];
     view.Number = number;
     int k = 1;
     for (const double m : matrix) view.Matrix[k++] = m;
@@ -49,7 +49,7 @@ TEST_F(LeadersTest, BarbsLieAtTheBarbAngleEitherSideOfTheAxis) {
 }
 
 TEST_F(LeadersTest, ArrowIsALineAndASolidTriangle) {
-  state.options.UsePolylines = true;  // an arrow's line is never a polyline
+  Current().options.UsePolylines = true;  // an arrow's line is never a polyline
   Point(1, 0.0, 0.0);
   Point(2, 10.0, 0.0);
   rec_.W[2] = 1.0 * tvrl_to_dxf::kArrowSizeFactor;
@@ -72,7 +72,7 @@ TEST_F(LeadersTest, LeaderAsPolylineOrAsLines) {
       "10 4.000000\n20 1.000000\n11 3.916667\n21 1.500000\n"
       "12 4.083333\n22 1.500000\n13 4.083333\n23 1.500000\n";
 
-  state.options.UsePolylines = false;
+  Current().options.UsePolylines = false;
   tvrl_to_dxf::ConvertLeader(out_, rec_, 1);
   EXPECT_EQ(PlainGroups(out_.lines),
             "0 LINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 5.000000\n11 4.000000\n21 5.000000\n"
@@ -80,7 +80,7 @@ TEST_F(LeadersTest, LeaderAsPolylineOrAsLines) {
                 solid);
 
   out_.lines.clear();
-  state.options.UsePolylines = true;
+  Current().options.UsePolylines = true;
   tvrl_to_dxf::ConvertLeader(out_, rec_, 2);
   EXPECT_EQ(PlainGroups(out_.lines),
             "0 POLYLINE\n8 L1\n6 CONTINUOUS\n62 11\n66 1\n"
@@ -97,15 +97,15 @@ TEST_F(LeadersTest, FirstPassWidensTheExtentsByEveryPointAndWritesNothing) {
   rec_.W[2] = 1.0 * tvrl_to_dxf::kArrowSizeFactor;
   tvrl_to_dxf::ConvertArrow(out_, rec_, 0);
   EXPECT_TRUE(out_.lines.empty());
-  const auto& e = state.tables.Extents;
+  const auto& e = Current().tables.Extents;
   EXPECT_DOUBLE_EQ(e[1].X, 0.0);
   EXPECT_NEAR(e[1].Y, -1.0 / 6.0, 1e-6);
   EXPECT_DOUBLE_EQ(e[2].X, 10.0);
   EXPECT_NEAR(e[2].Y, 1.0 / 6.0, 1e-6);
 
   // The leader's barbs reach past its vertices too.
-  state.tables.Extents[1] = {"$EXTMIN", 1.0, 1.0};
-  state.tables.Extents[2] = {"$EXTMAX", 0.0, 0.0};
+  Current().tables.Extents[1] = {"$EXTMIN", 1.0, 1.0};
+  Current().tables.Extents[2] = {"$EXTMAX", 0.0, 0.0};
   Point(1, 10.0, 0.0);
   Point(2, 10.0, 0.0);
   Point(3, 10.0, -4.0);
@@ -121,13 +121,13 @@ TEST_F(LeadersTest, FirstPassWidensTheExtentsByEveryPointAndWritesNothing) {
 // maps the other four.
 TEST_F(LeadersTest, UndefinedViewLeavesTheFirstPointUnmapped) {
   DefineView(2, {2, 0, 0, 0, 2, 0, 0, 0, 2});  // twice the size
-  state.settings.CurrentView = 2;
+  Current().settings.CurrentView = 2;
   rec_.View = 7;
   Point(1, 1.0, 1.0);
   Point(2, 3.0, 1.0);
   Point(3, 3.0, 0.0);
   rec_.W[2] = 0.5;
-  state.options.UsePolylines = false;
+  Current().options.UsePolylines = false;
   tvrl_to_dxf::ConvertLeader(out_, rec_, 1);
   EXPECT_EQ(reported_, Errors({{10, "7", " "}}));
   const std::string groups = PlainGroups(out_.lines);

@@ -16,7 +16,7 @@ namespace tvrl_to_dxf_test {
 namespace {
 
 using tvrl_to_dxf::EntityRecord;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 int Mapped(int colour) {
   tvrl_to_dxf::MapColour(colour);
@@ -26,10 +26,10 @@ int Mapped(int colour) {
 class PolygonStatementsTest : public TranslatorTest {
  protected:
   PolygonStatementsTest() {
-    state.tables.ViewCount = 2;
-    state.tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
-    state.tables.ViewTable[2] = {2, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}};
-    state.options.SplineSegments = 1;
+    Current().tables.ViewCount = 2;
+    Current().tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+    Current().tables.ViewTable[2] = {2, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}};
+    Current().options.SplineSegments = 1;
   }
   // Reads the statement word, then the fields with the reader; returns the next line.
   template <typename Reader>
@@ -110,7 +110,7 @@ TEST_F(PolygonStatementsTest, SplineFieldsAndTypeCodes) {
   EXPECT_TRUE(reported_.empty());
 
   // No further fields: every attribute from the current settings, view 1.
-  state.settings.CurrentColour = 4;
+  Current().settings.CurrentColour = 4;
   EXPECT_EQ(ReadSpline("SPLINE C3,PTS,4\r\nNEXT\r\n", rec), "NEXT");
   EXPECT_EQ(rec.SplineType, "C3");
   EXPECT_FALSE(rec.Flag);
@@ -148,20 +148,20 @@ TEST_F(PolygonStatementsTest, SplineFieldsAndTypeCodes) {
 }
 
 TEST_F(PolygonStatementsTest, SplineSegmentsAreAskedAtTheFirstSplineOnly) {
-  state.options.SplineSegments = 0;
+  Current().options.SplineSegments = 0;
   keys_.Append("4");
   EntityRecord rec;
   ReadSpline("SPLINE C3,PTS,4\r\n", rec);
-  EXPECT_EQ(state.options.SplineSegments, 4);
+  EXPECT_EQ(Current().options.SplineSegments, 4);
   EXPECT_EQ(keys_.Remaining(), 0U);
   ASSERT_EQ(keys_.waits.size(), 1U);
   EXPECT_EQ(Row(keys_.waits[0], 19, 1, 39), "between node points (1-5): [1]");
   ReadSpline("SPLINE C3,PTS,4\r\n", rec);  // no second question: no key is left to answer it
-  EXPECT_EQ(state.options.SplineSegments, 4);
+  EXPECT_EQ(Current().options.SplineSegments, 4);
 }
 
 TEST_F(PolygonStatementsTest, XhatchLines) {
-  state.options.DxfVersion = 'B';
+  Current().options.DxfVersion = 'B';
   // A segment count of 10 over 8 values draws 2 segments.
   const std::string two = Run("ARRAY H[8]={0,0,4,0, 0,1,4,1 }\r\nXHATCH 10,H\r\n");
   EXPECT_EQ(two,
@@ -184,14 +184,14 @@ TEST_F(PolygonStatementsTest, XhatchLines) {
 }
 
 TEST_F(PolygonStatementsTest, XhatchViewsAndRuns) {
-  state.options.DxfVersion = 'B';
+  Current().options.DxfVersion = 'B';
   // In view 2 without view-dependent drawing nothing is drawn, but the array is erased.
   EXPECT_EQ(Run("ARRAY H[4]={0,0,4,1 }\r\nXHATCH 1,H,2\r\nXHATCH 1,H,1\r\n"), "");
   EXPECT_EQ(reported_, Errors({{2, "H", "xhatch"}}));
   // With it, the segment goes through the view: its y becomes the height.
   reported_.clear();
-  state.options.TranslateViewDependentDrawing = true;
-  state.options.OutputDimensions = 3;
+  Current().options.TranslateViewDependentDrawing = true;
+  Current().options.OutputDimensions = 3;
   EXPECT_EQ(Run("ARRAY H[4]={0,0,4,1 }\r\nXHATCH 1,H,2\r\n"),
             "0 LINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n11 4.000000\n21 0.000000\n31 1.000000\n");
   // The text run draws no hatch and erases its array all the same.
@@ -229,11 +229,11 @@ TEST_F(PolygonStatementsTest, WholeTranslationsLeaveNoArrayFile) {
   text_first.insert(text_first.end(), graphics.begin(), graphics.end());
   const Case cases[] = {{"A", text_first}, {"B", text_last}, {"C", text_first}};
   for (const std::size_t budget : {std::size_t{0}, tvrl_to_dxf::kHeldArrayBudget}) {
-    state.files.Arrays.Budget = budget;
+    held_array_budget_ = budget;
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.blend << ", budget " << budget);
       reported_.clear();
-      tvrl_to_dxf::InitTranslationState();
+      FreshTranslation();
       // The dialog, the spline segments (2) in the first pass, then the blend.
       const auto lines = Lines(Translate(tvrl, {}, std::string("2") + c.blend));
       EXPECT_EQ(EntityKinds(lines), c.kinds);

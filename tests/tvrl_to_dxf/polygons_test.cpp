@@ -12,7 +12,7 @@
 namespace tvrl_to_dxf_test {
 namespace {
 
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 // Four corners of a 4 x 3 rectangle, counter-clockwise, with z = 0, 1, 2, 3.
 const std::string kRectangle = ArrayText("Q", {0, 0, 0, 4, 0, 1, 4, 3, 2, 0, 3, 3});
@@ -21,15 +21,15 @@ const std::string kTriangle = ArrayText("Q", {0, 0, 0, 4, 0, 0, 4, 3, 2});
 class PolygonsTest : public TranslatorTest {
  protected:
   PolygonsTest() {
-    state.tables.ViewCount = 2;
-    state.tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+    Current().tables.ViewCount = 2;
+    Current().tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
     // View 2 looks from the front: its y is the world's z.
-    state.tables.ViewTable[2] = {2, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}};
+    Current().tables.ViewTable[2] = {2, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}};
   }
   void Options(char version, bool polylines, int dimensions = 4) {
-    state.options.DxfVersion = version;
-    state.options.UsePolylines = polylines;
-    state.options.OutputDimensions = dimensions;
+    Current().options.DxfVersion = version;
+    Current().options.UsePolylines = polylines;
+    Current().options.OutputDimensions = dimensions;
   }
   // The groups that a run of the second pass writes for the statements.
   std::string Run(std::string_view text, int mode = 1) {
@@ -180,7 +180,7 @@ TEST_F(PolygonsTest, VpolygonThroughItsView) {
                         "32 3.000000\n13 4.000000\n23 5.000000\n33 3.000000\n");
   // An undefined view: error 10 for the first point, which stays as it is; the others go
   // through the current view.
-  state.settings.CurrentView = 2;
+  Current().settings.CurrentView = 2;
   const std::string undefined = Run(ArrayText("Q", {1, 1, 2, 2}) + "VPOLYGON 1,0,2,Q,7,9\r\n");
   EXPECT_NE(undefined.find("10 1.000000\n20 1.000000\n30 7.000000\n11 2.000000\n21 7.000000\n31 2.000000\n"),
             std::string::npos)
@@ -203,10 +203,10 @@ TEST_F(PolygonsTest, FirstPassExtentsAndOneUsePerDefinition) {
   Options('A', false);
   tvrl_to_dxf::RunPass1(Source(kRectangle + "POLYGON 1,0,4,Q\r\n"));
   reader_.Close();
-  EXPECT_EQ(state.tables.Extents[1].X, 0.0);
-  EXPECT_EQ(state.tables.Extents[1].Y, 0.0);
-  EXPECT_EQ(state.tables.Extents[2].X, 4.0);
-  EXPECT_EQ(state.tables.Extents[2].Y, 3.0);
+  EXPECT_EQ(Current().tables.Extents[1].X, 0.0);
+  EXPECT_EQ(Current().tables.Extents[1].Y, 0.0);
+  EXPECT_EQ(Current().tables.Extents[2].X, 4.0);
+  EXPECT_EQ(Current().tables.Extents[2].Y, 3.0);
   EXPECT_FALSE(ArrayLeft());
 
   EXPECT_EQ(Kinds(Run(kRectangle + "POLYGON 1,0,4,Q\r\nPOLYGON 1,0,4,Q\r\n")), std::vector<std::string>{"3DFACE"});

@@ -12,7 +12,7 @@
 namespace tvrl_to_dxf_test {
 namespace {
 
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 // Three nodes of a right angle: (0,0) to (2,0) to (2,2), at height 5.
 const std::string kNodes = ArrayText("S", {0, 0, 5, 2, 0, 5, 2, 2, 5}) + "SPLINE P3,S,3\r\n";
@@ -27,14 +27,14 @@ struct Piece {
 class SplinesTest : public TranslatorTest {
  protected:
   SplinesTest() {
-    state.options.DxfVersion = 'B';
-    state.tables.ViewCount = 2;
-    state.tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
-    state.tables.ViewTable[2] = {2, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}};  // front view: y is z
+    Current().options.DxfVersion = 'B';
+    Current().tables.ViewCount = 2;
+    Current().tables.ViewTable[1] = {1, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+    Current().tables.ViewTable[2] = {2, {{1, 0, 0, 0, 0, 1, 0, 1, 0}}};  // front view: y is z
   }
   std::string Run(std::string_view text, int segments, bool polylines) {
-    state.options.SplineSegments = segments;
-    state.options.UsePolylines = polylines;
+    Current().options.SplineSegments = segments;
+    Current().options.UsePolylines = polylines;
     tvrl_to_dxf::GroupCollector out;
     tvrl_to_dxf::RunPass2(Source(text), out, 1);
     reader_.Close();
@@ -151,8 +151,8 @@ TEST_F(SplinesTest, SpansThatDoNotJoin) {
 
 // 2D spline data lie in a view at the spline's depth.
 TEST_F(SplinesTest, TwoDimensionalSplinesAtTheirDepth) {
-  state.options.DxfVersion = 'A';
-  state.options.OutputDimensions = 3;
+  Current().options.DxfVersion = 'A';
+  Current().options.OutputDimensions = 3;
   const std::string flat = Run(ArrayText("S", {0, 0, 2, 0}) + "SPLINE P2,S,2,4,1\r\n", 2, false);
   EXPECT_EQ(flat,
             "0 3DLINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n30 4.000000\n11 1.000000\n21 0.000000\n31 4.000000\n"
@@ -178,13 +178,13 @@ TEST_F(SplinesTest, ShortAndMissingArrays) {
 }
 
 TEST_F(SplinesTest, FirstPassWidensTheExtentsByEveryPoint) {
-  state.options.SplineSegments = 2;
+  Current().options.SplineSegments = 2;
   tvrl_to_dxf::RunPass1(Source(kCubics));
   reader_.Close();
-  EXPECT_EQ(state.tables.Extents[1].X, 0.0);
-  EXPECT_EQ(state.tables.Extents[1].Y, 0.0);
-  EXPECT_EQ(state.tables.Extents[2].X, 2.0);
-  EXPECT_EQ(state.tables.Extents[2].Y, 2.0);
+  EXPECT_EQ(Current().tables.Extents[1].X, 0.0);
+  EXPECT_EQ(Current().tables.Extents[1].Y, 0.0);
+  EXPECT_EQ(Current().tables.Extents[2].X, 2.0);
+  EXPECT_EQ(Current().tables.Extents[2].Y, 2.0);
   EXPECT_FALSE(fs::exists(scratch_ / "S.ARR"));
 }
 

@@ -9,7 +9,7 @@ namespace tvrl_to_dxf_test {
 namespace {
 
 using tvrl_to_dxf::ReportedError;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 class StatementReaderTest : public TranslatorTest {};
 
@@ -132,12 +132,12 @@ TEST_F(StatementReaderTest, KindFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    state.reading.TextSeen = false;
-    state.reading.GraphicsSeen = false;
+    Current().reading.TextSeen = false;
+    Current().reading.GraphicsSeen = false;
     int code = 0;
     tvrl_to_dxf::ReadCommand(Source(std::string(c.line) + "\r\n"), code);
-    EXPECT_EQ(state.reading.TextSeen, c.text);
-    EXPECT_EQ(state.reading.GraphicsSeen, c.graphics);
+    EXPECT_EQ(Current().reading.TextSeen, c.text);
+    EXPECT_EQ(Current().reading.GraphicsSeen, c.graphics);
   }
 }
 
@@ -147,11 +147,11 @@ TEST_F(StatementReaderTest, CountsEveryStatementWhenCounting) {
   tvrl_to_dxf::ReadCommand(source, code);  // not counted: the counter is -1
   source.SkipLine();
   EXPECT_EQ(Row(16), "");
-  state.reading.StatementCounter = 0;
+  Current().reading.StatementCounter = 0;
   tvrl_to_dxf::ReadCommand(source, code);
   source.SkipLine();
   tvrl_to_dxf::ReadCommand(source, code);
-  EXPECT_EQ(state.reading.StatementCounter, 2);
+  EXPECT_EQ(Current().reading.StatementCounter, 2);
   EXPECT_EQ(Row(16, 1, 39), "Entity count:     2");
   EXPECT_EQ(console_.Screen().At(1, 16).colour, shell::kLightCyan);
   EXPECT_EQ(console_.Screen().At(19, 16).colour, shell::kLightGreen);

@@ -13,7 +13,7 @@ namespace tvrl_to_dxf_test {
 namespace {
 
 using tvrl_to_dxf::ReportedError;
-using tvrl_to_dxf::state;
+using tvrl_to_dxf::Current;
 
 class TranslationTest : public TranslatorTest {
  protected:
@@ -97,11 +97,11 @@ TEST_F(TranslationTest, ColourLineTypeAndWidthAreSetInTheSecondPassOnly) {
   // Line widths are odd, 1 to 15: 4 becomes 3, 20 leaves the setting as it is.
   platform::TextReader& source = Source("4\r\n4\r\n20\r\n");
   tvrl_to_dxf::ReadSettingStatement(source, tvrl_to_dxf::stmt::kLineWidth, 1);
-  EXPECT_EQ(state.settings.CurrentLineWidth, 1);  // the first pass does not set it
+  EXPECT_EQ(Current().settings.CurrentLineWidth, 1);  // the first pass does not set it
   tvrl_to_dxf::ReadSettingStatement(source, tvrl_to_dxf::stmt::kLineWidth, 2);
-  EXPECT_EQ(state.settings.CurrentLineWidth, 3);
+  EXPECT_EQ(Current().settings.CurrentLineWidth, 3);
   tvrl_to_dxf::ReadSettingStatement(source, tvrl_to_dxf::stmt::kLineWidth, 2);
-  EXPECT_EQ(state.settings.CurrentLineWidth, 3);
+  EXPECT_EQ(Current().settings.CurrentLineWidth, 3);
 }
 
 TEST_F(TranslationTest, LevelAndViewCarryFromTheFirstPass) {
@@ -130,7 +130,6 @@ TEST_F(TranslationTest, TextDefaultsAreResetWhenTheEntitiesBegin) {
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n40 3.000000\n50 45.000000\n1 C\n"
             "0 TEXT\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n40 5.000000\n50 30.000000\n"
             "41 2.000000\n1 D\n");
-  EXPECT_EQ(state.settings.DefaultTextFont, 1);
 }
 
 TEST_F(TranslationTest, Views) {
@@ -167,18 +166,17 @@ TEST_F(TranslationTest, MoreThanAHundredViews) {
   for (int view = 1; view <= 101; ++view) tvrl += "VIEW " + std::to_string(view) + ",1,0,0,0,1,0,0,0,1\r\n";
   tvrl += "VIEW 5,9,9,9,9,9,9,9,9,9\r\n";  // already defined: silently kept
   Entities(tvrl);
-  EXPECT_EQ(state.tables.ViewCount, 100);
   EXPECT_EQ(reported_, Errors({{11, "101", " "}}));
 }
 
 TEST_F(TranslationTest, ShouldTranslate) {
   using tvrl_to_dxf::ShouldTranslate;
-  state.settings.CurrentView = 1;
+  Current().settings.CurrentView = 1;
   EXPECT_TRUE(ShouldTranslate(1, false));
   EXPECT_TRUE(ShouldTranslate(0, false));
   EXPECT_FALSE(ShouldTranslate(2, false));
   EXPECT_TRUE(ShouldTranslate(2, true));
-  state.settings.CurrentView = 2;
+  Current().settings.CurrentView = 2;
   EXPECT_FALSE(ShouldTranslate(0, false));
   EXPECT_TRUE(ShouldTranslate(0, true));
 }
@@ -207,18 +205,18 @@ TEST_F(TranslationTest, EstimatedTextExtents) {
   const Case cases[] = {{0.0, 0.0, 0.0, 13.0, 2.0}, {90.0, -2.0, 0.0, 0.0, 13.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
-    tvrl_to_dxf::InitTranslationState();
+    FreshTranslation();
     tvrl_to_dxf::EntityRecord rec;
     tvrl_to_dxf::InitEntityRecord(rec);
     rec.Command = 9;
     rec.Text[0] = "0123456789";
     rec.Z[1] = 2.0;
     rec.W[2] = c.angle;
-    state.tables.ViewCount = 1;
-    state.tables.ViewTable[1].Number = 1;
-    state.tables.ViewTable[1].Matrix.items = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Current().tables.ViewCount = 1;
+    Current().tables.ViewTable[1].Number = 1;
+    Current().tables.ViewTable[1].Matrix.items = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     tvrl_to_dxf::EstimateTextExtents(rec);
-    const auto& e = state.tables.Extents;
+    const auto& e = Current().tables.Extents;
     EXPECT_NEAR(e[1].X, c.min_x, 1e-6);
     EXPECT_NEAR(e[1].Y, c.min_y, 1e-6);
     EXPECT_NEAR(e[2].X, c.max_x, 1e-6);
@@ -226,20 +224,20 @@ TEST_F(TranslationTest, EstimatedTextExtents) {
   }
   // An empty line adds the top of the first character only: at 30 degrees and height 2,
   // (-1, 1.732).
-  tvrl_to_dxf::InitTranslationState();
+  FreshTranslation();
   tvrl_to_dxf::EntityRecord rec;
   tvrl_to_dxf::InitEntityRecord(rec);
   rec.Command = 9;
   rec.Z[1] = 2.0;
   rec.W[2] = 30.0;
   rec.View = 1;
-  state.tables.ViewCount = 1;
-  state.tables.ViewTable[1].Number = 1;
-  state.tables.ViewTable[1].Matrix.items = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  Current().tables.ViewCount = 1;
+  Current().tables.ViewTable[1].Number = 1;
+  Current().tables.ViewTable[1].Matrix.items = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   tvrl_to_dxf::EstimateTextExtents(rec);
-  EXPECT_NEAR(state.tables.Extents[1].X, -1.0, 1e-6);
-  EXPECT_NEAR(state.tables.Extents[2].Y, std::sqrt(3.0), 1e-6);
-  EXPECT_NEAR(state.tables.Extents[2].X, 0.0, 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[1].X, -1.0, 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[2].Y, std::sqrt(3.0), 1e-6);
+  EXPECT_NEAR(Current().tables.Extents[2].X, 0.0, 1e-6);
 }
 
 TEST_F(TranslationTest, Blends) {
@@ -326,12 +324,12 @@ TEST_F(TranslationTest, StatementsRunningToTheEndOfTheSource) {
 TEST_F(TranslationTest, EnterAtEveryQuestion) {
   keys_.waits.clear();
   const std::string dxf = Translate("LINE 0,0,1,1,1,2\r\n");
-  EXPECT_EQ(state.options.DxfVersion, 'A');
-  EXPECT_EQ(state.options.OutputDimensions, 4);
-  EXPECT_FALSE(state.options.UsePolylines);
-  EXPECT_EQ(state.options.ArcsToSegments, 'N');
-  EXPECT_FALSE(state.options.TranslateViewDependentText);
-  EXPECT_FALSE(state.options.TranslateViewDependentDrawing);
+  EXPECT_EQ(result_.options.DxfVersion, 'A');
+  EXPECT_EQ(result_.options.OutputDimensions, 4);
+  EXPECT_FALSE(result_.options.UsePolylines);
+  EXPECT_EQ(result_.options.ArcsToSegments, 'N');
+  EXPECT_FALSE(result_.options.TranslateViewDependentText);
+  EXPECT_FALSE(result_.options.TranslateViewDependentDrawing);
   // Version A: the line is a 3DLINE, with its non-zero z.
   EXPECT_EQ(EntityGroups(Lines(dxf)),
             "0 3DLINE\n8 L1\n6 CONTINUOUS\n62 11\n10 0.000000\n20 0.000000\n30 1.000000\n"
@@ -363,9 +361,9 @@ TEST_F(TranslationTest, OtherAnswers) {
   b.version = 'b';
   b.dimensions = '3';
   Translate("", b);
-  EXPECT_EQ(state.options.DxfVersion, 'B');
-  EXPECT_EQ(state.options.OutputDimensions, 3);
-  EXPECT_TRUE(state.options.UsePolylines);
+  EXPECT_EQ(result_.options.DxfVersion, 'B');
+  EXPECT_EQ(result_.options.OutputDimensions, 3);
+  EXPECT_TRUE(result_.options.UsePolylines);
   EXPECT_TRUE(TemporaryFilesLeft().empty());
 
   // Version C never asks about polylines; 'N' at the elevation gives plain 2D.
@@ -377,11 +375,11 @@ TEST_F(TranslationTest, OtherAnswers) {
   c.drawing = 'Y';
   keys_.waits.clear();
   Translate("", c);
-  EXPECT_EQ(state.options.OutputDimensions, 2);
-  EXPECT_FALSE(state.options.UsePolylines);
-  EXPECT_EQ(state.options.ArcsToSegments, 'Y');
-  EXPECT_TRUE(state.options.TranslateViewDependentText);
-  EXPECT_TRUE(state.options.TranslateViewDependentDrawing);
+  EXPECT_EQ(result_.options.OutputDimensions, 2);
+  EXPECT_FALSE(result_.options.UsePolylines);
+  EXPECT_EQ(result_.options.ArcsToSegments, 'Y');
+  EXPECT_TRUE(result_.options.TranslateViewDependentText);
+  EXPECT_TRUE(result_.options.TranslateViewDependentDrawing);
   EXPECT_EQ(keys_.waits.size(), 6U);
   EXPECT_EQ(InputWindow(keys_.waits[3])[3], "Convert View 1 arcs/circles to");
 }
@@ -419,7 +417,7 @@ TEST_F(TranslationTest, DimensionFileThatCannotBeCreated) {
   platform::SetFileSystem(&files);
   const std::vector<std::string> lines = Lines(Translate("POINT 1,1\r\n"));
   platform::SetFileSystem(nullptr);
-  EXPECT_FALSE(state.files.DimensionFileOpen);
+  EXPECT_TRUE(TemporaryFilesLeft().empty());
   EXPECT_TRUE(reported_.empty());
   EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"POINT"});
   EXPECT_EQ(lines.back(), "EOF");
@@ -432,10 +430,7 @@ TEST_F(TranslationTest, DimensionFileThatCannotBeCreated) {
 // name of another still gets a file of its own (every array in its file here, with a
 // budget of 0). The next translation chooses anew.
 TEST_F(TranslationTest, UsersFilesOfTheTemporaryNamesAreLeftAlone) {
-  struct ArraysInFiles {
-    ArraysInFiles() { state.files.Arrays.Budget = 0; }
-    ~ArraysInFiles() { state.files.Arrays.Budget = tvrl_to_dxf::kHeldArrayBudget; }
-  } arrays_in_files;
+  held_array_budget_ = 0;
   const std::string tvrl =
       "VIEW 1,1,0,0,0,1,0,0,0,1\r\n"
       "ARRAY X[10]={6,5,14,5,6,5,0,14,5,180 }\r\n"
@@ -455,10 +450,24 @@ TEST_F(TranslationTest, UsersFilesOfTheTemporaryNamesAreLeftAlone) {
   const std::vector<std::string> own = {"X.ARR", "TABLE.TMP", "TABLE~1.TMP", "DIM_BLK.TMP"};
   for (const std::string& name : own) MakeFile(DrivePath(name), "mine " + name);
   fs::create_directory(scratch_ / DrivePath("X~1.ARR"));
-  EXPECT_EQ(Translate(tvrl, {}, "B"), expected);
+  // The names of the files that a translation creates.
+  const auto created = [&](std::string_view tvrl_text) {
+    struct CreatedNames : platform::FileSystem {
+      std::vector<std::string> names;
+      int Create(std::string_view n) override { return names.emplace_back(n), FileSystem::Create(n); }
+    } files;
+    platform::SetFileSystem(&files);
+    EXPECT_EQ(Translate(tvrl_text, {}, "B"), expected);
+    platform::SetFileSystem(nullptr);
+    return files.names;
+  };
+  const auto has = [](const std::vector<std::string>& names, std::string_view name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.ends_with(name); });
+  };
+  const std::vector<std::string> numbered = created(tvrl);
   EXPECT_TRUE(reported_.empty());
-  EXPECT_EQ(state.files.TableFileName, "TABLE~2.TMP");
-  EXPECT_EQ(state.files.DimensionFileName, "DIM_BL~1.TMP");
+  EXPECT_TRUE(has(numbered, "TABLE~2.TMP"));
+  EXPECT_TRUE(has(numbered, "DIM_BL~1.TMP"));
   for (const std::string& name : own) EXPECT_EQ(ReadFile(scratch_ / DrivePath(name)), "mine " + name);
   EXPECT_TRUE(fs::is_directory(scratch_ / DrivePath("X~1.ARR")));
   std::vector<std::string> left = TemporaryFilesLeft();
@@ -467,27 +476,28 @@ TEST_F(TranslationTest, UsersFilesOfTheTemporaryNamesAreLeftAlone) {
 
   for (const std::string& name : own) fs::remove(scratch_ / DrivePath(name));
   fs::remove(scratch_ / DrivePath("X~1.ARR"));
-  EXPECT_EQ(Translate(tvrl, {}, "B"), expected);
-  EXPECT_EQ(state.files.TableFileName, "TABLE.TMP");
-  EXPECT_EQ(state.files.DimensionFileName, "DIM_BLK.TMP");
+  const std::vector<std::string> plain = created(tvrl);
+  EXPECT_TRUE(has(plain, "TABLE.TMP"));
+  EXPECT_TRUE(has(plain, "DIM_BLK.TMP"));
+  EXPECT_FALSE(has(plain, "~1.TMP"));
   EXPECT_EQ(TemporaryFilesLeft(), std::vector<std::string>{});
 }
 
 // Whole files, where the order of everything shows best.
-TEST_F(TranslationTest, WholeFiles) {
-  struct Case {
-    const char* expected;  // in tests/data/tvrl_to_dxf
-    const char* tvrl;
-    Answers answers;
-    const char* blend;
-  };
+struct WholeFile {
+  const char* expected;  // in tests/data/tvrl_to_dxf
+  const char* tvrl;
+  Answers answers;
+  const char* blend;
+};
+std::vector<WholeFile> WholeFiles() {
   Answers b_polylines;
   b_polylines.version = 'B';
   b_polylines.elevate = 'N';
   Answers a_3d;
   a_3d.dimensions = '3';
   a_3d.arcs = 'Y';
-  const Case cases[] = {
+  return {
       {"EMPTY.DXF", "", Answers{}, ""},
       // Levels, colours and line types, a circle in view 2 as a polyline, a two-line text,
       // in blend B.
@@ -502,7 +512,10 @@ TEST_F(TranslationTest, WholeFiles) {
       // Version A in 3D, an arc cut into 3DLINE segments, with elevated points.
       {"ARC_A3D.DXF", "VIEW 1,1,0,0,0,1,0,0,0,1\r\nARC 0,0,2,1,350,10\r\nPOINT 1,1,0,4,2\r\n", a_3d, ""},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(TranslationTest, WholeFiles) {
+  for (const WholeFile& c : WholeFiles()) {
     SCOPED_TRACE(c.expected);
     const std::string dxf = Translate(c.tvrl, c.answers, c.blend);
     const std::string expected = ReadFile(fs::path(VORNIX_TEST_DATA) / "tvrl_to_dxf" / c.expected);
@@ -510,6 +523,35 @@ TEST_F(TranslationTest, WholeFiles) {
     if (dxf != expected) std::ofstream(fs::path("/tmp") / (std::string("actual_") + c.expected), std::ios::binary) << dxf;
     EXPECT_TRUE(TemporaryFilesLeft().empty());
   }
+}
+
+// A translation that follows another in the same process writes the file that it writes
+// in a process of its own (the whole files above), whatever the one before it left set:
+// views, the current level, colour and text defaults, held arrays, dimension blocks, the
+// spline segments, the blend, the extents and the layers.
+TEST_F(TranslationTest, ATranslationAfterAnotherWritesTheFileOfAProcessOfItsOwn) {
+  const std::string busy =
+      "VIEW 1,0,1,0,-1,0,0,0,0,1\r\n"
+      "VIEW 2,0,-1,0,1,0,0,0,0,1\r\n"
+      "SET LEVEL, 9\r\nSET COLOR, 5\r\nSETTEXT 2,1.5,30,0\r\n"
+      "ARRAY X[10]={6,5,14,5,6,5,0,14,5,180 }\r\n"
+      "GENDIM 52,1,0,2,X,0,10,5,\"12.5\",0,0.2,1\r\n"
+      "ARRAY P[3][3]={0,0,0, 10,0,0, 10,10,0 }\r\n"
+      "POLYGON 3, 3, 1, P, 1, 1\r\n"
+      "SPLINE P3,P,3\r\n"
+      "CIRCLE 50,50,0,20,2\r\n"
+      "TEXT 1,1,\"T\",\r\n"
+      "LINE -100,-100,0,100,100,0\r\n";
+  Answers polylines;
+  polylines.polylines = 'P';
+  polylines.arcs = 'Y';
+  const std::string first = Translate(busy, polylines, "3C");
+  ASSERT_NE(first.find("*D0"), std::string::npos);
+  for (const WholeFile& c : WholeFiles()) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(Translate(c.tvrl, c.answers, c.blend), ReadFile(fs::path(VORNIX_TEST_DATA) / "tvrl_to_dxf" / c.expected));
+  }
+  EXPECT_EQ(Translate(busy, polylines, "3C"), first);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -98,7 +99,6 @@ class TranslatorTest : public ::testing::Test {
     shell::AttachConsole(console_);
     shell::ResetErrors();
     shell::ResetRunState();
-    tvrl_to_dxf::InitTranslationState();
     char pattern[] = "/tmp/vornix_t2d_XXXXXX";
     scratch_ = mkdtemp(pattern);
     old_cwd_ = fs::current_path();
@@ -108,7 +108,6 @@ class TranslatorTest : public ::testing::Test {
   }
   ~TranslatorTest() override {
     tvrl_to_dxf::SetErrorListener(nullptr);
-    tvrl_to_dxf::InitTranslationState();
     shell::ResetRunState();
     platform::SetFileSystem(nullptr);
     fs::current_path(old_cwd_);
@@ -139,7 +138,7 @@ class TranslatorTest : public ::testing::Test {
     EXPECT_TRUE(shell::run.TargetFile.Create(shell::run.DefaultDrive + "PART.DXF"));
     keys_.Append(answers.Keys());
     keys_.Append(more_keys);
-    tvrl_to_dxf::TranslateTvrlToDxf();
+    result_ = tvrl_to_dxf::TranslateTvrlToDxf(false, held_array_budget_);
     EXPECT_EQ(keys_.Remaining(), 0U) << "keys left unread";
     return ReadFile(scratch_ / DrivePath("PART.DXF"));
   }
@@ -205,6 +204,20 @@ class TranslatorTest : public ::testing::Test {
     return list;
   }
 
+  // The translation that the units under test work in, in place of the one that a whole
+  // translation makes for itself.
+  void FreshTranslation() {
+    translation_.reset();
+    translation_.emplace();
+  }
+
+  // The translation of the module tests; a whole translation (Translate) makes its own.
+  std::optional<tvrl_to_dxf::Translation> translation_{std::in_place};
+  tvrl_to_dxf::CurrentTranslation current_{*translation_};
+  // What the last whole translation told: its options and its entity count.
+  tvrl_to_dxf::TranslationResult result_;
+  // The budget of the arrays held in memory in whole translations.
+  std::size_t held_array_budget_ = tvrl_to_dxf::kHeldArrayBudget;
   RecordingKeys keys_;
   platform::Console console_;
   fs::path scratch_;
