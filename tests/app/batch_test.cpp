@@ -20,6 +20,7 @@
 #include "app/batch_plan.h"
 #include "app/batch_runner.h"
 #include "app/dialog_answers.h"
+#include "app/option_answers.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
@@ -294,11 +295,35 @@ TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
 
 // ---- the answers reach the questions asked ----------------------------------------------
 
-// A translation in this process with the dialog keys of the answers, on a scratch drive.
+// A translation in this process with the batch's answers, on a scratch drive. The console's
+// keys are those of the batch: they answer the DXF-to-TVRL questions from the screen and
+// make any other wait a run-time error, so a TVRL-to-DXF translation that read a key
+// would fail.
 class AnswerTest : public BatchTest {
  protected:
+  // The batch's answers, each question recorded as it is asked.
+  class RecordingAnswers final : public tvrl_to_dxf::Answers {
+   public:
+    explicit RecordingAnswers(const app::DxfAnswers& dxf) : answers_(dxf) {}
+    char DxfVersion() override { return Asked("version"), answers_.DxfVersion(); }
+    bool ThreeDimensions() override { return Asked("dimensions"), answers_.ThreeDimensions(); }
+    bool Elevation() override { return Asked("elevation"), answers_.Elevation(); }
+    bool Polylines(char version) override { return Asked("polylines"), answers_.Polylines(version); }
+    bool ArcsAsSegments(bool polylines) override { return Asked("arcs"), answers_.ArcsAsSegments(polylines); }
+    bool ViewDependentText() override { return Asked("view text"), answers_.ViewDependentText(); }
+    bool ViewDependentDrawing() override { return Asked("view drawing"), answers_.ViewDependentDrawing(); }
+    bool Release12() override { return answers_.Release12(); }
+    char TextBlend() override { return Asked("blend"), answers_.TextBlend(); }
+    int SplineSegments() override { return Asked("spline segments"), answers_.SplineSegments(); }
+    std::vector<std::string> asked;
+
+   private:
+    void Asked(const char* question) { asked.emplace_back(question); }
+    app::DxfOptionAnswers answers_;
+  };
+
   std::vector<app::Question> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
-    app::DialogAnswerKeys keys(options.dxf, options.tvrl);
+    app::DialogAnswerKeys keys(options.tvrl);
     platform::Console console(keys);
     keys.Attach(&console);
     shell::AttachConsole(console);
@@ -310,24 +335,27 @@ class AnswerTest : public BatchTest {
     EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
     if (menu == 'A') {
-      dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(false).options;
+      RecordingAnswers answers(options.dxf);
+      EXPECT_NO_THROW(dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
+      dxf_asked_ = answers.asked;
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }
     fs::current_path(old_cwd_);
     return keys.Asked();
   }
-  // The options of the last TVRL-to-DXF translation.
+  // The questions and the options of the last TVRL-to-DXF translation.
+  std::vector<std::string> dxf_asked_;
   tvrl_to_dxf::DxfOptions dxf_options_;
 };
 
 TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
-  using Q = app::Question;
+  using Asked = std::vector<std::string>;
   app::BatchOptions options;
   options.dxf = {'B', '2', false, 'L', true, true, false, 'C', 1};
-  EXPECT_EQ(Translate('A', "MIXED.TVR", options),
-            (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kElevation, Q::kPolylines, Q::kArcsAsSegments,
-                            Q::kViewText, Q::kViewDrawing, Q::kTextBlend}));
+  EXPECT_EQ(Translate('A', "MIXED.TVR", options), std::vector<app::Question>{});
+  EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "elevation", "polylines", "arcs", "view text",
+                               "view drawing", "blend"}));
   const tvrl_to_dxf::DxfOptions& o = dxf_options_;
   EXPECT_EQ(o.DxfVersion, 'B');
   EXPECT_EQ(o.OutputDimensions, 2);
@@ -336,26 +364,37 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   EXPECT_TRUE(o.TranslateViewDependentText);
   EXPECT_FALSE(o.TranslateViewDependentDrawing);
   EXPECT_EQ(o.TextBlend, 'C');
+  EXPECT_FALSE(o.Release12);  // the Release 12 form is version A's only
 
   // The polyline question's default follows the version; 3D skips the elevation; a
   // program of graphics only is not asked for the blend.
   options.dxf = app::DxfAnswers{};
   options.dxf.version = 'B';
   options.dxf.dimensions = '3';
-  EXPECT_EQ(Translate('A', "SHAPES.TVR", options),
-            (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kPolylines, Q::kArcsAsSegments, Q::kViewText,
-                            Q::kViewDrawing}));
+  Translate('A', "SHAPES.TVR", options);
+  EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "polylines", "arcs", "view text", "view drawing"}));
   EXPECT_TRUE(dxf_options_.UsePolylines);
   EXPECT_EQ(dxf_options_.OutputDimensions, 3);
 
-  // The spline question comes in the first pass, the blend after it.
+  // Version C has no polylines question, and lines only.
+  options.dxf = app::DxfAnswers{};
+  options.dxf.version = 'C';
+  Translate('A', "SHAPES.TVR", options);
+  EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "elevation", "arcs", "view text", "view drawing"}));
+  EXPECT_FALSE(dxf_options_.UsePolylines);
+
+  // The spline question comes in the first pass, the blend after it; the defaults are
+  // R12: version A in the Release 12 form, lines, 2D with elevation.
   options.dxf = app::DxfAnswers{};
   options.dxf.spline_segments = 4;
-  const std::vector<Q> asked = Translate('A', "CURVE.TVR", options);
-  ASSERT_EQ(asked.size(), 9U);
-  EXPECT_EQ(asked[7], Q::kSplineSegments);
-  EXPECT_EQ(asked[8], Q::kTextBlend);
+  Translate('A', "CURVE.TVR", options);
+  ASSERT_EQ(dxf_asked_.size(), 9U);
+  EXPECT_EQ(dxf_asked_[7], "spline segments");
+  EXPECT_EQ(dxf_asked_[8], "blend");
   EXPECT_EQ(dxf_options_.SplineSegments, 4);
+  EXPECT_TRUE(dxf_options_.Release12);
+  EXPECT_FALSE(dxf_options_.UsePolylines);
+  EXPECT_EQ(dxf_options_.OutputDimensions, 4);
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
@@ -373,7 +412,7 @@ TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
 }
 
 TEST(DialogAnswerKeys, AWaitThatIsNoQuestionIsARunTimeError) {
-  app::DialogAnswerKeys keys({}, {});
+  app::DialogAnswerKeys keys(app::TvrlAnswers{});
   platform::Console console(keys);
   keys.Attach(&console);
   shell::AttachConsole(console);
