@@ -31,6 +31,7 @@
 #include "shell/file_selection.h"
 #include "shell/run_loop.h"
 #include "shell/screen_regions.h"
+#include "tvrl_to_dxf/option_dialogs.h"
 #include "tvrl_to_dxf/translation_driver.h"
 #include "tvrl_to_dxf/translation_state.h"
 
@@ -395,6 +396,64 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   EXPECT_TRUE(dxf_options_.Release12);
   EXPECT_FALSE(dxf_options_.UsePolylines);
   EXPECT_EQ(dxf_options_.OutputDimensions, 4);
+}
+
+// For every set of the command line's DXF answers, the batch's answers set the options
+// that the keys of the same answers set in the dialog.
+TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
+  WriteFile(root_ / "src" / "EMPTY.TVR", "");
+  const auto options_of = [&](tvrl_to_dxf::Answers& answers, const std::string& keys) {
+    platform::ScriptedKeys scripted(keys);
+    platform::Console console(scripted);
+    shell::AttachConsole(console);
+    shell::ResetRunState();
+    fs::current_path(root_ / "src");
+    platform::SetDriveRoot((root_ / "src").string());
+    EXPECT_TRUE(shell::run.SourceFile.Open("EMPTY.TVR"));
+    EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
+    tvrl_to_dxf::DxfOptions options;
+    EXPECT_NO_THROW(options = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
+    EXPECT_EQ(scripted.Remaining(), 0U);
+    fs::current_path(old_cwd_);
+    return options;
+  };
+  const auto yes_no = [](bool yes) { return yes ? 'Y' : 'N'; };
+  for (const char version : {'A', 'B', 'C'}) {
+    for (const char dimensions : {'2', '3'}) {
+      for (const bool elevation : {true, false}) {
+        for (const char polylines : {'\0', 'P', 'L'}) {
+          if (version == 'C' && polylines != 0) continue;  // refused on the command line
+          for (int flags = 0; flags < 8; ++flags) {
+            app::DxfAnswers dxf;
+            dxf.version = version;
+            dxf.release12 = version == 'A';
+            dxf.dimensions = dimensions;
+            dxf.elevation = elevation;
+            dxf.polylines = polylines;
+            dxf.arcs_as_segments = (flags & 1) != 0;
+            dxf.view_text = (flags & 2) != 0;
+            dxf.view_drawing = (flags & 4) != 0;
+            std::string keys{version, dimensions};
+            if (dimensions == '2') keys += yes_no(elevation);
+            if (version != 'C') keys += polylines != 0 ? polylines : '\r';
+            keys += {yes_no(dxf.arcs_as_segments), yes_no(dxf.view_text), yes_no(dxf.view_drawing)};
+            SCOPED_TRACE(keys);
+            tvrl_to_dxf::DialogAnswers dialog(dxf.release12);
+            app::DxfOptionAnswers batch(dxf);
+            const tvrl_to_dxf::DxfOptions asked = options_of(dialog, keys);
+            const tvrl_to_dxf::DxfOptions given = options_of(batch, "");
+            EXPECT_EQ(given.DxfVersion, asked.DxfVersion);
+            EXPECT_EQ(given.OutputDimensions, asked.OutputDimensions);
+            EXPECT_EQ(given.UsePolylines, asked.UsePolylines);
+            EXPECT_EQ(given.ArcsToSegments, asked.ArcsToSegments);
+            EXPECT_EQ(given.TranslateViewDependentText, asked.TranslateViewDependentText);
+            EXPECT_EQ(given.TranslateViewDependentDrawing, asked.TranslateViewDependentDrawing);
+            EXPECT_EQ(given.Release12, asked.Release12);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
