@@ -21,19 +21,6 @@ void PutPoint(DxfEntity& e, std::size_t k, const CurvePoint& p) {
   e.Z[k] = p.z;
 }
 
-void Cross(const double (&a)[3], const double (&b)[3], double (&out)[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-bool Normalize(double (&v)[3]) {
-  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (!(length > 0) || !std::isfinite(length)) return false;
-  for (double& c : v) c /= length;
-  return true;
-}
-
 }  // namespace
 
 bool Finite(double value) { return std::isfinite(value); }
@@ -84,33 +71,6 @@ void PutCurveLine(DxfEntity& e, const CurvePoint& from, const CurvePoint& to, co
   PutPoint(e, 1, from);
   PutPoint(e, 2, to);
   steps.line(e);
-}
-
-bool ObjectAxes::Set(double nx, double ny, double nz) {
-  double n[3] = {nx, ny, nz};
-  if (!Normalize(n)) return false;
-  world_ = n[0] == 0 && n[1] == 0 && n[2] > 0;
-  // The rule's threshold: an extrusion this close to the world Z takes the world Y for
-  // the second axis of the cross product, any other the world Z.
-  constexpr double kNearZ = 1.0 / 64.0;
-  const double world_y[3] = {0, 1, 0};
-  const double world_z[3] = {0, 0, 1};
-  if (std::fabs(n[0]) < kNearZ && std::fabs(n[1]) < kNearZ) {
-    Cross(world_y, n, ax_);
-  } else {
-    Cross(world_z, n, ax_);
-  }
-  Normalize(ax_);
-  Cross(n, ax_, ay_);
-  Normalize(ay_);
-  for (std::size_t k = 0; k < 3; ++k) az_[k] = n[k];
-  return true;
-}
-
-CurvePoint ObjectAxes::ToWorld(double x, double y, double z) const {
-  if (world_) return {x, y, z};
-  return {x * ax_[0] + y * ay_[0] + z * az_[0], x * ax_[1] + y * ay_[1] + z * az_[1],
-          x * ax_[2] + y * ay_[2] + z * az_[2]};
 }
 
 CurveGroups::CurveGroups(DxfEntity& entity) : entity_(entity) {

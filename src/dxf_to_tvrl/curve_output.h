@@ -67,22 +67,6 @@ class PolylineOutput final : public PointSink {
 void PutCurveFace(DxfEntity& entity, const CurvePoint (&corners)[4], const CurveSteps& steps);
 void PutCurveLine(DxfEntity& entity, const CurvePoint& from, const CurvePoint& to, const CurveSteps& steps);
 
-// Carries points of an entity's own coordinate system (given by its extrusion, group
-// 210) to world coordinates, by the arbitrary axis rule of DXF.
-class ObjectAxes {
- public:
-  // False for an extrusion of no length or one that is not a number.
-  bool Set(double nx, double ny, double nz);
-  CurvePoint ToWorld(double x, double y, double z) const;
-  bool IsWorld() const { return world_; }
-
- private:
-  double ax_[3] = {1, 0, 0};
-  double ay_[3] = {0, 1, 0};
-  double az_[3] = {0, 0, 1};
-  bool world_ = true;
-};
-
 // The groups of a curve entity read one after another: the current code, its value read
 // as a number (which moves on to the next code), and the groups every entity has (layer,
 // line type, colour), taken by Other along with those that nothing uses.

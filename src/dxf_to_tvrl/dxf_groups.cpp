@@ -278,6 +278,15 @@ void SkipValue() {
   ReadLineInto(line, 0);
 }
 
+void SkipEntityGroups() {
+  int code = 0;
+  ReadGroupCode(code);
+  while (code != group::kStart) {
+    SkipValue();
+    ReadGroupCode(code);
+  }
+}
+
 void SkipPast(std::string_view word) {
   int code = 0;
   for (;;) {

@@ -125,6 +125,9 @@ inline int ReadInteger() {
 }
 // Consumes a value line that nothing uses.
 void SkipValue();
+// Reads groups, skipping their values, up to and including the next group code 0: the rest
+// of an entity that draws nothing.
+void SkipEntityGroups();
 // Reads groups, skipping their values, up to and including a group 0 with the value `word`
 // (such as "ENDTAB" or "ENDSEC"), or to the end of the source.
 void SkipPast(std::string_view word);

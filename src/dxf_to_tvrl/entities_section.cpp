@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dxf_to_tvrl/curve_output.h"
+#include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
@@ -28,16 +29,6 @@ constexpr std::size_t kGroupNameLength = 8;
 constexpr std::string_view kRemark = "REM    ";
 
 void ShowEntityCount(int count) { shell::ShowCount("Entity count: ", count); }
-
-// Groups of an entity that is not recognised, up to the next code 0.
-void SkipEntityGroups() {
-  int code = 0;
-  ReadGroupCode(code);
-  while (code != group::kStart) {
-    SkipValue();
-    ReadGroupCode(code);
-  }
-}
 
 void Elevate(DxfEntity& e, std::size_t first, std::size_t last) {
   for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation;
@@ -98,7 +89,9 @@ void BeginInsert(TranslationState& t, DxfEntity& e) {
   if (!t.Grouping) Put(kRemark);
   WriteGroupStatement(InsertGroupName(e.BlockName, t.GroupCount), t.GroupCount, 1);
   // The copies of a MINSERT's grid share the insert's group; so do the attributes after it.
-  ForEachGridCopy(e, t.LaterRelease, [&t](const DxfEntity& copy) {
+  // A block that was not defined is reported once, not for every copy.
+  const bool grid = t.LaterRelease && !BlockFileName(e.BlockName).empty();
+  ForEachGridCopy(e, grid, [&t](const DxfEntity& copy) {
     t.InsertStack[1] = copy;
     t.InsertDepth = 1;
     ExpandInsert();

@@ -7,6 +7,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/ellipse_segments.h"
 #include "dxf_to_tvrl/layer_table.h"
+#include "dxf_to_tvrl/object_coordinates.h"
 #include "dxf_to_tvrl/spline_curves.h"
 #include "dxf_to_tvrl/translation_state.h"
 
@@ -493,11 +494,14 @@ void ReadGroups(CurveGroups& groups, Hatch& h) {
 }
 
 // Output in world coordinates.
-class HatchOutput final : public PatternSink, public BandSink {
+class HatchOutput final : public PatternSink {
  public:
-  HatchOutput(DxfEntity& e, const CurveSteps& steps, const ObjectAxes& axes, double elevation)
+  HatchOutput(DxfEntity& e, const CurveSteps& steps, const ObjectCoordinates& axes, double elevation)
       : e_(e), steps_(steps), axes_(axes), elevation_(elevation) {}
-  CurvePoint World(double x, double y) const { return axes_.ToWorld(x, y, elevation_); }
+  CurvePoint World(double x, double y) const {
+    const Vector3 p = axes_.ToWorld({x, y, elevation_});
+    return {p.x, p.y, p.z};
+  }
   void Outline(const Points& points) {
     PolylineOutput output(e_, steps_);
     for (const CurvePoint& p : points) output.Add(World(p.x, p.y));
@@ -506,7 +510,7 @@ class HatchOutput final : public PatternSink, public BandSink {
   void Piece(double x0, double y0, double x1, double y1) override {
     PutCurveLine(e_, World(x0, y0), World(x1, y1), steps_);
   }
-  void Band(const FillBand& b) override {
+  void Band(const FillBand& b) {
     const CurvePoint corners[4] = {World(b.x00, b.y0), World(b.x10, b.y0), World(b.x11, b.y1), World(b.x01, b.y1)};
     PutCurveFace(e_, corners, steps_);
   }
@@ -514,13 +518,14 @@ class HatchOutput final : public PatternSink, public BandSink {
  private:
   DxfEntity& e_;
   const CurveSteps& steps_;
-  const ObjectAxes& axes_;
+  const ObjectCoordinates& axes_;
   double elevation_;
 };
 
 }  // namespace
 
-bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink) {
+bool FillBands(const std::vector<FlatEdge>& edges, std::vector<FillBand>& bands) {
+  bands.clear();
   struct Rising {
     double y0, x0, y1, x1;
     double At(double y) const { return x0 + (y - y0) / (y1 - y0) * (x1 - x0); }
@@ -556,7 +561,10 @@ bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink) {
     }
     active.resize(kept);
     visits += kept + 1;
-    if (visits > kMostFillEdgeVisits) return false;
+    if (visits > kMostFillEdgeVisits) {
+      bands.clear();
+      return false;
+    }
     std::sort(across.begin(), across.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i + 1 < across.size(); i += 2) {
       const Rising& left = *across[i].second;
@@ -565,7 +573,12 @@ bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink) {
       // A band thinner than a few steps of the six decimals that coordinates are written
       // with would come out as a face of two corners; there is nothing of it to see.
       const bool wide = band.x10 - band.x00 > kThinnestBand || band.x11 - band.x01 > kThinnestBand;
-      if (wide && y1 - y0 > kThinnestBand) sink.Band(band);
+      if (!wide || !(y1 - y0 > kThinnestBand)) continue;
+      if (bands.size() >= kMostFillBands) {
+        bands.clear();
+        return false;
+      }
+      bands.push_back(band);
     }
   }
   return true;
@@ -576,10 +589,9 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   Hatch h;
   ReadGroups(groups, h);
   ResolveEntityLayer(e);
-  ObjectAxes axes;
   if (h.not_a_number || !Finite(h.elevation)) return ReportNotDrawn("HATCH", "value not a number");
-  if (!axes.Set(h.normal[0], h.normal[1], h.normal[2])) return ReportNotDrawn("HATCH", "extrusion of no length");
   if (h.fault) return ReportNotDrawn("HATCH", h.fault);
+  const ObjectCoordinates axes({h.normal[0], h.normal[1], h.normal[2]});
   HatchOutput output(e, steps, axes, h.elevation);
   for (const Points& outline : h.outlines) output.Outline(outline);
   if (h.open_path) {
@@ -589,8 +601,15 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   // The TVRL versions without polygons would show the faces as outlines of bands: the
   // boundary stands for the fill there.
   const bool polygons = translation.TvrlVersion == 'A' || translation.TvrlVersion == 'B';
-  if (h.solid && polygons && !FillBands(h.edges, output)) {
-    ReportDrawnInPart("HATCH", "fill of too many edges cut");
+  if (h.solid && polygons) {
+    // The bands are drawn once all are known, so that a fill beyond the bounds is left
+    // out whole rather than drawn in part.
+    std::vector<FillBand> bands;
+    if (FillBands(h.edges, bands)) {
+      for (const FillBand& band : bands) output.Band(band);
+    } else {
+      ReportDrawnInPart("HATCH", "fill of too many faces left out");
+    }
   }
   if (!h.solid && h.pattern_cut) ReportDrawnInPart("HATCH", "pattern definition of over 1000 lines or dashes cut");
   if (!h.solid && !HatchPatternPieces(h.edges, h.pattern, output)) {

@@ -23,17 +23,12 @@ struct FillBand {
   double y0, y1, x00, x01, x10, x11;
 };
 
-class BandSink {
- public:
-  virtual void Band(const FillBand& band) = 0;
-
- protected:
-  ~BandSink() = default;
-};
+// A fill gives at most this many bands: a bound on the work, whatever the drawing's size.
+inline constexpr std::size_t kMostFillBands = 100000;
 
 // Cuts the area inside the closed paths' edges (even-odd) into bands between the heights
-// of their vertices, handed on one by one; false when the work bound cut it short.
-bool FillBands(const std::vector<FlatEdge>& edges, BandSink& sink);
+// of their vertices; false (and no bands) when that takes more than the bounds allow.
+bool FillBands(const std::vector<FlatEdge>& edges, std::vector<FillBand>& bands);
 
 // Reads a HATCH, up to and including the next group code 0, and draws it.
 void ReadHatch(DxfEntity& entity, const CurveSteps& steps);

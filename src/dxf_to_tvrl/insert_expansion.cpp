@@ -293,6 +293,7 @@ void WriteBlockRecord(BlockFileReader& reader, int kind, int depth) {
     ExpandNestedInsert(reader, depth);
     return;
   }
+  // Every entry starts from a record of no kind, as a new one.
   DxfEntity& e = records.entry[static_cast<std::size_t>(depth)];
   e.Kind = EntityKind::kNotRecognised;
   ClearDxfEntity(e);
@@ -312,11 +313,7 @@ void ExpandInsert() {
   PutDepthRemark("REM    Begin Block ", depth);
   PutLine(" of Insert.");
   int kind = 0;
-  DxfEntity& e = records.entry[static_cast<std::size_t>(depth)];
   while (reader.ReadKind(kind)) {
-    // Every entry starts from a record of no kind, as a new one.
-    e.Kind = EntityKind::kNotRecognised;
-    ClearDxfEntity(e);
     if (kind == block_record::kBaseX) {
       Level(depth).X[3] = reader.ReadRealLine();
     } else if (kind == block_record::kBaseY) {

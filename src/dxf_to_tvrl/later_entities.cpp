@@ -68,15 +68,6 @@ struct LaterEntityState {
 };
 LaterEntityState later;
 
-void SkipGroups() {
-  int code = 0;
-  ReadGroupCode(code);
-  while (code != group::kStart) {
-    SkipValue();
-    ReadGroupCode(code);
-  }
-}
-
 void Count(std::string_view name) {
   for (KindCount& kind : later.not_translated) {
     if (kind.name == name) {
@@ -99,7 +90,7 @@ LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& e, void (*text_lin
   }
   if (std::find(kNotTranslated.begin(), kNotTranslated.end(), name) == kNotTranslated.end()) return LaterEntity::kNone;
   Count(name);
-  SkipGroups();
+  SkipEntityGroups();
   e.Kind = EntityKind::kNotRecognised;
   return LaterEntity::kNotTranslated;
 }

@@ -114,6 +114,11 @@ const char* ControlPointReason(const SplineData& s) {
   const std::size_t n = s.control.size();
   const std::size_t p = static_cast<std::size_t>(s.degree);
   if (n < p + 1) return "too few control points";
+  // Each point costs the square of the degree, and each knot span gives several points.
+  constexpr double kMostWork = 2e8;
+  if (static_cast<double>(p + 1) * static_cast<double>(p + 1) * static_cast<double>(n) > kMostWork) {
+    return "too many control points for its degree";
+  }
   if (s.knots.size() < n + p + 1) return "too few knots";
   if (s.knots.size() > n + p + 1) return "too many knots";
   for (std::size_t i = 1; i < s.knots.size(); ++i) {

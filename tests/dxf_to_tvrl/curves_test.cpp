@@ -33,21 +33,12 @@ class CurvesTest : public DxfTest {
         std::string(kPython) + " " + kScript + " " + arguments + " > " + HostFile("REPORT.TXT").string() + " 2>&1";
     return std::system(command.c_str());
   }
-  // The messages but those of group codes in the header and tables that only later
-  // releases write, which say nothing of the drawing.
-  std::vector<std::string> DrawingMessages() const {
-    std::vector<std::string> kept;
-    for (const std::string& m : Messages()) {
-      if (m.rfind("Invalid ", 0) != 0 || m.find(" code read (") == std::string::npos) kept.push_back(m);
-    }
-    return kept;
-  }
   // DXF to TVRL with the keys given, and the program back to DXF version B; both without
   // a message.
   void RoundTrip(std::string_view tvrl_keys) {
     keys_.Append(tvrl_keys);
     EXPECT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:MID.TVR"));
-    EXPECT_EQ(DrawingMessages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     shell::ResetErrors();
     ASSERT_TRUE(shell::run.SourceFile.Open("A:MID.TVR"));
     ASSERT_TRUE(shell::run.TargetFile.Create("A:OUT.DXF"));
@@ -55,7 +46,7 @@ class CurvesTest : public DxfTest {
     keys_.Append("B3LNYY");
     tvrl_to_dxf::TranslateTvrlToDxf();
     EXPECT_EQ(keys_.Remaining(), 0u);
-    EXPECT_EQ(DrawingMessages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
   }
 };
 
@@ -150,6 +141,7 @@ TEST(SplineCurves, SplinesThatCannotBeDrawnSayWhy) {
       {"of no size", Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {p[0], p[0], p[0], p[0]})},
       {"value not a number", nan},
       {"no control points and no fit points", SplineData{}},
+      {"too many control points for its degree", Spline(64, {}, std::vector<CurvePoint>(50000, p[1]))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.reason));
@@ -182,15 +174,11 @@ TEST(EllipseSegments, NineDegreesAtMostAndFinerForThinEllipses) {
   EXPECT_LE(worst, 0.01 * ratio);
 }
 
-class Bands final : public BandSink {
- public:
-  void Band(const FillBand& b) override {
-    area += (b.y1 - b.y0) * ((b.x10 - b.x00) + (b.x11 - b.x01)) / 2;
-    ++count;
-  }
+double Area(const std::vector<FillBand>& bands) {
   double area = 0;
-  int count = 0;
-};
+  for (const FillBand& b : bands) area += (b.y1 - b.y0) * ((b.x10 - b.x00) + (b.x11 - b.x01)) / 2;
+  return area;
+}
 
 std::vector<FlatEdge> Square(double x, double y, double size) {
   return {
@@ -201,13 +189,25 @@ TEST(HatchFill, BandsCoverTheAreaInsideTheOutlineButNotItsIslands) {
   std::vector<FlatEdge> edges = Square(0, 0, 10);
   for (const FlatEdge& e : Square(2, 2, 4)) edges.push_back(e);  // an island
   for (const FlatEdge& e : Square(3, 3, 2)) edges.push_back(e);  // filled again inside it
-  Bands bands;
+  std::vector<FillBand> bands;
   EXPECT_TRUE(FillBands(edges, bands));
-  EXPECT_DOUBLE_EQ(bands.area, 100 - 16 + 4);
+  EXPECT_DOUBLE_EQ(Area(bands), 100 - 16 + 4);
   // A triangle, its edges in any direction.
-  Bands triangle;
-  EXPECT_TRUE(FillBands({{0, 0, 4, 0}, {2, 3, 4, 0}, {2, 3, 0, 0}}, triangle));
-  EXPECT_DOUBLE_EQ(triangle.area, 6);
+  EXPECT_TRUE(FillBands({{0, 0, 4, 0}, {2, 3, 4, 0}, {2, 3, 0, 0}}, bands));
+  EXPECT_DOUBLE_EQ(Area(bands), 6);
+  // A comb of more teeth than the fill takes bands gives none at all.
+  std::vector<FlatEdge> comb;
+  for (int i = 0; i <= static_cast<int>(kMostFillBands); ++i) {
+    const double x = 2.0 * i;
+    const double top = 100 + 0.01 * i;
+    comb.push_back({x, 0, x, top});
+    comb.push_back({x, top, x + 1, top});
+    comb.push_back({x + 1, top, x + 1, 1});
+    comb.push_back({x + 1, 1, x + 2, 0});
+  }
+  comb.push_back({2.0 * (kMostFillBands + 1), 0, 0, 0});
+  EXPECT_FALSE(FillBands(comb, bands));
+  EXPECT_TRUE(bands.empty());
 }
 
 class Pieces final : public PatternSink {

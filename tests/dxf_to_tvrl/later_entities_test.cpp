@@ -237,3 +237,28 @@ TEST_F(LaterKindsTest, ADimensionOfALaterReleaseKeepsItsArrowheadInserts) {
 
 }  // namespace
 }  // namespace dxf_test
+
+namespace dxf_test {
+namespace {
+
+TEST_F(LaterKindsTest, AMalformedMultiLineTextDrawsWhatItCanAndAnEndlessOneIsCut) {
+  // No height, an attachment that is none, codes left open: its one line at height 1.
+  Dxf odd;
+  odd.G(0, "MTEXT").G(8, "0").G(10, 1.0).G(20, 1.0).G(40, 0.0).G(71, 12).G(1, "{\\H2;ok\\S1/");
+  EXPECT_EQ(Statements(Translate(DxfFile(odd)), "TEXT"), std::vector<std::string>{"TEXT    1.000000, 0.000000, `ok1"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  // Over 64 KiB of text: the first 64 KiB drawn, with a message.
+  Dxf endless;
+  endless.G(0, "MTEXT").G(8, "0").G(40, 1.0);
+  for (int i = 0; i < 300; ++i) endless.G(3, std::string(249, 'a') + " ");
+  endless.G(1, "end");
+  InitDxfTranslation();
+  const auto texts = Statements(Translate(DxfFile(endless)), "TEXT");
+  // 262 whole words of 249 characters, each broken into 4 text lines, and the first 36
+  // characters of the next.
+  EXPECT_EQ(texts.size(), 262u * 4u + 1u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MTEXT drawn in part: text beyond 65536 characters"});
+}
+
+}  // namespace
+}  // namespace dxf_test

@@ -152,15 +152,12 @@ class LibrecadFilesTest : public ::testing::Test {
   fs::path scratch_;
 };
 
-// A reader that keeps in step meets only what it does not draw: entities of later releases
-// (reported by their name, an upper-case word, in the drawing or in a block, or counted by
-// their kind). A name made of anything else is a value line taken for a name; the group
-// codes of later releases in the HEADER and the tables draw nothing and are not reported.
+// Every kind these drawings hold is drawn, but the one raster image that TVRL cannot show,
+// reported once by its kind; the group codes of later releases in the HEADER and the tables
+// draw nothing and are not reported. Any other message is a fault: a value line taken for
+// a name, a kind left out, a code reported.
 bool InStep(const dxf_to_tvrl::ReportedError& report) {
-  if (report.code == shell::msg::kKindNotTranslated) return report.first == "IMAGE";
-  const bool entity = report.code == shell::msg::kInvalidEntity || report.code == shell::msg::kInvalidEntityInBlock;
-  if (!entity || report.first.empty()) return false;
-  return std::all_of(report.first.begin(), report.first.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return report.code == shell::msg::kKindNotTranslated && report.first == "IMAGE" && report.second == "1";
 }
 
 // A few files carry a HEADER that an old writer closed early, going on with its variables

@@ -77,15 +77,18 @@ def words_of(text):
     PC character set of TVRL and the code pages of DXF disagree on them)."""
     text = re.sub(r"%%[0-9]{1,3}|%%[A-Za-z%]", " ", text)
     text = text.replace("`", "'")
-    text = "".join(c if 32 < ord(c) < 127 else " " for c in text)
+    # '?' is what a character without a place in the PC character set becomes.
+    text = "".join(c if 32 < ord(c) < 127 and c != "?" else " " for c in text)
     return [w for w in text.split() if w]
 
 
 def entity_texts(entity):
     kind = entity.dxftype()
     if kind == "MTEXT":
-        # This reader's plain text keeps the non-breaking blank's code.
-        return entity.plain_text().replace("\\~", " ")
+        # This reader's plain text keeps the non-breaking blank's code, and a \U+ code
+        # that a chunk boundary cuts from its digits.
+        text = entity.plain_text().replace("\\~", " ")
+        return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
     if kind == "ATTRIB" and entity.dxf.get("flags", 0) & 1:
         return ""  # invisible
     return entity.dxf.get("text", "")
