@@ -16,7 +16,6 @@
 #include "app/svg_preview.h"
 #include "app/target_placement.h"
 #include "dxf_to_tvrl/translation_driver.h"
-#include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
@@ -276,14 +275,14 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     outcome.reason = "target cannot be made on the scratch drive";
     return outcome;
   }
-  long dxf_entities = 0;
+  long entities = 0;
   try {
     shell::SelectWindow(shell::kTopPanel);
     if (to_dxf) {
       DxfOptionAnswers answers(options.dxf);
-      dxf_entities = tvrl_to_dxf::TranslateTvrlToDxf(answers).entities;
+      entities = tvrl_to_dxf::TranslateTvrlToDxf(answers).entities;
     } else {
-      dxf_to_tvrl::TranslateDxfEntry();
+      entities = dxf_to_tvrl::TranslateDxfToTvrl().EntityCount;
     }
   } catch (const platform::RunTimeError& error) {
     outcome.reason = platform::RunTimeErrorText(error);
@@ -291,7 +290,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   }
   outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
   if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
-  outcome.entities = to_dxf ? dxf_entities : dxf_to_tvrl::translation.EntityCount;
+  outcome.entities = entities;
   outcome.ok = true;
   return outcome;
 }

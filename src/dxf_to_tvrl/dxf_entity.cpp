@@ -126,7 +126,7 @@ void AssignShort(std::string& name, const char (&text)[N]) {
 
 void ClassifyEntity(std::string_view name, EntityKind& kind) {
   kind = KindOfName(name);
-  if (kind == EntityKind::kText && translation.TextFont == kFontNotChosen) AskTextFont();
+  if (kind == EntityKind::kText && Current().state.TextFont == kFontNotChosen) AskTextFont();
 }
 
 void ClearDxfEntity(DxfEntity& entity) {

@@ -600,7 +600,7 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   }
   // The TVRL versions without polygons would show the faces as outlines of bands: the
   // boundary stands for the fill there.
-  const bool polygons = translation.TvrlVersion == 'A' || translation.TvrlVersion == 'B';
+  const bool polygons = Current().state.TvrlVersion == 'A' || Current().state.TvrlVersion == 'B';
   if (h.solid && polygons) {
     // The bands are drawn once all are known, so that a fill beyond the bounds is left
     // out whole rather than drawn in part.

@@ -50,13 +50,13 @@ void AskTvrlOptions() {
   shell::WriteAt("Enter your choice (A-D): ", kLightRed, 1, 7, kWhite);
   shell::Write("[A] ");
   const char key = shell::ReadKeyUpper();
-  translation.TvrlVersion = key == 'B' || key == 'C' || key == 'D' ? key : 'A';
-  if (translation.TvrlVersion != 'D') {
-    shell::Write(std::string(1, translation.TvrlVersion));
+  Current().state.TvrlVersion = key == 'B' || key == 'C' || key == 'D' ? key : 'A';
+  if (Current().state.TvrlVersion != 'D') {
+    shell::Write(std::string(1, Current().state.TvrlVersion));
     shell::WriteAt("Group the individual blocks and", kLightRed, 1, 8, kLightRed);
     shell::WriteAt("polylines (Y/N)? ", kLightRed, 1, 9, kWhite);
     shell::Write("[Y] ");
-    translation.Grouping = shell::ReadKeyUpper() != 'N';
+    Current().state.Grouping = shell::ReadKeyUpper() != 'N';
   }
   ShowNotation();
 }
@@ -80,7 +80,7 @@ void AskTextFont() {
   const int font = key >= '1' && key <= '6' ? key - '0' : 1;
   // The text writer adds 10 to a line-type field of -3 or less, so the font travels as
   // this negative number: n - 1 for versions B to D, n for version A.
-  translation.TextFont = font - 11 + (translation.TvrlVersion == 'A' ? 1 : 0);
+  Current().state.TextFont = font - 11 + (Current().state.TvrlVersion == 'A' ? 1 : 0);
   ShowNotation();
 }
 

@@ -340,7 +340,7 @@ class AnswerTest : public BatchTest {
       EXPECT_NO_THROW(dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
       dxf_asked_ = answers.asked;
     } else {
-      dxf_to_tvrl::TranslateDxfEntry();
+      tvrl_result_ = dxf_to_tvrl::TranslateDxfToTvrl();
     }
     fs::current_path(old_cwd_);
     return keys.Asked();
@@ -348,6 +348,8 @@ class AnswerTest : public BatchTest {
   // The questions and the options of the last TVRL-to-DXF translation.
   std::vector<std::string> dxf_asked_;
   tvrl_to_dxf::DxfOptions dxf_options_;
+  // What the last DXF-to-TVRL translation told.
+  dxf_to_tvrl::TranslationResult tvrl_result_;
 };
 
 TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
@@ -461,13 +463,13 @@ TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
   app::BatchOptions options;
   options.tvrl = {'B', false, 5};
   EXPECT_EQ(Translate('B', "PLAN.DXF", options), (std::vector<Q>{Q::kTvrlVersion, Q::kGrouping, Q::kTextFont}));
-  EXPECT_EQ(dxf_to_tvrl::translation.TvrlVersion, 'B');
-  EXPECT_FALSE(dxf_to_tvrl::translation.Grouping);
-  EXPECT_EQ(dxf_to_tvrl::translation.TextFont, 5 - 11);
+  EXPECT_EQ(tvrl_result_.TvrlVersion, 'B');
+  EXPECT_FALSE(tvrl_result_.Grouping);
+  EXPECT_EQ(tvrl_result_.TextFont, 5 - 11);
   // Version D has no grouping question; a drawing without text no font question.
   options.tvrl = {'D', true, 1};
   EXPECT_EQ(Translate('B', "DOORS.DXF", options), (std::vector<Q>{Q::kTvrlVersion}));
-  EXPECT_FALSE(dxf_to_tvrl::translation.Grouping);
+  EXPECT_FALSE(tvrl_result_.Grouping);
 }
 
 TEST(DialogAnswerKeys, AWaitThatIsNoQuestionIsARunTimeError) {

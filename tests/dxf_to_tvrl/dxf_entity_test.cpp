@@ -43,7 +43,7 @@ TEST_F(DxfEntityTest, ClassifyEntityLooksAtSingleCharacters) {
     EXPECT_EQ(kind, c.kind);
   }
   EXPECT_EQ(keys_.waits.size(), 1u);  // the font dialog, at the first TEXT only
-  EXPECT_NE(translation.TextFont, kFontNotChosen);
+  EXPECT_NE(Current().state.TextFont, kFontNotChosen);
 }
 
 TEST_F(DxfEntityTest, ClearingSetsTheDefaultsOfTheKind) {
@@ -172,8 +172,8 @@ TEST_F(DxfEntityTest, LayerNamesAreKnownByTheirFirstTwelveCharacters) {
   ReadEntityGroups(e);
   ReadName();
   ReadEntityGroups(e);
-  EXPECT_EQ(layers.LayerCount, 1);
-  EXPECT_EQ(layers.LayerTable[1].Name, "LONGLAYERNAM");
+  EXPECT_EQ(Current().layers.LayerCount, 1);
+  EXPECT_EQ(Current().layers.LayerTable[1].Name, "LONGLAYERNAM");
   EXPECT_EQ(e.Level, 1);
   EXPECT_EQ(ErrorCount(), 1);  // undefined layer, reported for the first entity only
 }
