@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/drive_files.h"
 #include "shell/error_window.h"
@@ -69,7 +70,8 @@ constexpr const char* kLineGroups =
     " 11\r\n794.614000\r\n 21\r\n-3.100000\r\n 31\r\n0.000000\r\n";
 
 void BM_DxfGroupCodeAndReal(benchmark::State& state) {
-  const auto translation = std::make_unique<dxf_to_tvrl::Translation>();
+  dxf_to_tvrl::DialogAnswers dialog;
+  const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);
   OpenDxfSource("GROUPS.DXF", " 10\r\n-101.386000\r\n");
   int code = 0;
@@ -87,7 +89,8 @@ void BM_DxfGroupCodeAndReal(benchmark::State& state) {
 BENCHMARK(BM_DxfGroupCodeAndReal);
 
 void BM_DxfLineEntityGroups(benchmark::State& state) {
-  const auto translation = std::make_unique<dxf_to_tvrl::Translation>();
+  dxf_to_tvrl::DialogAnswers dialog;
+  const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);
   OpenDxfSource("LINES.DXF", kLineGroups);
   int code = 0;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/dialog_answers.h"
 #include "app/option_answers.h"
 #include "app/svg_preview.h"
 #include "app/target_placement.h"
@@ -255,7 +254,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     return outcome;
   }
 
-  DialogAnswerKeys keys(options.tvrl);
+  NoKeys keys;
   platform::Console console(keys);
   console.SetShowsProgress(false);
   keys.Attach(&console);
@@ -282,7 +281,8 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
       DxfOptionAnswers answers(options.dxf);
       entities = tvrl_to_dxf::TranslateTvrlToDxf(answers).entities;
     } else {
-      entities = dxf_to_tvrl::TranslateDxfToTvrl().EntityCount;
+      TvrlOptionAnswers answers(options.tvrl);
+      entities = dxf_to_tvrl::TranslateDxfToTvrl(answers).EntityCount;
     }
   } catch (const platform::RunTimeError& error) {
     outcome.reason = platform::RunTimeErrorText(error);

@@ -5,7 +5,6 @@
 
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
-#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 
 namespace dxf_to_tvrl {

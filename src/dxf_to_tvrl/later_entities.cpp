@@ -9,7 +9,6 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/multiline_text.h"
-#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/error_window.h"

@@ -135,9 +135,9 @@ void WriteClosingLines() {
 
 }  // namespace
 
-TranslationResult TranslateDxfToTvrl() {
+TranslationResult TranslateDxfToTvrl(Answers& answers) {
   // Held on the heap: its records and tables are too large for a thread's stack.
-  const auto translation = std::make_unique<Translation>();
+  const auto translation = std::make_unique<Translation>(answers);
   const CurrentTranslation current(*translation);
   AskTvrlOptions();
   RunTranslation();
@@ -145,7 +145,10 @@ TranslationResult TranslateDxfToTvrl() {
   return {t.TvrlVersion, t.Grouping, t.TextFont, t.EntityCount, t.BlockCount};
 }
 
-void TranslateDxfEntry() { TranslateDxfToTvrl(); }
+void TranslateDxfEntry() {
+  DialogAnswers dialog;
+  TranslateDxfToTvrl(dialog);
+}
 
 void RunTranslation() {
   SectionHead head;
@@ -177,7 +180,8 @@ bool TranslateDxfFile(std::string_view source_name, std::string_view target_name
   }
   // The menu hands over with the top panel selected.
   shell::SelectWindow(shell::kTopPanel);
-  const TranslationResult done = TranslateDxfToTvrl();
+  DialogAnswers dialog;
+  const TranslationResult done = TranslateDxfToTvrl(dialog);
   if (result != nullptr) *result = done;
   return true;
 }

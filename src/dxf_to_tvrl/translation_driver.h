@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "dxf_to_tvrl/answers.h"
+
 namespace dxf_to_tvrl {
 
 // What a finished translation tells its caller.
@@ -15,10 +17,12 @@ struct TranslationResult {
   int BlockCount = 0;   // blocks of the BLOCKS section
 };
 
-// Makes a fresh translation, asks the TVRL options, and translates the open source (a DXF
-// file) into the open target (a TVRL program); closes both and erases the block files.
-TranslationResult TranslateDxfToTvrl();
-// Menu choice B, the entry the menu calls with both files open.
+// Makes a fresh translation, asks the answers for the TVRL options (and for the font at the
+// first text), and translates the open source (a DXF file) into the open target (a TVRL
+// program); closes both and erases the block files.
+TranslationResult TranslateDxfToTvrl(Answers& answers);
+// Menu choice B, the entry the menu calls with both files open: the same with the answers
+// of the dialogs.
 void TranslateDxfEntry();
 
 // The translation itself in the current translation, once its options are set: HEADER,
@@ -28,10 +32,10 @@ void TranslateDxfEntry();
 // that is missing is reported and counts as empty.
 void RunTranslation();
 
-// One whole translation without the menu, for tests, fuzzers and batch runs: resets the
-// error window, opens the source and creates the target by their drive names, and runs
-// TranslateDxfToTvrl with the attached console and its keys; what it told in *result when
-// given. False, with nothing translated, when either file cannot be opened.
+// One whole translation without the menu, for tests and fuzzers: resets the error window,
+// opens the source and creates the target by their drive names, and runs
+// TranslateDxfToTvrl with the dialogs on the attached console and its keys; what it told
+// in *result when given. False, with nothing translated, when either file cannot be opened.
 bool TranslateDxfFile(std::string_view source_name, std::string_view target_name,
                       TranslationResult* result = nullptr);
 

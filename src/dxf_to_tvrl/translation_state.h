@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_to_tvrl/answers.h"
 #include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dxf_groups.h"
@@ -94,7 +95,7 @@ struct PendingVertex {
 };
 
 struct Translation {
-  Translation() = default;
+  explicit Translation(Answers& answers_of_run) : answers(answers_of_run) {}
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
@@ -110,6 +111,7 @@ struct Translation {
   LaterEntityState later;
   // Vertices of a light polyline held until its extrusion is known; the storage is kept.
   std::vector<PendingVertex> held_vertices;
+  Answers& answers;  // asked the questions (not owned)
 };
 
 // The translation under way: set by a CurrentTranslation for as long as it lives, so that
@@ -131,5 +133,10 @@ class CurrentTranslation {
  private:
   Translation* previous_;
 };
+
+// Sets TvrlVersion and Grouping from the answers.
+void AskTvrlOptions();
+// Sets TextFont from the answers; asked at the first text of a translation.
+void AskTextFont();
 
 }  // namespace dxf_to_tvrl

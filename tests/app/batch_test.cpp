@@ -19,7 +19,6 @@
 #include "app/batch_options.h"
 #include "app/batch_plan.h"
 #include "app/batch_runner.h"
-#include "app/dialog_answers.h"
 #include "app/option_answers.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -297,9 +296,8 @@ TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
 // ---- the answers reach the questions asked ----------------------------------------------
 
 // A translation in this process with the batch's answers, on a scratch drive. The console's
-// keys are those of the batch: they answer the DXF-to-TVRL questions from the screen and
-// make any other wait a run-time error, so a TVRL-to-DXF translation that read a key
-// would fail.
+// keys are those of the batch: none, every wait a run-time error, so a translation that
+// read a key would fail.
 class AnswerTest : public BatchTest {
  protected:
   // The batch's answers, each question recorded as it is asked.
@@ -322,9 +320,22 @@ class AnswerTest : public BatchTest {
     void Asked(const char* question) { asked.emplace_back(question); }
     app::DxfOptionAnswers answers_;
   };
+  class RecordingTvrlAnswers final : public dxf_to_tvrl::Answers {
+   public:
+    explicit RecordingTvrlAnswers(const app::TvrlAnswers& tvrl) : answers_(tvrl) {}
+    char TvrlVersion() override { return Asked("version"), answers_.TvrlVersion(); }
+    bool Grouping() override { return Asked("grouping"), answers_.Grouping(); }
+    int TextFont() override { return Asked("font"), answers_.TextFont(); }
+    std::vector<std::string> asked;
 
-  std::vector<app::Question> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
-    app::DialogAnswerKeys keys(options.tvrl);
+   private:
+    void Asked(const char* question) { asked.emplace_back(question); }
+    app::TvrlOptionAnswers answers_;
+  };
+
+  // The questions asked, in order.
+  std::vector<std::string> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
+    app::NoKeys keys;
     platform::Console console(keys);
     keys.Attach(&console);
     shell::AttachConsole(console);
@@ -335,15 +346,18 @@ class AnswerTest : public BatchTest {
     EXPECT_TRUE(shell::run.SourceFile.Open(source));
     EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
+    std::vector<std::string> asked;
     if (menu == 'A') {
       RecordingAnswers answers(options.dxf);
       EXPECT_NO_THROW(dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
-      dxf_asked_ = answers.asked;
+      dxf_asked_ = asked = answers.asked;
     } else {
-      tvrl_result_ = dxf_to_tvrl::TranslateDxfToTvrl();
+      RecordingTvrlAnswers answers(options.tvrl);
+      EXPECT_NO_THROW(tvrl_result_ = dxf_to_tvrl::TranslateDxfToTvrl(answers));
+      asked = answers.asked;
     }
     fs::current_path(old_cwd_);
-    return keys.Asked();
+    return asked;
   }
   // The questions and the options of the last TVRL-to-DXF translation.
   std::vector<std::string> dxf_asked_;
@@ -356,7 +370,7 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   using Asked = std::vector<std::string>;
   app::BatchOptions options;
   options.dxf = {'B', '2', false, 'L', true, true, false, 'C', 1};
-  EXPECT_EQ(Translate('A', "MIXED.TVR", options), std::vector<app::Question>{});
+  Translate('A', "MIXED.TVR", options);
   EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "elevation", "polylines", "arcs", "view text",
                                "view drawing", "blend"}));
   const tvrl_to_dxf::DxfOptions& o = dxf_options_;
@@ -459,21 +473,21 @@ TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
-  using Q = app::Question;
+  using Asked = std::vector<std::string>;
   app::BatchOptions options;
   options.tvrl = {'B', false, 5};
-  EXPECT_EQ(Translate('B', "PLAN.DXF", options), (std::vector<Q>{Q::kTvrlVersion, Q::kGrouping, Q::kTextFont}));
+  EXPECT_EQ(Translate('B', "PLAN.DXF", options), (Asked{"version", "grouping", "font"}));
   EXPECT_EQ(tvrl_result_.TvrlVersion, 'B');
   EXPECT_FALSE(tvrl_result_.Grouping);
   EXPECT_EQ(tvrl_result_.TextFont, 5 - 11);
   // Version D has no grouping question; a drawing without text no font question.
   options.tvrl = {'D', true, 1};
-  EXPECT_EQ(Translate('B', "DOORS.DXF", options), (std::vector<Q>{Q::kTvrlVersion}));
+  EXPECT_EQ(Translate('B', "DOORS.DXF", options), (Asked{"version"}));
   EXPECT_FALSE(tvrl_result_.Grouping);
 }
 
-TEST(DialogAnswerKeys, AWaitThatIsNoQuestionIsARunTimeError) {
-  app::DialogAnswerKeys keys(app::TvrlAnswers{});
+TEST(NoKeys, AWaitForAKeyIsARunTimeError) {
+  app::NoKeys keys;
   platform::Console console(keys);
   keys.Attach(&console);
   shell::AttachConsole(console);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
@@ -190,14 +191,16 @@ class DxfTest : public ::testing::Test {
   // translation makes for itself.
   void FreshTranslation() {
     translation_.reset();
-    translation_.emplace();
+    translation_.emplace(dialog_);
   }
 
   ScreenKeys keys_;
   platform::Console console_;
   std::filesystem::path scratch_;
+  // The dialogs, on the test's console.
+  dxf_to_tvrl::DialogAnswers dialog_;
   // The translation of the module tests; a whole translation (Translate) makes its own.
-  std::optional<dxf_to_tvrl::Translation> translation_{std::in_place};
+  std::optional<dxf_to_tvrl::Translation> translation_{std::in_place, dialog_};
   dxf_to_tvrl::CurrentTranslation current_{*translation_};
   // What the last whole translation (Translate) told.
   dxf_to_tvrl::TranslationResult result_;
