@@ -183,6 +183,7 @@ Drawing ReadDrawing(const fs::path& file) {
   std::string header_variable;
   // The groups of a later kind's record, read into its parts once it ends.
   std::vector<Group> held;
+  std::size_t part_budget = kMostPartPoints;
 
   const auto finish_record = [&]() {
     if (in_layer) drawing.layer_colours[layer_name] = std::abs(layer_colour);
@@ -215,7 +216,7 @@ Drawing ReadDrawing(const fs::path& file) {
     // flags clear) and not empty; Release 9 drops them.
     if (record.kind == "ATTRIB" && (!drawing.later_release || (record.flags & 1) != 0 || record.text.empty())) return;
     if (IsLaterKind(record.kind)) {
-      ReadLaterKind(held, record);
+      ReadLaterKind(held, record, part_budget);
     } else if (record.kind != "INSERT" && record.kind != "POLYLINE") {
       // An insert is carried copy by copy of its grid; a polyline's vertices as they come.
       CarryToWorld(record);

@@ -19,9 +19,6 @@ namespace {
 
 namespace dt = dxf_to_tvrl;
 
-// The points one curve of a preview keeps: beyond them the picture shows nothing more.
-constexpr std::size_t kMostCurvePoints = 1'000'000;
-
 // The held groups of one entity handed out as the translation's reader hands out those of
 // the source: a number that cannot be read is no number, and the layer and colour go to
 // the entity.
@@ -65,32 +62,29 @@ class HeldGroups final : public dt::GroupSource {
 
 Point Flat(const dt::CurvePoint& p) { return {p.x, p.y}; }
 
-void AddPath(Entity& e, const std::vector<dt::CurvePoint>& points) {
-  if (points.empty()) return;
-  Part part;
-  for (const dt::CurvePoint& p : points) part.points.push_back(Flat(p));
-  e.parts.push_back(std::move(part));
-}
-
-class PreviewHatchParts final : public dt::HatchParts {
+// The parts of one entity, each taken from the drawing's budget of points while it lasts.
+class PartList final : public dt::HatchParts {
  public:
-  explicit PreviewHatchParts(Entity& e) : e_(e) {}
-  void Outline(const dt::HatchPoints& points) override { AddPath(e_, points); }
-  void Face(const dt::CurvePoint (&corners)[4]) override {
-    Part part;
-    part.kind = Part::kFace;
-    for (const dt::CurvePoint& p : corners) part.points.push_back(Flat(p));
-    e_.parts.push_back(std::move(part));
-  }
+  PartList(Entity& e, std::size_t& budget) : e_(e), budget_(budget) {}
+  void Outline(const dt::HatchPoints& points) override { Add(Part::kPath, points.data(), points.size()); }
+  void Face(const dt::CurvePoint (&corners)[4]) override { Add(Part::kFace, corners, 4); }
   void Line(const dt::CurvePoint& from, const dt::CurvePoint& to) override {
-    Part part;
-    part.points = {Flat(from), Flat(to)};
-    e_.parts.push_back(std::move(part));
+    const dt::CurvePoint ends[2] = {from, to};
+    Add(Part::kPath, ends, 2);
   }
   void DrawnInPart(const char*) override {}  // the picture shows what there is
+  void Add(Part::Kind kind, const dt::CurvePoint* points, std::size_t count) {
+    if (count == 0 || count > budget_) return;
+    budget_ -= count;
+    Part part;
+    part.kind = kind;
+    for (std::size_t i = 0; i < count; ++i) part.points.push_back(Flat(points[i]));
+    e_.parts.push_back(std::move(part));
+  }
 
  private:
   Entity& e_;
+  std::size_t& budget_;
 };
 
 dt::ObjectCoordinates PlaneOf(const Entity& e) { return dt::ObjectCoordinates({e.extrusion[0], e.extrusion[1], e.extrusion[2]}); }
@@ -109,32 +103,35 @@ bool IsLaterKind(std::string_view kind) {
   return kind == "ELLIPSE" || kind == "SPLINE" || kind == "HATCH" || kind == "MTEXT";
 }
 
-void ReadLaterKind(const std::vector<Group>& groups, Entity& e) {
+void ReadLaterKind(const std::vector<Group>& groups, Entity& e, std::size_t& budget) {
+  if (budget == 0) return;
   HeldGroups source(groups, e);
+  PartList parts(e, budget);
   std::vector<dt::CurvePoint> points;
-  dt::PointList list(points, kMostCurvePoints);
+  dt::PointList list(points, budget);
   if (e.kind == "ELLIPSE") {
     dt::EllipseValues ellipse;
     dt::ReadEllipseValues(source, ellipse);
     dt::EllipseArc arc;
     if (dt::EllipseArcOf(ellipse, arc) != nullptr) return;
     dt::EllipsePoints(arc, ellipse.ratio, list);
-    AddPath(e, points);
+    parts.Add(Part::kPath, points.data(), points.size());
   } else if (e.kind == "SPLINE") {
     dt::SplineData spline;
     dt::ReadSplineValues(source, spline);
     if (dt::SplinePoints(spline, list) != nullptr) return;
-    AddPath(e, points);
+    parts.Add(Part::kPath, points.data(), points.size());
   } else if (e.kind == "HATCH") {
     dt::HatchShape hatch;
     dt::ReadHatchShape(source, hatch);
     if (dt::HatchFault(hatch) != nullptr) return;
-    PreviewHatchParts parts(e);
     dt::DrawHatch(hatch, true, parts);
   } else if (e.kind == "MTEXT") {
     dt::MTextValues mtext;
     dt::ReadMTextValues(source, mtext);
     for (dt::MTextLine& line : dt::MTextLines(mtext)) {
+      if (budget == 0) break;
+      --budget;
       Part part;
       part.kind = Part::kText;
       part.points = {{line.x, line.y}};

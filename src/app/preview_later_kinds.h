@@ -4,6 +4,7 @@
 // its translation draws it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +15,15 @@ namespace app::preview {
 // True for the kinds whose groups are held until the entity ends and read into parts.
 bool IsLaterKind(std::string_view kind);
 
+// The points that the parts of all the later kinds of a drawing hold at most: as many as
+// a picture draws, so that a drawing of many large hatches takes no more memory than that.
+inline constexpr std::size_t kMostPartPoints = 1'000'000;
+
 // Reads the entity's groups into its parts, and its layer and colour; a malformed entity,
 // which the translation reports and leaves out, has no parts. A hatch's solid fill is
-// faces, its pattern lines paths of two points.
-void ReadLaterKind(const std::vector<Group>& groups, Entity& entity);
+// faces, its pattern lines paths of two points. The points of the parts are taken from
+// `budget`; once it is spent, parts are left out.
+void ReadLaterKind(const std::vector<Group>& groups, Entity& entity, std::size_t& budget);
 
 // The points of an ARC, CIRCLE, TEXT, ATTRIB, SOLID, TRACE or 2D polyline (its
 // vertices) carried from the entity's plane to world coordinates, angles and bulges with
