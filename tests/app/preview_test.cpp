@@ -583,6 +583,15 @@ const LaterCase kLaterCases[] = {
          EXPECT_GE(p.y, 20 - kPixel) << "above its chord, as the mirror of the drawing has it";
        }
      }},
+    {"mirrored text: at its mirrored place, turned half round as the translation turns it",
+     {},
+     {{0, "TEXT"}, {8, "0"}, {10, "-30"}, {20, "40"}, {30, "0"}, {40, "5"}, {1, "M"}, {210, "0"}, {220, "0"}, {230, "-1"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.texts.size(), 1u);
+       EXPECT_NEAR(d.texts[0].at.x, 30, kPixel);
+       EXPECT_NEAR(d.texts[0].at.y, 40, kPixel);
+       EXPECT_NE(d.svg.find("rotate(-180.00)"), std::string::npos) << d.svg;
+     }},
     {"mirrored insert: the block drawn from its insertion point the other way",
      {{0, "BLOCK"}, {8, "0"}, {2, "BAR"}, {70, "0"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"},
       {11, "10"}, {21, "5"}, {0, "ENDBLK"}, {8, "0"}},
