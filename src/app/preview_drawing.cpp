@@ -3,7 +3,6 @@
 #include "app/preview_drawing.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "app/preview_later_kinds.h"
+#include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/header_tables.h"
 #include "platform/terminal.h"
 
@@ -20,21 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Numbers are read as the translation reads them; one that it would report reads as 0.
 double Real(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0;
+  if (!dxf_to_tvrl::ParseReal(text, value) || !std::isfinite(value)) return 0;
   return value;
 }
 
 int Integer(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() ? value : 0;
+  return dxf_to_tvrl::ParseInteger(text, value) ? value : 0;
 }
 
 // The lines of a text file, each ended by CR LF, LF or a CR alone (files from DOS, Unix
