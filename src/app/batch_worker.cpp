@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/dialog_answers.h"
+#include "app/option_answers.h"
 #include "app/svg_preview.h"
 #include "app/target_placement.h"
 #include "dxf_to_tvrl/translation_driver.h"
@@ -23,7 +24,6 @@
 #include "shell/file_selection.h"
 #include "shell/screen_regions.h"
 #include "tvrl_to_dxf/translation_driver.h"
-#include "tvrl_to_dxf/translation_state.h"
 
 namespace app {
 
@@ -256,7 +256,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     return outcome;
   }
 
-  DialogAnswerKeys keys(options.dxf, options.tvrl);
+  DialogAnswerKeys keys(options.tvrl);
   platform::Console console(keys);
   console.SetShowsProgress(false);
   keys.Attach(&console);
@@ -280,7 +280,8 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   try {
     shell::SelectWindow(shell::kTopPanel);
     if (to_dxf) {
-      dxf_entities = tvrl_to_dxf::TranslateTvrlToDxf(options.dxf.release12).entities;
+      DxfOptionAnswers answers(options.dxf);
+      dxf_entities = tvrl_to_dxf::TranslateTvrlToDxf(answers).entities;
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }

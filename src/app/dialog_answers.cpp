@@ -47,23 +47,12 @@ bool RecogniseQuestion(const platform::VirtualScreen& screen, Question& question
     Question question;
   };
   static constexpr Prompt kPrompts[] = {
-      {"Enter your choice (A-B-C): [A]", "For which AutoCAD DXF version is", Question::kDxfVersion},
-      {"Enter your choice (A-B-C): [", "Text and Graphics Blend", Question::kTextBlend},
-      {"file (2 or 3): [2]", "Enter the dimensions for the output", Question::kDimensions},
-      {"point height (Y/N)? [Y]", "Elevate entities to the starting", Question::kElevation},
-      {"Use Polylines or Lines (P/L)? [", "", Question::kPolylines},
-      {"polylines (Y/N)? [N]", "Convert View 1 arcs/circles to", Question::kArcsAsSegments},
-      {"lines segments (Y/N)? [N]", "Convert View 1 arcs/circles to", Question::kArcsAsSegments},
-      {"  text entities (Y/N)? [N]", "Translate active-view dependent:", Question::kViewText},
-      {"  drawing entities (Y/N)? [N]", "Translate active-view dependent:", Question::kViewDrawing},
-      {"between node points (1-5): [1]", "segments to be substituted", Question::kSplineSegments},
       {"Enter your choice (A-D): [A]", "For which TOLVERA TVRL version", Question::kTvrlVersion},
       {"polylines (Y/N)? [Y]", "Group the individual blocks and", Question::kGrouping},
       {"Enter your choice (1-6): [1]", "Select the font for all text data:", Question::kTextFont},
   };
   for (const Prompt& p : kPrompts) {
     if (!StartsWith(prompt, p.prompt)) continue;
-    // Two prompts read "polylines (Y/N)?": the line above tells them apart.
     if (!p.heading.empty() && above != p.heading && !WindowHolds(screen, p.heading)) continue;
     question = p.question;
     return true;
@@ -71,21 +60,10 @@ bool RecogniseQuestion(const platform::VirtualScreen& screen, Question& question
   return false;
 }
 
-char AnswerKey(Question question, const DxfAnswers& dxf, const TvrlAnswers& tvrl) {
-  const auto yes_no = [](bool yes) { return yes ? 'Y' : 'N'; };
+char AnswerKey(Question question, const TvrlAnswers& tvrl) {
   switch (question) {
-    case Question::kDxfVersion: return dxf.version;
-    case Question::kDimensions: return dxf.dimensions;
-    case Question::kElevation: return yes_no(dxf.elevation);
-    // Enter takes the default the dialog shows for the chosen version.
-    case Question::kPolylines: return dxf.polylines != 0 ? dxf.polylines : '\r';
-    case Question::kArcsAsSegments: return yes_no(dxf.arcs_as_segments);
-    case Question::kViewText: return yes_no(dxf.view_text);
-    case Question::kViewDrawing: return yes_no(dxf.view_drawing);
-    case Question::kTextBlend: return dxf.blend;
-    case Question::kSplineSegments: return static_cast<char>('0' + dxf.spline_segments);
     case Question::kTvrlVersion: return tvrl.version;
-    case Question::kGrouping: return yes_no(tvrl.group);
+    case Question::kGrouping: return tvrl.group ? 'Y' : 'N';
     case Question::kTextFont: return static_cast<char>('0' + tvrl.font);
   }
   return '\r';
@@ -103,7 +81,7 @@ unsigned char DialogAnswerKeys::ReadKey() {
     platform::RaiseRunTimeError(platform::kConsoleFailure, "a question without an answer: '" + shown + "'");
   }
   asked_.push_back(question);
-  return static_cast<unsigned char>(AnswerKey(question, dxf_, tvrl_));
+  return static_cast<unsigned char>(AnswerKey(question, tvrl_));
 }
 
 }  // namespace app

@@ -1,16 +1,30 @@
-// The questions of a TVRL-to-DXF translation, asked in the input window: the DXF options
-// before the first pass, the order of text and graphics after it, and the spline segments
-// when the first spline is met.
+// The interactive answers of a TVRL-to-DXF translation: each question asked in the input
+// window, a one-key answer with the default in brackets; any other key takes the default.
 #pragma once
+
+#include "tvrl_to_dxf/answers.h"
 
 namespace tvrl_to_dxf {
 
-// DXF version (creating "DIM_BLK.TMP" for version A), 2D or 3D, elevation, polylines or
-// lines, view 1 arcs as segments, and the translation of view-dependent text and drawing.
-void AskDxfOptions();
-// Text and graphics in source order, text over graphics, or graphics over text.
-void AskTextBlend();
-// Line segments between spline node points, 1 to 5.
-void AskSplineSegments();
+class DialogAnswers final : public Answers {
+ public:
+  // release12: version A in the form of Release 12, which the command line chooses; the
+  // dialog itself never asks it.
+  explicit DialogAnswers(bool release12 = false) : release12_(release12) {}
+
+  char DxfVersion() override;
+  bool ThreeDimensions() override;
+  bool Elevation() override;
+  bool Polylines(char version) override;
+  bool ArcsAsSegments(bool polylines) override;
+  bool ViewDependentText() override;
+  bool ViewDependentDrawing() override;
+  bool Release12() override { return release12_; }
+  char TextBlend() override;
+  int SplineSegments() override;
+
+ private:
+  bool release12_;
+};
 
 }  // namespace tvrl_to_dxf

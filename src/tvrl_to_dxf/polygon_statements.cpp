@@ -10,7 +10,6 @@
 #include "tvrl_to_dxf/entity_writers.h"
 #include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/fields.h"
-#include "tvrl_to_dxf/option_dialogs.h"
 #include "tvrl_to_dxf/polygons.h"
 #include "tvrl_to_dxf/settings_and_views.h"
 #include "tvrl_to_dxf/splines.h"
@@ -96,7 +95,10 @@ void ReadPolygonArguments(platform::TextReader& source, EntityRecord& rec) {
 }
 
 void ReadSplineArguments(platform::TextReader& source, EntityRecord& rec) {
-  if (Current().options.SplineSegments == 0) AskSplineSegments();
+  if (Current().options.SplineSegments == 0) {
+    const int segments = Current().answers.SplineSegments();
+    Current().options.SplineSegments = segments >= 1 && segments <= 5 ? segments : 1;
+  }
   int n = 0;
   const bool complete = ReadSplineType(source, rec.SplineType, n);
   const std::string& t = rec.SplineType;

@@ -31,6 +31,24 @@ void StartCountedRun() {
   Current().reading.StatementCounter = 0;
 }
 
+// The questions before the first pass, in the dialog's order, each only where the
+// answers before it call for it. Version A gets its file of dimension blocks; a failure
+// to make it only leaves the dimension blocks out.
+void AskDxfOptions(Answers& answers, DxfOptions& options) {
+  options.DxfVersion = answers.DxfVersion();
+  if (options.DxfVersion == 'A') CreateDimensionFile();
+  if (answers.ThreeDimensions()) {
+    options.OutputDimensions = 3;
+  } else {
+    options.OutputDimensions = answers.Elevation() ? 4 : 2;
+  }
+  options.UsePolylines = options.DxfVersion != 'C' && answers.Polylines(options.DxfVersion);
+  options.ArcsToSegments = answers.ArcsAsSegments(options.UsePolylines) ? 'Y' : 'N';
+  options.TranslateViewDependentText = answers.ViewDependentText();
+  options.TranslateViewDependentDrawing = answers.ViewDependentDrawing();
+  options.Release12 = options.DxfVersion == 'A' && answers.Release12();
+}
+
 }  // namespace
 
 void RunPass1(platform::TextReader& source) {
@@ -122,6 +140,7 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
 }
 
 void RunTranslation() {
+  Translation& translation = Current();
   platform::TextReader& source = shell::run.SourceFile;
   ShowPass("Executing: Pass1");
 
@@ -130,13 +149,15 @@ void RunTranslation() {
   shell::errors.ErrorCount = -1;
   OpenTableFile();
   RunPass1(source);
-  if (Current().files.TableFileStatus == 0) CloseTableFile();
+  if (translation.files.TableFileStatus == 0) CloseTableFile();
   shell::errors.ErrorCount = saved_errors;
 
-  if (Current().reading.TextSeen && Current().reading.GraphicsSeen) AskTextBlend();
+  if (translation.reading.TextSeen && translation.reading.GraphicsSeen) {
+    translation.options.TextBlend = translation.answers.TextBlend();
+  }
   source.Rewind();
-  Current().reading.DimensionBlockCounter = 0;
-  if (Current().files.DimensionFileOpen) Current().files.DimensionFile.Close();
+  translation.reading.DimensionBlockCounter = 0;
+  if (translation.files.DimensionFileOpen) translation.files.DimensionFile.Close();
 
   ShowPass("Executing: Pass2");
   shell::WriteLine();
@@ -150,15 +171,17 @@ void RunTranslation() {
   shell::ListOrEraseFiles('E', "*.TMP");
 }
 
-TranslationResult TranslateTvrlToDxf(bool release12, std::size_t held_array_budget) {
-  Translation translation(held_array_budget);
+TranslationResult TranslateTvrlToDxf(Answers& answers, std::size_t held_array_budget) {
+  Translation translation(answers, held_array_budget);
   const CurrentTranslation current(translation);
-  AskDxfOptions();
-  translation.options.Release12 = release12 && translation.options.DxfVersion == 'A';
+  AskDxfOptions(answers, translation.options);
   RunTranslation();
   return {translation.options, translation.reading.EntitiesWritten};
 }
 
-void TranslateTvrlToDxf() { TranslateTvrlToDxf(false, kHeldArrayBudget); }
+void TranslateTvrlToDxf() {
+  DialogAnswers dialog;
+  TranslateTvrlToDxf(dialog);
+}
 
 }  // namespace tvrl_to_dxf

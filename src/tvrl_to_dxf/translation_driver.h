@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/drive_files.h"
+#include "tvrl_to_dxf/answers.h"
 #include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/group_writers.h"
 #include "tvrl_to_dxf/translation_state.h"
@@ -18,12 +19,12 @@ struct TranslationResult {
   long entities = 0;  // the records of the ENTITIES section (ReadingState::EntitiesWritten)
 };
 
-// Menu choice A: makes a fresh translation, asks the DXF options, and translates the
+// Makes a fresh translation, asks the answers for the DXF options, and translates the
 // open source (a TVRL program) into the open target (a DXF file); closes both and erases
-// the translation's temporary files. With release12, version A is written in the form of
-// Release 12 (see DxfOptions::Release12); the dialog itself asks the same.
-// held_array_budget: the bytes of arrays held in memory (0 sends every array to its file).
-TranslationResult TranslateTvrlToDxf(bool release12, std::size_t held_array_budget = kHeldArrayBudget);
+// the translation's temporary files. held_array_budget: the bytes of arrays held in
+// memory (0 sends every array to its file).
+TranslationResult TranslateTvrlToDxf(Answers& answers, std::size_t held_array_budget = kHeldArrayBudget);
+// Menu choice A: the same with the answers of the dialogs.
 void TranslateTvrlToDxf();
 
 // The translation itself in the current translation, once its options are set (by the

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/drive_files.h"
+#include "tvrl_to_dxf/answers.h"
 #include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/one_based.h"
@@ -22,7 +23,7 @@ inline constexpr int kLevelCount = 256;
 inline constexpr int kMaxViews = 100;
 inline constexpr int kMaxArrayDimensions = 10;
 
-// Answers of the option dialogs.
+// What the answers to the translation's questions set.
 struct DxfOptions {
   char DxfVersion = 'A';                       // 'A' Version 2.6/Release 9, 'B' Version 2.5, 'C' before 2.5
   int OutputDimensions = 4;                    // 2 = 2D, 3 = 3D, 4 = 2D with elevation groups
@@ -139,8 +140,11 @@ struct ArcScratch {
 };
 
 struct Translation {
-  // budget: the bytes of arrays held in memory (0 sends every array to its file).
-  explicit Translation(std::size_t held_array_budget = kHeldArrayBudget) { files.Arrays.Budget = held_array_budget; }
+  // held_array_budget: the bytes of arrays held in memory (0 sends every array to its file).
+  explicit Translation(Answers& answers_of_run, std::size_t held_array_budget = kHeldArrayBudget)
+      : answers(answers_of_run) {
+    files.Arrays.Budget = held_array_budget;
+  }
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
@@ -150,6 +154,7 @@ struct Translation {
   TemporaryFiles files;
   ReadingState reading;
   ArcScratch arcs;
+  Answers& answers;  // asked the questions (not owned)
 };
 
 // The translation under way: set by a CurrentTranslation for as long as it lives, so that

@@ -20,6 +20,7 @@
 #include "app/batch_plan.h"
 #include "app/batch_runner.h"
 #include "app/dialog_answers.h"
+#include "app/option_answers.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
@@ -30,6 +31,7 @@
 #include "shell/file_selection.h"
 #include "shell/run_loop.h"
 #include "shell/screen_regions.h"
+#include "tvrl_to_dxf/option_dialogs.h"
 #include "tvrl_to_dxf/translation_driver.h"
 #include "tvrl_to_dxf/translation_state.h"
 
@@ -294,11 +296,35 @@ TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
 
 // ---- the answers reach the questions asked ----------------------------------------------
 
-// A translation in this process with the dialog keys of the answers, on a scratch drive.
+// A translation in this process with the batch's answers, on a scratch drive. The console's
+// keys are those of the batch: they answer the DXF-to-TVRL questions from the screen and
+// make any other wait a run-time error, so a TVRL-to-DXF translation that read a key
+// would fail.
 class AnswerTest : public BatchTest {
  protected:
+  // The batch's answers, each question recorded as it is asked.
+  class RecordingAnswers final : public tvrl_to_dxf::Answers {
+   public:
+    explicit RecordingAnswers(const app::DxfAnswers& dxf) : answers_(dxf) {}
+    char DxfVersion() override { return Asked("version"), answers_.DxfVersion(); }
+    bool ThreeDimensions() override { return Asked("dimensions"), answers_.ThreeDimensions(); }
+    bool Elevation() override { return Asked("elevation"), answers_.Elevation(); }
+    bool Polylines(char version) override { return Asked("polylines"), answers_.Polylines(version); }
+    bool ArcsAsSegments(bool polylines) override { return Asked("arcs"), answers_.ArcsAsSegments(polylines); }
+    bool ViewDependentText() override { return Asked("view text"), answers_.ViewDependentText(); }
+    bool ViewDependentDrawing() override { return Asked("view drawing"), answers_.ViewDependentDrawing(); }
+    bool Release12() override { return answers_.Release12(); }
+    char TextBlend() override { return Asked("blend"), answers_.TextBlend(); }
+    int SplineSegments() override { return Asked("spline segments"), answers_.SplineSegments(); }
+    std::vector<std::string> asked;
+
+   private:
+    void Asked(const char* question) { asked.emplace_back(question); }
+    app::DxfOptionAnswers answers_;
+  };
+
   std::vector<app::Question> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
-    app::DialogAnswerKeys keys(options.dxf, options.tvrl);
+    app::DialogAnswerKeys keys(options.tvrl);
     platform::Console console(keys);
     keys.Attach(&console);
     shell::AttachConsole(console);
@@ -310,24 +336,27 @@ class AnswerTest : public BatchTest {
     EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
     if (menu == 'A') {
-      dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(false).options;
+      RecordingAnswers answers(options.dxf);
+      EXPECT_NO_THROW(dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
+      dxf_asked_ = answers.asked;
     } else {
       dxf_to_tvrl::TranslateDxfEntry();
     }
     fs::current_path(old_cwd_);
     return keys.Asked();
   }
-  // The options of the last TVRL-to-DXF translation.
+  // The questions and the options of the last TVRL-to-DXF translation.
+  std::vector<std::string> dxf_asked_;
   tvrl_to_dxf::DxfOptions dxf_options_;
 };
 
 TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
-  using Q = app::Question;
+  using Asked = std::vector<std::string>;
   app::BatchOptions options;
   options.dxf = {'B', '2', false, 'L', true, true, false, 'C', 1};
-  EXPECT_EQ(Translate('A', "MIXED.TVR", options),
-            (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kElevation, Q::kPolylines, Q::kArcsAsSegments,
-                            Q::kViewText, Q::kViewDrawing, Q::kTextBlend}));
+  EXPECT_EQ(Translate('A', "MIXED.TVR", options), std::vector<app::Question>{});
+  EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "elevation", "polylines", "arcs", "view text",
+                               "view drawing", "blend"}));
   const tvrl_to_dxf::DxfOptions& o = dxf_options_;
   EXPECT_EQ(o.DxfVersion, 'B');
   EXPECT_EQ(o.OutputDimensions, 2);
@@ -336,26 +365,95 @@ TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   EXPECT_TRUE(o.TranslateViewDependentText);
   EXPECT_FALSE(o.TranslateViewDependentDrawing);
   EXPECT_EQ(o.TextBlend, 'C');
+  EXPECT_FALSE(o.Release12);  // the Release 12 form is version A's only
 
   // The polyline question's default follows the version; 3D skips the elevation; a
   // program of graphics only is not asked for the blend.
   options.dxf = app::DxfAnswers{};
   options.dxf.version = 'B';
   options.dxf.dimensions = '3';
-  EXPECT_EQ(Translate('A', "SHAPES.TVR", options),
-            (std::vector<Q>{Q::kDxfVersion, Q::kDimensions, Q::kPolylines, Q::kArcsAsSegments, Q::kViewText,
-                            Q::kViewDrawing}));
+  Translate('A', "SHAPES.TVR", options);
+  EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "polylines", "arcs", "view text", "view drawing"}));
   EXPECT_TRUE(dxf_options_.UsePolylines);
   EXPECT_EQ(dxf_options_.OutputDimensions, 3);
 
-  // The spline question comes in the first pass, the blend after it.
+  // Version C has no polylines question, and lines only.
+  options.dxf = app::DxfAnswers{};
+  options.dxf.version = 'C';
+  Translate('A', "SHAPES.TVR", options);
+  EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "elevation", "arcs", "view text", "view drawing"}));
+  EXPECT_FALSE(dxf_options_.UsePolylines);
+
+  // The spline question comes in the first pass, the blend after it; the defaults are
+  // R12: version A in the Release 12 form, lines, 2D with elevation.
   options.dxf = app::DxfAnswers{};
   options.dxf.spline_segments = 4;
-  const std::vector<Q> asked = Translate('A', "CURVE.TVR", options);
-  ASSERT_EQ(asked.size(), 9U);
-  EXPECT_EQ(asked[7], Q::kSplineSegments);
-  EXPECT_EQ(asked[8], Q::kTextBlend);
+  Translate('A', "CURVE.TVR", options);
+  ASSERT_EQ(dxf_asked_.size(), 9U);
+  EXPECT_EQ(dxf_asked_[7], "spline segments");
+  EXPECT_EQ(dxf_asked_[8], "blend");
   EXPECT_EQ(dxf_options_.SplineSegments, 4);
+  EXPECT_TRUE(dxf_options_.Release12);
+  EXPECT_FALSE(dxf_options_.UsePolylines);
+  EXPECT_EQ(dxf_options_.OutputDimensions, 4);
+}
+
+// For every set of the command line's DXF answers, the batch's answers set the options
+// that the keys of the same answers set in the dialog.
+TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
+  WriteFile(root_ / "src" / "EMPTY.TVR", "");
+  const auto options_of = [&](tvrl_to_dxf::Answers& answers, const std::string& keys) {
+    platform::ScriptedKeys scripted(keys);
+    platform::Console console(scripted);
+    shell::AttachConsole(console);
+    shell::ResetRunState();
+    fs::current_path(root_ / "src");
+    platform::SetDriveRoot((root_ / "src").string());
+    EXPECT_TRUE(shell::run.SourceFile.Open("EMPTY.TVR"));
+    EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
+    tvrl_to_dxf::DxfOptions options;
+    EXPECT_NO_THROW(options = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
+    EXPECT_EQ(scripted.Remaining(), 0U);
+    fs::current_path(old_cwd_);
+    return options;
+  };
+  const auto yes_no = [](bool yes) { return yes ? 'Y' : 'N'; };
+  for (const char version : {'A', 'B', 'C'}) {
+    for (const char dimensions : {'2', '3'}) {
+      for (const bool elevation : {true, false}) {
+        for (const char polylines : {'\0', 'P', 'L'}) {
+          if (version == 'C' && polylines != 0) continue;  // refused on the command line
+          for (int flags = 0; flags < 8; ++flags) {
+            app::DxfAnswers dxf;
+            dxf.version = version;
+            dxf.release12 = version == 'A';
+            dxf.dimensions = dimensions;
+            dxf.elevation = elevation;
+            dxf.polylines = polylines;
+            dxf.arcs_as_segments = (flags & 1) != 0;
+            dxf.view_text = (flags & 2) != 0;
+            dxf.view_drawing = (flags & 4) != 0;
+            std::string keys{version, dimensions};
+            if (dimensions == '2') keys += yes_no(elevation);
+            if (version != 'C') keys += polylines != 0 ? polylines : '\r';
+            keys += {yes_no(dxf.arcs_as_segments), yes_no(dxf.view_text), yes_no(dxf.view_drawing)};
+            SCOPED_TRACE(keys);
+            tvrl_to_dxf::DialogAnswers dialog(dxf.release12);
+            app::DxfOptionAnswers batch(dxf);
+            const tvrl_to_dxf::DxfOptions asked = options_of(dialog, keys);
+            const tvrl_to_dxf::DxfOptions given = options_of(batch, "");
+            EXPECT_EQ(given.DxfVersion, asked.DxfVersion);
+            EXPECT_EQ(given.OutputDimensions, asked.OutputDimensions);
+            EXPECT_EQ(given.UsePolylines, asked.UsePolylines);
+            EXPECT_EQ(given.ArcsToSegments, asked.ArcsToSegments);
+            EXPECT_EQ(given.TranslateViewDependentText, asked.TranslateViewDependentText);
+            EXPECT_EQ(given.TranslateViewDependentDrawing, asked.TranslateViewDependentDrawing);
+            EXPECT_EQ(given.Release12, asked.Release12);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
@@ -373,7 +471,7 @@ TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
 }
 
 TEST(DialogAnswerKeys, AWaitThatIsNoQuestionIsARunTimeError) {
-  app::DialogAnswerKeys keys({}, {});
+  app::DialogAnswerKeys keys(app::TvrlAnswers{});
   platform::Console console(keys);
   keys.Attach(&console);
   shell::AttachConsole(console);

@@ -17,6 +17,7 @@
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "shell/screen_regions.h"
+#include "tvrl_to_dxf/option_dialogs.h"
 #include "tvrl_to_dxf/translation_driver.h"
 
 namespace robustness {
@@ -142,7 +143,8 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
       if (!shell::run.SourceFile.Open(source_name) || !shell::run.TargetFile.Create(target_name)) {
         outcome.fault = "the files could not be opened";
       } else {
-        tvrl_to_dxf::TranslateTvrlToDxf(false, held_array_budget);
+        tvrl_to_dxf::DialogAnswers dialog;
+        tvrl_to_dxf::TranslateTvrlToDxf(dialog, held_array_budget);
       }
     } else if (!dxf_to_tvrl::TranslateDxfFile(source_name, target_name)) {
       outcome.fault = "the files could not be opened";

@@ -3,6 +3,7 @@
 #include "tvrl_to_dxf/entity_writers.h"
 
 #include "translator_fixture.h"
+#include "tvrl_to_dxf/option_dialogs.h"
 #include "tvrl_to_dxf/entity_record.h"
 
 namespace tvrl_to_dxf_test {
@@ -14,7 +15,8 @@ using tvrl_to_dxf::Current;
 
 // A translation made current for a test's lifetime.
 struct InTranslation {
-  tvrl_to_dxf::Translation translation;
+  tvrl_to_dxf::DialogAnswers dialog;
+  tvrl_to_dxf::Translation translation{dialog};
   tvrl_to_dxf::CurrentTranslation current{translation};
 };
 

@@ -26,6 +26,7 @@
 #include "shell/screen_regions.h"
 #include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/group_writers.h"
+#include "tvrl_to_dxf/option_dialogs.h"
 #include "tvrl_to_dxf/translation_driver.h"
 #include "tvrl_to_dxf/translation_state.h"
 
@@ -138,7 +139,7 @@ class TranslatorTest : public ::testing::Test {
     EXPECT_TRUE(shell::run.TargetFile.Create(shell::run.DefaultDrive + "PART.DXF"));
     keys_.Append(answers.Keys());
     keys_.Append(more_keys);
-    result_ = tvrl_to_dxf::TranslateTvrlToDxf(false, held_array_budget_);
+    result_ = tvrl_to_dxf::TranslateTvrlToDxf(dialog_, held_array_budget_);
     EXPECT_EQ(keys_.Remaining(), 0U) << "keys left unread";
     return ReadFile(scratch_ / DrivePath("PART.DXF"));
   }
@@ -208,11 +209,13 @@ class TranslatorTest : public ::testing::Test {
   // translation makes for itself.
   void FreshTranslation() {
     translation_.reset();
-    translation_.emplace();
+    translation_.emplace(dialog_);
   }
 
+  // The dialogs, on the test's console.
+  tvrl_to_dxf::DialogAnswers dialog_;
   // The translation of the module tests; a whole translation (Translate) makes its own.
-  std::optional<tvrl_to_dxf::Translation> translation_{std::in_place};
+  std::optional<tvrl_to_dxf::Translation> translation_{std::in_place, dialog_};
   tvrl_to_dxf::CurrentTranslation current_{*translation_};
   // What the last whole translation told: its options and its entity count.
   tvrl_to_dxf::TranslationResult result_;
