@@ -150,7 +150,17 @@ std::string DxfTextCharacters(std::string_view bytes) {
           i += 1;
           continue;
         }
-        AppendCharacter(out, static_cast<unsigned char>(value));
+        // The Release 9 text fonts hold the degree, plus-minus and diameter signs at 127
+        // to 129, and that is how versions A and B write them.
+        if (value == 127) {
+          out += "\xc2\xb0";
+        } else if (value == 128) {
+          out += "\xc2\xb1";
+        } else if (value == 129) {
+          out += "\xe2\x8c\x80";
+        } else {
+          AppendCharacter(out, static_cast<unsigned char>(value));
+        }
         i += 4;
         continue;
       }

@@ -303,6 +303,7 @@ TEST_F(PreviewTest, SpecialCodesShowTheirCharacters) {
       {"percent", "100%%%", "100%"},
       {"underline and overline switches", "%%uA%%u%%oB", "AB"},
       {"character code", "%%065%%248", "A\xc2\xb0"},
+      {"the Release 9 font codes of versions A and B", "90%%127 %%1280.1 %%12920", "90\xc2\xb0 \xc2\xb1" "0.1 \xe2\x8c\x80" "20"},
       {"unknown code and lone percents", "%%x 5% %%", "%%x 5% %%"},
       {"markup", "<a & b>", "&lt;a &amp; b&gt;"},
   };
