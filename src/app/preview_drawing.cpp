@@ -3,13 +3,15 @@
 #include "app/preview_drawing.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
 #include <utility>
 
+#include "app/preview_later_kinds.h"
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/header_tables.h"
 #include "platform/terminal.h"
 
 namespace app::preview {
@@ -18,21 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Numbers are read as the translation reads them; one that it would report reads as 0.
 double Real(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0;
+  if (!dxf_to_tvrl::ParseReal(text, value) || !std::isfinite(value)) return 0;
   return value;
 }
 
 int Integer(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() ? value : 0;
+  return dxf_to_tvrl::ParseInteger(text, value) ? value : 0;
 }
 
 // The lines of a text file, each ended by CR LF, LF or a CR alone (files from DOS, Unix
@@ -71,6 +68,10 @@ void SetGroup(Entity& e, int code, const std::string& value) {
   } else if (code >= 20 && code <= 23) {
     e.p[code - 20].y = Real(value);
     e.has_p[code - 20] = true;
+  } else if (code >= 30 && code <= 33) {
+    e.z[code - 30] = Real(value);
+  } else if (code >= 210 && code <= 230 && code % 10 == 0) {
+    e.extrusion[(code - 210) / 10] = Real(value);
   } else {
     switch (code) {
       case 1: e.text = value; break;
@@ -78,15 +79,36 @@ void SetGroup(Entity& e, int code, const std::string& value) {
       case 8: e.layer = value; break;
       case 40: e.size = Real(value); break;
       case 41: e.scale_x = Real(value); break;
+      case 38: e.elevation = Real(value); break;
       case 42: e.scale_y = e.bulge = Real(value); break;
+      case 44: e.column_spacing = Real(value); break;
+      case 45: e.row_spacing = Real(value); break;
       case 50: e.angle = Real(value); break;
       case 51: e.end_angle = Real(value); break;
       case 62: e.colour = Integer(value); break;
       case 70: e.flags = Integer(value); break;
+      case 71: e.rows = Integer(value); break;
       case 72: e.align = Integer(value); break;
       default: break;
     }
   }
+}
+
+// The groups of a light polyline or a leader that make its vertices: each 10 begins one,
+// the 20 and the bulge (42) after it are its own.
+bool SetVertexGroup(Entity& e, int code, const std::string& value) {
+  if (e.kind != "LWPOLYLINE" && e.kind != "LEADER") return false;
+  if (code == 10) {
+    e.vertices.emplace_back();
+    e.vertices.back().at.x = Real(value);
+    return true;
+  }
+  if ((code == 20 || code == 30 || code == 42) && !e.vertices.empty()) {
+    Vertex& v = e.vertices.back();
+    (code == 20 ? v.at.y : code == 30 ? v.z : v.bulge) = Real(value);
+    return true;
+  }
+  return code == 20 || code == 30 || code == 42;
 }
 
 // The records that belong to the entity before them rather than standing alone.
@@ -128,7 +150,17 @@ std::string DxfTextCharacters(std::string_view bytes) {
           i += 1;
           continue;
         }
-        AppendCharacter(out, static_cast<unsigned char>(value));
+        // The Release 9 text fonts hold the degree, plus-minus and diameter signs at 127
+        // to 129, and that is how versions A and B write them.
+        if (value == 127) {
+          out += "\xc2\xb0";
+        } else if (value == 128) {
+          out += "\xc2\xb1";
+        } else if (value == 129) {
+          out += "\xe2\x8c\x80";
+        } else {
+          AppendCharacter(out, static_cast<unsigned char>(value));
+        }
         i += 4;
         continue;
       }
@@ -153,6 +185,10 @@ Drawing ReadDrawing(const fs::path& file) {
   std::string layer_name;
   int layer_colour = 7;
   bool in_layer = false;
+  std::string header_variable;
+  // The groups of a later kind's record, read into its parts once it ends.
+  std::vector<Group> held;
+  std::size_t part_budget = kMostPartPoints;
 
   const auto finish_record = [&]() {
     if (in_layer) drawing.layer_colours[layer_name] = std::abs(layer_colour);
@@ -173,10 +209,23 @@ Drawing ReadDrawing(const fs::path& file) {
     }
     if (list == nullptr) return;
     if (record.kind == "VERTEX") {
-      if (!list->empty() && list->back().kind == "POLYLINE") list->back().vertices.push_back({record.p[0], record.bulge});
+      if (!list->empty() && list->back().kind == "POLYLINE") {
+        Vertex vertex{record.p[0], record.bulge, record.z[0]};
+        CarryVertexToWorld(list->back(), vertex);
+        list->back().vertices.push_back(vertex);
+      }
       return;
     }
-    if (record.kind == "SEQEND" || record.kind == "ATTRIB") return;
+    if (record.kind == "SEQEND") return;
+    // Attribute values show in drawings of later releases, when visible (bit 1 of the
+    // flags clear) and not empty; Release 9 drops them.
+    if (record.kind == "ATTRIB" && (!drawing.later_release || (record.flags & 1) != 0 || record.text.empty())) return;
+    if (IsLaterKind(record.kind)) {
+      ReadLaterKind(held, record, part_budget);
+    } else if (record.kind != "INSERT" && record.kind != "POLYLINE") {
+      // An insert is carried copy by copy of its grid; a polyline's vertices as they come.
+      CarryToWorld(record);
+    }
     list->push_back(std::move(record));
   };
 
@@ -203,6 +252,7 @@ Drawing ReadDrawing(const fs::path& file) {
         record = Entity{};
         record.kind = value;
         in_record = true;
+        held.clear();
       }
       continue;
     }
@@ -212,10 +262,15 @@ Drawing ReadDrawing(const fs::path& file) {
       if (section == "ENTITIES") list = &drawing.entities;
       continue;
     }
-    if (in_layer) {
+    if (section == "HEADER") {
+      if (code == 9) header_variable = value;
+      if (code == 1 && header_variable == "$ACADVER") drawing.later_release = dxf_to_tvrl::IsLaterRelease(value);
+    } else if (in_layer) {
       if (code == 2) layer_name = value;
       if (code == 62) layer_colour = Integer(value);
-    } else if (in_record) {
+    } else if (in_record && IsLaterKind(record.kind)) {
+      held.push_back({code, value});
+    } else if (in_record && !SetVertexGroup(record, code, value)) {
       SetGroup(record, code, value);
     }
   }

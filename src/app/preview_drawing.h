@@ -21,6 +21,18 @@ struct Point {
 struct Vertex {
   Point at;
   double bulge = 0;
+  double z = 0;
+};
+
+// What an entity of a later kind (ELLIPSE, SPLINE, HATCH, MTEXT) draws, worked out from
+// its groups when it is read, in the coordinates of its block: a path, a filled face, or
+// a line of text (starting at its one point).
+struct Part {
+  enum Kind { kPath, kFace, kText } kind = kPath;
+  std::vector<Point> points;
+  std::string text;  // as a TEXT holds it
+  double height = 0;
+  double angle = 0;  // degrees
 };
 
 // One DXF record of the ENTITIES or a BLOCKS section.
@@ -34,13 +46,20 @@ struct Entity {
   double scale_x = 1;  // 41: insert X scale, text width factor
   double scale_y = 1;  // 42: insert Y scale
   double bulge = 0;    // 42 of a vertex
+  double z[4] = {0, 0, 0, 0};  // 30 to 33
+  double elevation = 0;        // 38
+  double extrusion[3] = {0, 0, 1};  // 210, 220, 230: the normal of its plane
+  double column_spacing = 0;   // 44, 45: an insert's grid
+  double row_spacing = 0;
   double angle = 0;    // 50
   double end_angle = 360;  // 51
   int flags = 0;       // 70
+  int rows = 0;        // 71: an insert's grid
   int align = 0;       // 72: text justification
   std::string text;    // 1
   std::string name;    // 2: block of an insert or a dimension
   std::vector<Vertex> vertices;
+  std::vector<Part> parts;
 };
 
 struct Block {
@@ -49,6 +68,8 @@ struct Block {
 };
 
 struct Drawing {
+  // Of a release after Release 9 ($ACADVER): attribute values and insert grids are shown.
+  bool later_release = false;
   std::map<std::string, int> layer_colours;
   std::map<std::string, Block> blocks;
   std::vector<Entity> entities;
@@ -64,8 +85,16 @@ struct Drawing {
 // characters dropped.
 std::string DxfTextCharacters(std::string_view bytes);
 
+// An entity's groups as they stand in the file.
+struct Group {
+  int code = 0;
+  std::string value;
+};
+
 // Reads the file group by group, its lines ended by CR LF, LF or CR alike; a file that
-// cannot be read is an empty drawing.
+// cannot be read is an empty drawing. Points are carried from an entity's own plane
+// (its extrusion) to the world as the translation carries them, but for an insert's,
+// which is carried copy by copy of its grid when it is drawn.
 Drawing ReadDrawing(const std::filesystem::path& file);
 
 }  // namespace app::preview

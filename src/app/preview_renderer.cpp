@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/dxf_colours.h"
+#include "app/preview_later_kinds.h"
 
 namespace app::preview {
 
@@ -141,52 +142,71 @@ class Renderer {
     } else if (k == "3DFACE") {
       const Point fourth = e.has_p[3] ? e.p[3] : e.p[2];
       AddPath({e.p[0], e.p[1], e.p[2], fourth}, m, colour, true);
-    } else if (k == "POLYLINE") {
+    } else if (k == "POLYLINE" || k == "LWPOLYLINE") {
       const bool closed = (e.flags & 1) != 0;
       AddPath(PolylinePoints(e.vertices, closed), m, colour, closed);
-    } else if (k == "TEXT" || k == "ATTDEF") {
-      if (k == "ATTDEF") return;  // a definition, not shown in the drawing
-      Piece piece;
-      piece.kind = Piece::kText;
-      piece.colour = colour;
-      piece.points = {m(e.p[0])};
+    } else if (k == "LEADER") {
+      std::vector<Point> points;
+      for (const Vertex& v : e.vertices) points.push_back(v.at);
+      AddPath(std::move(points), m, colour, false);
+    } else if (k == "TEXT" || k == "ATTRIB") {
       // A justified text stands at its alignment point: centred (1, 4), right (2), or
       // between both points when aligned or fitted (3, 5).
+      Point at = e.p[0];
+      int anchor = 0;
       if (e.has_p[1] && e.align >= 1 && e.align <= 5) {
-        if (e.align == 3 || e.align == 5) {
-          piece.points = {m({(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2})};
-        } else {
-          piece.points = {m(e.p[1])};
-        }
-        piece.anchor = e.align == 2 ? 2 : 1;
+        at = e.align == 3 || e.align == 5 ? Point{(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2} : e.p[1];
+        anchor = e.align == 2 ? 2 : 1;
       }
-      piece.height = (e.size > 0 ? e.size : 1) * m.Scale();
-      // Each character advances the height times the width factor, as in the drawing.
-      piece.advance = piece.height * (e.scale_x > 0 ? e.scale_x : 1);
-      piece.angle = e.angle + m.Rotation();
-      piece.text = DxfTextCharacters(e.text);
-      Add(std::move(piece));
+      AddText(at, anchor, e.size, e.scale_x, e.angle, e.text, m, colour);
+    } else if (!e.parts.empty()) {
+      // The parts of a later kind: outlines and pattern lines, filled faces, text lines.
+      for (const Part& part : e.parts) {
+        if (part.kind == Part::kText) {
+          AddText(part.points[0], 0, part.height, 1, part.angle, part.text, m, colour);
+        } else {
+          AddPath(part.points, m, colour, part.kind == Part::kFace, part.kind == Part::kFace ? Piece::kPolygon : Piece::kPath);
+        }
+      }
     } else if (k == "INSERT" || k == "DIMENSION") {
       if (depth >= kMaxInsertDepth) return;
       const auto found = drawing_.blocks.find(e.name);
       if (found == drawing_.blocks.end()) return;
       const Block& block = found->second;
-      Affine local;
-      if (k == "INSERT") {
-        const double t = e.angle * kPi / 180;
-        const double sx = e.scale_x == 0 ? 1 : e.scale_x;
-        const double sy = e.scale_y == 0 ? 1 : e.scale_y;
-        // translate(insertion) . rotate . scale . translate(-base)
-        local.a = std::cos(t) * sx;
-        local.b = std::sin(t) * sx;
-        local.c = -std::sin(t) * sy;
-        local.d = std::cos(t) * sy;
-        local.e = e.p[0].x - (local.a * block.base.x + local.c * block.base.y);
-        local.f = e.p[0].y - (local.b * block.base.x + local.d * block.base.y);
+      if (k == "DIMENSION") {
+        for (const Entity& inner : block.entities) Draw(inner, m, colour, layer, depth + 1);
+        return;
       }
-      const Affine combined = local.Then(m);
-      for (const Entity& inner : block.entities) Draw(inner, combined, colour, layer, depth + 1);
+      // Each copy of the grid: translate(insertion) . rotate . scale . translate(-base).
+      ForEachInsertCopy(e, drawing_.later_release, [&](const InsertPlacement& placed) {
+        if (Full()) return;
+        const double t = placed.rotation * kPi / 180;
+        Affine local;
+        local.a = std::cos(t) * placed.scale_x;
+        local.b = std::sin(t) * placed.scale_x;
+        local.c = -std::sin(t) * placed.scale_y;
+        local.d = std::cos(t) * placed.scale_y;
+        local.e = placed.at.x - (local.a * block.base.x + local.c * block.base.y);
+        local.f = placed.at.y - (local.b * block.base.x + local.d * block.base.y);
+        const Affine combined = local.Then(m);
+        for (const Entity& inner : block.entities) Draw(inner, combined, colour, layer, depth + 1);
+      });
     }
+  }
+
+  void AddText(Point at, int anchor, double size, double width_factor, double angle, const std::string& text,
+               const Affine& m, int colour) {
+    Piece piece;
+    piece.kind = Piece::kText;
+    piece.colour = colour;
+    piece.points = {m(at)};
+    piece.anchor = anchor;
+    piece.height = (size > 0 ? size : 1) * m.Scale();
+    // Each character advances the height times the width factor, as in the drawing.
+    piece.advance = piece.height * (width_factor > 0 ? width_factor : 1);
+    piece.angle = angle + m.Rotation();
+    piece.text = DxfTextCharacters(text);
+    Add(std::move(piece));
   }
 
   const Drawing& drawing_;

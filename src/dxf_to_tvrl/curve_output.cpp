@@ -73,18 +73,19 @@ void PutCurveLine(DxfEntity& e, const CurvePoint& from, const CurvePoint& to, co
   steps.line(e);
 }
 
-CurveGroups::CurveGroups(DxfEntity& entity) : entity_(entity) {
-  entity_.Kind = EntityKind::kNotRecognised;
+CurveGroups::CurveGroups(DxfEntity& entity, EntityKind kind, UnreadableNumber unreadable)
+    : entity_(entity), unreadable_(unreadable) {
+  entity_.Kind = kind;
   ClearDxfEntity(entity_);
   ReadGroupCode(code_);
 }
 
 double CurveGroups::Real() {
-  // A value that is not a number is reported by the reader and read as 0; a curve through
-  // that 0 would draw something the drawing does not hold, so it counts as no number.
   const auto reported = shell::errors.ErrorCount;
   double value = ReadReal();
-  if (shell::errors.ErrorCount != reported) value = std::numeric_limits<double>::quiet_NaN();
+  if (unreadable_ == UnreadableNumber::kNotANumber && shell::errors.ErrorCount != reported) {
+    value = std::numeric_limits<double>::quiet_NaN();
+  }
   ReadGroupCode(code_);
   return value;
 }
@@ -93,6 +94,11 @@ int CurveGroups::Integer() {
   const int value = ReadInteger();
   ReadGroupCode(code_);
   return value;
+}
+
+void CurveGroups::Whole(std::string& value) {
+  ReadWholeValueInto(value);
+  ReadGroupCode(code_);
 }
 
 void CurveGroups::Other() {
@@ -111,6 +117,11 @@ void CurveGroups::Other() {
       SkipValue();
       break;
   }
+  ReadGroupCode(code_);
+}
+
+void CurveGroups::Skip() {
+  SkipValue();
   ReadGroupCode(code_);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/group_source.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 
 namespace dxf_to_tvrl {
@@ -67,21 +68,27 @@ class PolylineOutput final : public PointSink {
 void PutCurveFace(DxfEntity& entity, const CurvePoint (&corners)[4], const CurveSteps& steps);
 void PutCurveLine(DxfEntity& entity, const CurvePoint& from, const CurvePoint& to, const CurveSteps& steps);
 
-// The groups of a curve entity read one after another: the current code, its value read
-// as a number (which moves on to the next code), and the groups every entity has (layer,
-// line type, colour), taken by Other along with those that nothing uses.
-class CurveGroups {
+// The groups of a curve entity read one after another from the source: the current code,
+// its value read as a number (which moves on to the next code), and the groups every
+// entity has (layer, line type, colour), taken by Other along with those that nothing uses.
+// A number that cannot be read is reported by the reader and is no number (a curve through
+// a 0 put in its place would draw what the drawing does not hold), or is 0 as in the
+// older kinds.
+enum class UnreadableNumber { kNotANumber, kZero };
+class CurveGroups final : public GroupSource {
  public:
-  explicit CurveGroups(DxfEntity& entity);
-  int Code() const { return code_; }
-  // The entity's groups are read up to and including its code 0.
-  bool AtEnd() const { return code_ == 0; }
-  double Real();
-  int Integer();
-  void Other();
+  explicit CurveGroups(DxfEntity& entity, EntityKind kind = EntityKind::kNotRecognised,
+                       UnreadableNumber unreadable = UnreadableNumber::kNotANumber);
+  int Code() const override { return code_; }
+  double Real() override;
+  int Integer() override;
+  void Whole(std::string& value) override;
+  void Other() override;
+  void Skip() override;
 
  private:
   DxfEntity& entity_;
+  UnreadableNumber unreadable_;
   int code_ = 0;
 };
 

@@ -387,7 +387,7 @@ void WriteGendim(BlockFileReader& reader, const DxfEntity& d, const Counts& coun
 // arcs, solids and texts beyond those counted. All of it is written as an insert of the
 // block writes it, through a level that adds the dimension's offset; `counts` are the
 // records of the four kinds already written (the first ones of each), or none at all for
-// versions C and D, whose first pass wrote every one of them. Defining points draw nothing.
+// versions C and D, whose first pass wrote every one of them.
 void WriteRest(BlockFileReader& reader, const DxfEntity& d, const Counts& counts, bool all_written) {
   TranslationState& t = Current().state;
   const int depth = t.InsertDepth + 1;
@@ -421,7 +421,9 @@ void WriteRest(BlockFileReader& reader, const DxfEntity& d, const Counts& counts
           WriteTvrlText(text, t.GroupCount);
         }
         continue;
-      case 2: case block_record::kBaseX: case block_record::kBaseY:
+      // Defining points draw nothing; a dimension inside a dimension's block is none of
+      // its picture (and one that holds itself would be expanded without end).
+      case 2: case 18: case block_record::kBaseX: case block_record::kBaseY:
         written = true;
         break;
       default:

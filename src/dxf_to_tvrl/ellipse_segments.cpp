@@ -47,53 +47,59 @@ void EllipsePoints(const EllipseArc& a, double ratio, PointSink& sink) {
   }
 }
 
-void ReadEllipse(DxfEntity& e, const CurveSteps& steps) {
-  CurveGroups groups(e);
-  double value[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}};  // centre, major axis, extrusion
-  double ratio = 1;
-  double start = 0;
-  double end = kFullTurn;
+void ReadEllipseValues(GroupSource& groups, EllipseValues& v) {
   while (!groups.AtEnd()) {
     const int code = groups.Code();
     if (code >= 10 && code <= 31 && code % 10 <= 1) {
-      value[code % 10][code / 10 - 1] = groups.Real();
+      (code % 10 == 0 ? v.centre : v.major)[code / 10 - 1] = groups.Real();
     } else if (code >= 210 && code <= 230 && code % 10 == 0) {
-      value[2][(code - 210) / 10] = groups.Real();
+      v.extrusion[(code - 210) / 10] = groups.Real();
     } else if (code == 40) {
-      ratio = groups.Real();
+      v.ratio = groups.Real();
     } else if (code == 41) {
-      start = groups.Real();
+      v.start = groups.Real();
     } else if (code == 42) {
-      end = groups.Real();
+      v.end = groups.Real();
     } else {
       groups.Other();
     }
   }
-  ResolveEntityLayer(e);
-  for (const auto& point : value) {
-    for (double v : point) {
-      if (!Finite(v)) return ReportNotDrawn("ELLIPSE", "value not a number");
+}
+
+const char* EllipseArcOf(const EllipseValues& v, EllipseArc& arc) {
+  for (const double* point : {v.centre, v.major, v.extrusion}) {
+    for (int k = 0; k < 3; ++k) {
+      if (!Finite(point[k])) return "value not a number";
     }
   }
-  if (!Finite(ratio) || !Finite(start) || !Finite(end)) return ReportNotDrawn("ELLIPSE", "value not a number");
-  if (!(ratio > 0)) return ReportNotDrawn("ELLIPSE", "ratio of its axes not above 0");
-  const double(&m)[3] = value[1];
-  const double(&n)[3] = value[2];
+  if (!Finite(v.ratio) || !Finite(v.start) || !Finite(v.end)) return "value not a number";
+  if (!(v.ratio > 0)) return "ratio of its axes not above 0";
+  const double(&m)[3] = v.major;
+  const double(&n)[3] = v.extrusion;
   const double major = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-  if (!(major > 0)) return ReportNotDrawn("ELLIPSE", "major axis of no length");
+  if (!(major > 0)) return "major axis of no length";
   // The minor axis: the major one turned a quarter about the extrusion, times the ratio.
   double minor[3] = {n[1] * m[2] - n[2] * m[1], n[2] * m[0] - n[0] * m[2], n[0] * m[1] - n[1] * m[0]};
   const double across = std::sqrt(minor[0] * minor[0] + minor[1] * minor[1] + minor[2] * minor[2]);
-  if (!(across > 0) || !Finite(across)) return ReportNotDrawn("ELLIPSE", "major axis along its extrusion");
-  for (double& c : minor) c *= major * ratio / across;
-  EllipseArc arc;
-  arc.centre = {value[0][0], value[0][1], value[0][2]};
+  if (!(across > 0) || !Finite(across)) return "major axis along its extrusion";
+  for (double& c : minor) c *= major * v.ratio / across;
+  arc.centre = {v.centre[0], v.centre[1], v.centre[2]};
   arc.major = {m[0], m[1], m[2]};
   arc.minor = {minor[0], minor[1], minor[2]};
-  arc.start = start;
-  arc.span = CounterClockwiseSpan(start, end);
+  arc.start = v.start;
+  arc.span = CounterClockwiseSpan(v.start, v.end);
+  return nullptr;
+}
+
+void ReadEllipse(DxfEntity& e, const CurveSteps& steps) {
+  CurveGroups groups(e);
+  EllipseValues ellipse;
+  ReadEllipseValues(groups, ellipse);
+  ResolveEntityLayer(e);
+  EllipseArc arc;
+  if (const char* reason = EllipseArcOf(ellipse, arc)) return ReportNotDrawn("ELLIPSE", reason);
   PolylineOutput output(e, steps);
-  EllipsePoints(arc, ratio, output);
+  EllipsePoints(arc, ellipse.ratio, output);
   output.End();
 }
 

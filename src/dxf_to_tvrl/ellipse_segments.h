@@ -28,8 +28,27 @@ void EllipsePoints(const EllipseArc& arc, double ratio, PointSink& sink);
 // ends, as a whole ellipse gives them, span a full turn.
 double CounterClockwiseSpan(double start, double end);
 
+// The groups of an ELLIPSE: centre (10, 20, 30), end of the major axis from the centre
+// (11, 21, 31), extrusion (210, 220, 230), ratio of the axes (40) and the parameters of
+// its ends (41, 42, radians).
+struct EllipseValues {
+  double centre[3] = {0, 0, 0};
+  double major[3] = {0, 0, 0};
+  double extrusion[3] = {0, 0, 1};
+  double ratio = 1;
+  double start = 0;
+  double end = 6.283185307179586;
+};
+
+// Reads the groups of an ELLIPSE, up to and including the next group code 0.
+void ReadEllipseValues(GroupSource& groups, EllipseValues& ellipse);
+
+// The arc that the ellipse draws, in world coordinates; nullptr, or the reason why it
+// cannot be drawn (ratio 0, no size, values that are not numbers).
+const char* EllipseArcOf(const EllipseValues& ellipse, EllipseArc& arc);
+
 // Reads an ELLIPSE, up to and including the next group code 0, and draws it as a
-// polyline; an ellipse of no size, ratio 0 or values that are not numbers is reported.
+// polyline; an ellipse that cannot be drawn is reported with the reason.
 void ReadEllipse(DxfEntity& entity, const CurveSteps& steps);
 
 }  // namespace dxf_to_tvrl

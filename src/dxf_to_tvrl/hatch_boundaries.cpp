@@ -22,8 +22,6 @@ constexpr double kThinnestBand = 1e-5;
 constexpr int kPolylinePath = 2;
 enum EdgeType { kLineEdge = 1, kArcEdge = 2, kEllipseEdge = 3, kSplineEdge = 4 };
 
-using Points = std::vector<CurvePoint>;
-
 // One edge of an edge path as its groups give it.
 struct Edge {
   int type = 0;
@@ -40,26 +38,11 @@ struct Vertex {
   double x = 0, y = 0, bulge = 0;
 };
 
-// What a hatch reads to, in its own plane.
-struct Hatch {
-  double elevation = 0;
-  double normal[3] = {0, 0, 1};
-  bool solid = false;
-  std::vector<Points> outlines;  // each boundary path's outline pieces
-  std::vector<FlatEdge> edges;   // every closed path's edges, for the fill and the pattern
-  std::vector<PatternLine> pattern;
-  std::size_t points = 0;
-  const char* fault = nullptr;  // why nothing can be drawn
-  bool open_path = false;       // a path that never closes: no fill, no pattern
-  bool not_a_number = false;
-  bool pattern_cut = false;  // a definition of more lines or dashes than are kept
-};
-
-void Check(Hatch& h, double value) {
+void Check(HatchShape& h, double value) {
   if (!Finite(value)) h.not_a_number = true;
 }
 
-double Real(CurveGroups& groups, Hatch& h) {
+double Real(GroupSource& groups, HatchShape& h) {
   const double value = groups.Real();
   Check(h, value);
   return value;
@@ -89,7 +72,7 @@ void BulgePoints(const Vertex& from, const Vertex& to, PointSink& sink) {
 }
 
 // A polyline path: always closed, as the area it bounds is.
-void PolylinePath(Hatch& h, const std::vector<Vertex>& vertices, Points& points) {
+void PolylinePath(HatchShape& h, const std::vector<Vertex>& vertices, HatchPoints& points) {
   if (vertices.empty()) return;
   PointList list(points, kMostHatchPoints - std::min(h.points, kMostHatchPoints));
   list.Add({vertices[0].x, vertices[0].y, 0});
@@ -103,7 +86,7 @@ void PolylinePath(Hatch& h, const std::vector<Vertex>& vertices, Points& points)
 
 // An arc or elliptic arc edge: its angles run counter-clockwise as stored; a clockwise
 // edge stores the angles mirrored (360 - angle), and runs the other way.
-void EllipticEdge(const Edge& e, PointSink& sink, Points& scratch) {
+void EllipticEdge(const Edge& e, PointSink& sink, HatchPoints& scratch) {
   double start = e.start;
   double end = e.end;
   if (!e.counter_clockwise) {
@@ -164,7 +147,7 @@ double Gap(const CurvePoint& a, const CurvePoint& b) { return std::hypot(a.x - b
 // piece. The path is closed when each piece ends where it began.
 class EdgeChain {
  public:
-  explicit EdgeChain(Hatch& h) : h_(h) {}
+  explicit EdgeChain(HatchShape& h) : h_(h) {}
   void Add(const Edge& e) {
     if (h_.fault) return;
     if (const char* fault = EdgeFault(e)) {
@@ -192,10 +175,10 @@ class EdgeChain {
     if (!edge_.empty()) edges_.push_back(edge_);
   }
   // The path's outline pieces; `closed` when they make one closed loop.
-  void Finish(std::vector<Points>& pieces, bool& closed) {
+  void Finish(std::vector<HatchPoints>& pieces, bool& closed) {
     double low_x = 0, low_y = 0, high_x = 0, high_y = 0;
     bool any = false;
-    for (const Points& edge : edges_) {
+    for (const HatchPoints& edge : edges_) {
       for (const CurvePoint& p : edge) {
         if (!any) {
           low_x = high_x = p.x;
@@ -213,13 +196,13 @@ class EdgeChain {
     const double near = std::max(std::hypot(high_x - low_x, high_y - low_y) * 1e-4, 1e-9);
     closed = true;
     std::size_t in_piece = 0;
-    for (Points& edge : edges_) {
+    for (HatchPoints& edge : edges_) {
       if (pieces.empty()) {
         pieces.push_back(edge);
         in_piece = 1;
         continue;
       }
-      Points& piece = pieces.back();
+      HatchPoints& piece = pieces.back();
       if (Gap(piece.back(), edge.back()) <= near && Gap(piece.back(), edge.front()) > near) {
         std::reverse(edge.begin(), edge.end());
       } else if (in_piece == 1 && Gap(piece.back(), edge.front()) > near &&
@@ -237,7 +220,7 @@ class EdgeChain {
       }
     }
     // A path may hold several loops one after another; each of them must close.
-    for (Points& piece : pieces) {
+    for (HatchPoints& piece : pieces) {
       if (Gap(piece.front(), piece.back()) > near) {
         closed = false;
       } else {
@@ -247,10 +230,10 @@ class EdgeChain {
   }
 
  private:
-  Hatch& h_;
-  std::vector<Points> edges_;
-  Points edge_;
-  Points scratch_;
+  HatchShape& h_;
+  std::vector<HatchPoints> edges_;
+  HatchPoints edge_;
+  HatchPoints scratch_;
 };
 
 bool IsPolylinePathCode(int code) {
@@ -287,7 +270,7 @@ bool IsEdgePathCode(int code) {
 }
 
 // The groups of one edge that follow its type (72).
-void EdgeGroup(CurveGroups& groups, Hatch& h, Edge& e) {
+void EdgeGroup(GroupSource& groups, HatchShape& h, Edge& e) {
   const int code = groups.Code();
   if (e.type == kSplineEdge) {
     SplineData& s = e.spline;
@@ -363,7 +346,7 @@ void EdgeGroup(CurveGroups& groups, Hatch& h, Edge& e) {
   }
 }
 
-void AddEdges(Hatch& h, const Points& loop) {
+void AddEdges(HatchShape& h, const HatchPoints& loop) {
   for (std::size_t i = 0; i + 1 < loop.size(); ++i) {
     h.edges.push_back({loop[i].x, loop[i].y, loop[i + 1].x, loop[i + 1].y});
   }
@@ -373,7 +356,7 @@ void AddEdges(Hatch& h, const Points& loop) {
 }
 
 // One boundary path, from its flags (92) up to the first group that is none of its own.
-void ReadPath(CurveGroups& groups, Hatch& h) {
+void ReadPath(GroupSource& groups, HatchShape& h) {
   const int flags = groups.Integer();
   if ((flags & kPolylinePath) != 0) {
     std::vector<Vertex> vertices;
@@ -403,7 +386,7 @@ void ReadPath(CurveGroups& groups, Hatch& h) {
       }
     }
     if (h.fault || h.not_a_number) return;
-    Points loop;
+    HatchPoints loop;
     PolylinePath(h, vertices, loop);
     h.points += loop.size();
     if (h.points > kMostHatchPoints) h.fault = "more than 250000 boundary points";
@@ -430,17 +413,19 @@ void ReadPath(CurveGroups& groups, Hatch& h) {
   }
   if (in_edge && !h.not_a_number) chain.Add(edge);
   if (h.fault || h.not_a_number) return;
-  std::vector<Points> pieces;
+  std::vector<HatchPoints> pieces;
   bool closed = false;
   chain.Finish(pieces, closed);
   if (!closed) h.open_path = true;
-  for (Points& piece : pieces) {
+  for (HatchPoints& piece : pieces) {
     if (closed) AddEdges(h, piece);
     h.outlines.push_back(std::move(piece));
   }
 }
 
-void ReadGroups(CurveGroups& groups, Hatch& h) {
+}  // namespace
+
+void ReadHatchShape(GroupSource& groups, HatchShape& h) {
   bool paths_begun = false;
   while (!groups.AtEnd()) {
     const int code = groups.Code();
@@ -493,33 +478,51 @@ void ReadGroups(CurveGroups& groups, Hatch& h) {
   }
 }
 
-// Output in world coordinates.
-class HatchOutput final : public PatternSink {
+namespace {
+
+// The parts in world coordinates.
+class WorldParts final : public PatternSink {
  public:
-  HatchOutput(DxfEntity& e, const CurveSteps& steps, const ObjectCoordinates& axes, double elevation)
-      : e_(e), steps_(steps), axes_(axes), elevation_(elevation) {}
+  WorldParts(HatchParts& parts, const ObjectCoordinates& axes, double elevation)
+      : parts_(parts), axes_(axes), elevation_(elevation) {}
   CurvePoint World(double x, double y) const {
     const Vector3 p = axes_.ToWorld({x, y, elevation_});
     return {p.x, p.y, p.z};
   }
-  void Outline(const Points& points) {
-    PolylineOutput output(e_, steps_);
-    for (const CurvePoint& p : points) output.Add(World(p.x, p.y));
-    output.End();
+  void Outline(const HatchPoints& points) {
+    world_.clear();
+    for (const CurvePoint& p : points) world_.push_back(World(p.x, p.y));
+    parts_.Outline(world_);
   }
-  void Piece(double x0, double y0, double x1, double y1) override {
-    PutCurveLine(e_, World(x0, y0), World(x1, y1), steps_);
-  }
+  void Piece(double x0, double y0, double x1, double y1) override { parts_.Line(World(x0, y0), World(x1, y1)); }
   void Band(const FillBand& b) {
     const CurvePoint corners[4] = {World(b.x00, b.y0), World(b.x10, b.y0), World(b.x11, b.y1), World(b.x01, b.y1)};
-    PutCurveFace(e_, corners, steps_);
+    parts_.Face(corners);
   }
+
+ private:
+  HatchParts& parts_;
+  const ObjectCoordinates& axes_;
+  double elevation_;
+  HatchPoints world_;
+};
+
+// The translation's parts: outlines as polylines, faces and lines as the steps make them.
+class TranslatedParts final : public HatchParts {
+ public:
+  TranslatedParts(DxfEntity& e, const CurveSteps& steps) : e_(e), steps_(steps) {}
+  void Outline(const HatchPoints& points) override {
+    PolylineOutput output(e_, steps_);
+    for (const CurvePoint& p : points) output.Add(p);
+    output.End();
+  }
+  void Face(const CurvePoint (&corners)[4]) override { PutCurveFace(e_, corners, steps_); }
+  void Line(const CurvePoint& from, const CurvePoint& to) override { PutCurveLine(e_, from, to, steps_); }
+  void DrawnInPart(const char* reason) override { ReportDrawnInPart("HATCH", reason); }
 
  private:
   DxfEntity& e_;
   const CurveSteps& steps_;
-  const ObjectCoordinates& axes_;
-  double elevation_;
 };
 
 }  // namespace
@@ -584,37 +587,44 @@ bool FillBands(const std::vector<FlatEdge>& edges, std::vector<FillBand>& bands)
   return true;
 }
 
-void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
-  CurveGroups groups(e);
-  Hatch h;
-  ReadGroups(groups, h);
-  ResolveEntityLayer(e);
-  if (h.not_a_number || !Finite(h.elevation)) return ReportNotDrawn("HATCH", "value not a number");
-  if (h.fault) return ReportNotDrawn("HATCH", h.fault);
+const char* HatchFault(const HatchShape& h) {
+  if (h.not_a_number || !Finite(h.elevation)) return "value not a number";
+  return h.fault;
+}
+
+void DrawHatch(const HatchShape& h, bool faces, HatchParts& parts) {
   const ObjectCoordinates axes({h.normal[0], h.normal[1], h.normal[2]});
-  HatchOutput output(e, steps, axes, h.elevation);
-  for (const Points& outline : h.outlines) output.Outline(outline);
+  WorldParts output(parts, axes, h.elevation);
+  for (const HatchPoints& outline : h.outlines) output.Outline(outline);
   if (h.open_path) {
-    if (h.solid || !h.pattern.empty()) ReportDrawnInPart("HATCH", "a boundary path not closed, not filled");
+    if (h.solid || !h.pattern.empty()) parts.DrawnInPart("a boundary path not closed, not filled");
     return;
   }
-  // The TVRL versions without polygons would show the faces as outlines of bands: the
-  // boundary stands for the fill there.
-  const bool polygons = Current().state.TvrlVersion == 'A' || Current().state.TvrlVersion == 'B';
-  if (h.solid && polygons) {
+  if (h.solid && faces) {
     // The bands are drawn once all are known, so that a fill beyond the bounds is left
     // out whole rather than drawn in part.
     std::vector<FillBand> bands;
     if (FillBands(h.edges, bands)) {
       for (const FillBand& band : bands) output.Band(band);
     } else {
-      ReportDrawnInPart("HATCH", "fill of too many faces left out");
+      parts.DrawnInPart("fill of too many faces left out");
     }
   }
-  if (!h.solid && h.pattern_cut) ReportDrawnInPart("HATCH", "pattern definition of over 1000 lines or dashes cut");
-  if (!h.solid && !HatchPatternPieces(h.edges, h.pattern, output)) {
-    ReportDrawnInPart("HATCH", "pattern of over 100000 lines cut");
-  }
+  if (!h.solid && h.pattern_cut) parts.DrawnInPart("pattern definition of over 1000 lines or dashes cut");
+  if (!h.solid && !HatchPatternPieces(h.edges, h.pattern, output)) parts.DrawnInPart("pattern of over 100000 lines cut");
+}
+
+void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
+  CurveGroups groups(e);
+  HatchShape h;
+  ReadHatchShape(groups, h);
+  ResolveEntityLayer(e);
+  if (const char* reason = HatchFault(h)) return ReportNotDrawn("HATCH", reason);
+  // The TVRL versions without polygons would show the faces as outlines of bands: the
+  // boundary stands for the fill there.
+  const bool polygons = Current().state.TvrlVersion == 'A' || Current().state.TvrlVersion == 'B';
+  TranslatedParts parts(e, steps);
+  DrawHatch(h, polygons, parts);
 }
 
 }  // namespace dxf_to_tvrl

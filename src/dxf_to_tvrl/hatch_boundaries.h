@@ -30,6 +30,45 @@ inline constexpr std::size_t kMostFillBands = 100000;
 // of their vertices; false (and no bands) when that takes more than the bounds allow.
 bool FillBands(const std::vector<FlatEdge>& edges, std::vector<FillBand>& bands);
 
+using HatchPoints = std::vector<CurvePoint>;
+
+// What the groups of a HATCH give, in its own plane.
+struct HatchShape {
+  double elevation = 0;
+  double normal[3] = {0, 0, 1};
+  bool solid = false;
+  std::vector<HatchPoints> outlines;  // each boundary path's outline pieces
+  std::vector<FlatEdge> edges;        // every closed path's edges, for the fill and the pattern
+  std::vector<PatternLine> pattern;
+  std::size_t points = 0;
+  const char* fault = nullptr;  // why nothing can be drawn
+  bool open_path = false;       // a path that never closes: no fill, no pattern
+  bool not_a_number = false;
+  bool pattern_cut = false;  // a definition of more lines or dashes than are kept
+};
+
+// Reads the groups of a HATCH, up to and including the next group code 0.
+void ReadHatchShape(GroupSource& groups, HatchShape& hatch);
+
+// Nullptr, or the reason why the hatch draws nothing.
+const char* HatchFault(const HatchShape& hatch);
+
+// What a hatch is drawn as, in world coordinates, and the reasons it is drawn in part.
+class HatchParts {
+ public:
+  virtual void Outline(const HatchPoints& points) = 0;
+  virtual void Face(const CurvePoint (&corners)[4]) = 0;  // corners in order around
+  virtual void Line(const CurvePoint& from, const CurvePoint& to) = 0;
+  virtual void DrawnInPart(const char* reason) = 0;
+
+ protected:
+  ~HatchParts() = default;
+};
+
+// Hands the hatch's parts on: every outline, then a solid fill as faces (when `faces`),
+// or the pieces of its pattern lines.
+void DrawHatch(const HatchShape& hatch, bool faces, HatchParts& parts);
+
 // Reads a HATCH, up to and including the next group code 0, and draws it.
 void ReadHatch(DxfEntity& entity, const CurveSteps& steps);
 

@@ -158,18 +158,6 @@ void ReadTableHead() {
   }
 }
 
-// A release after Release 9 (AC1004): AC1006 (Release 10) and later. The releases before
-// it wrote AC1003 and older, or AC2.10 and the like.
-bool IsLaterRelease(std::string_view version) {
-  if (version.size() != 6 || version.substr(0, 2) != "AC") return false;
-  int number = 0;
-  for (char c : version.substr(2)) {
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + (c - '0');
-  }
-  return number > 1004;
-}
-
 void CompleteLayerTable() {
   LayerEntry& zero = Current().layers.LayerTable[0];
   for (int i = 1; i <= Current().layers.LayerCount; ++i) {
@@ -188,6 +176,18 @@ void CompleteLayerTable() {
 }
 
 }  // namespace
+
+// A release after Release 9 (AC1004): AC1006 (Release 10) and later. The releases before
+// it wrote AC1003 and older, or AC2.10 and the like.
+bool IsLaterRelease(std::string_view version) {
+  if (version.size() != 6 || version.substr(0, 2) != "AC") return false;
+  int number = 0;
+  for (char c : version.substr(2)) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return number > 1004;
+}
 
 void ReadHeader(std::string& current_layer) {
   int code = 0;

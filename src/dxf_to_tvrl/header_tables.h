@@ -3,8 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dxf_to_tvrl {
+
+// True for the $ACADVER of a release after Release 9 (AC1006, Release 10, and later):
+// their drawings show attribute values and the grids of inserts.
+bool IsLaterRelease(std::string_view version);
 
 // Reads the HEADER section after its 2 "HEADER" group, through 0 "ENDSEC": the current
 // layer from $CLAYER (empty when there is none) and FillMode from $FILLMODE.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/layer_table.h"
@@ -208,82 +209,68 @@ std::vector<std::string> WrapParagraph(const std::string& paragraph, double widt
   return lines;
 }
 
-void ReadMText(DxfEntity& e, void (*line)(DxfEntity& text)) {
-  e.Kind = EntityKind::kText;
-  ClearDxfEntity(e);
-  std::string text;
+void ReadMTextValues(GroupSource& groups, MTextValues& m) {
   std::string chunk;
-  bool cut = false;
-  double reference_width = 0;
-  double spacing_factor = 1;
-  int attachment = 1;
-  Vector3 direction;
-  bool has_direction = false;
-  Vector3 normal{0, 0, 1};
   // After the columns of the latest releases (101, "Embedded Object") the groups describe
   // the columns, not the text.
   bool embedded = false;
   const auto append = [&](const std::string& value) {
-    if (text.size() + value.size() > kMostText) {
-      cut = true;
-      text.append(value, 0, kMostText - text.size());
+    if (m.text.size() + value.size() > kMostText) {
+      m.cut = true;
+      m.text.append(value, 0, kMostText - m.text.size());
     } else {
-      text += value;
+      m.text += value;
     }
   };
-  int code = 0;
-  ReadGroupCode(code);
-  while (code != group::kStart) {
+  while (!groups.AtEnd()) {
+    const int code = groups.Code();
     if (code == 101) embedded = true;
     if (embedded) {
-      SkipValue();
-      ReadGroupCode(code);
+      groups.Skip();
       continue;
     }
     switch (code) {
       case group::kText: case group::kSecondName:
-        ReadWholeValueInto(chunk);
+        groups.Whole(chunk);
         append(chunk);
         break;
-      case group::kLayer: ReadNameInto(e.Layer); break;
-      case group::kLineTypeName: ReadNameInto(e.LineTypeName); break;
-      case group::kColour: e.Colour = ReadInteger(); break;
-      case 10: e.X[1] = ReadReal(); break;
-      case 20: e.Y[1] = ReadReal(); break;
-      case 30: e.Z[1] = ReadReal(); break;
-      case 11: direction.x = ReadReal(); has_direction = true; break;
-      case 21: direction.y = ReadReal(); has_direction = true; break;
-      case 31: direction.z = ReadReal(); break;
-      case 210: normal.x = ReadReal(); break;
-      case 220: normal.y = ReadReal(); break;
-      case 230: normal.z = ReadReal(); break;
-      case group::kSize: e.Size = ReadReal(); break;
-      case group::kScaleX: reference_width = ReadReal(); break;
-      case 44: spacing_factor = ReadReal(); break;
-      case group::kAngle1: e.Angle1 = ReadReal(); break;
-      case group::kFlags71: attachment = ReadInteger(); break;
-      default: SkipValue(); break;
+      case 10: m.at.x = groups.Real(); break;
+      case 20: m.at.y = groups.Real(); break;
+      case 30: m.at.z = groups.Real(); break;
+      case 11: m.direction.x = groups.Real(); m.has_direction = true; break;
+      case 21: m.direction.y = groups.Real(); m.has_direction = true; break;
+      case 31: m.direction.z = groups.Real(); break;
+      case 210: m.normal.x = groups.Real(); break;
+      case 220: m.normal.y = groups.Real(); break;
+      case 230: m.normal.z = groups.Real(); break;
+      case group::kSize: m.height = groups.Real(); break;
+      case group::kScaleX: m.reference_width = groups.Real(); break;
+      case 44: m.spacing = groups.Real(); break;
+      case group::kAngle1: m.rotation = groups.Real(); break;
+      case group::kFlags71: m.attachment = groups.Integer(); break;
+      default: groups.Other(); break;
     }
-    ReadGroupCode(code);
   }
-  ResolveEntityLayer(e);
-  if (cut) Report(shell::msg::kCurveDrawnInPart, "MTEXT", "text beyond 65536 characters");
+}
 
-  double height = e.Size;
+std::vector<MTextLine> MTextLines(const MTextValues& m) {
+  double height = m.height;
   if (!(height > 0) || !std::isfinite(height)) height = 1;
-  if (!(spacing_factor > 0) || !std::isfinite(spacing_factor)) spacing_factor = 1;
-  if (attachment < 1 || attachment > 9) attachment = 1;
-  double angle = e.Angle1;
-  if (has_direction && (direction.x != 0 || direction.y != 0) && std::isfinite(direction.x) && std::isfinite(direction.y)) {
+  const double spacing_factor = m.spacing > 0 && std::isfinite(m.spacing) ? m.spacing : 1;
+  const int attachment = m.attachment < 1 || m.attachment > 9 ? 1 : m.attachment;
+  double angle = m.rotation;
+  const Vector3& direction = m.direction;
+  if (m.has_direction && (direction.x != 0 || direction.y != 0) && std::isfinite(direction.x) &&
+      std::isfinite(direction.y)) {
     angle = std::atan2(direction.y, direction.x) * shell::kDegreesPerRadian;
   } else {
-    angle = ObjectCoordinates(normal).WorldAngle(std::isfinite(angle) ? angle : 0);
+    angle = ObjectCoordinates(m.normal).WorldAngle(std::isfinite(angle) ? angle : 0);
   }
   shell::NormalizeAngle(angle);
 
   std::vector<std::string> lines;
-  for (const std::string& paragraph : MTextParagraphs(text)) {
-    for (std::string& wrapped : WrapParagraph(paragraph, reference_width, height)) lines.push_back(std::move(wrapped));
+  for (const std::string& paragraph : MTextParagraphs(m.text)) {
+    for (std::string& wrapped : WrapParagraph(paragraph, m.reference_width, height)) lines.push_back(std::move(wrapped));
   }
   const double step = height * kLineSpacing * spacing_factor;
   const int column = (attachment - 1) % 3;  // left, centre, right
@@ -295,20 +282,34 @@ void ReadMText(DxfEntity& e, void (*line)(DxfEntity& text)) {
   const double a = angle * shell::kRadiansPerDegree;
   const double cos = std::cos(a);
   const double sin = std::sin(a);
-  const double x0 = e.X[1];
-  const double y0 = e.Y[1];
+  std::vector<MTextLine> shown;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsBlankLine(lines[i])) continue;
     const double width = static_cast<double>(lines[i].size()) * height * kCharacterWidth;
     const double dx = column == 0 ? 0 : column == 1 ? -width / 2 : -width;
     const double dy = top - height - static_cast<double>(i) * step;
+    shown.push_back({std::move(lines[i]), m.at.x + dx * cos - dy * sin, m.at.y + dx * sin + dy * cos, height, angle});
+  }
+  return shown;
+}
+
+void ReadMText(DxfEntity& e, void (*line)(DxfEntity& text)) {
+  CurveGroups groups(e, EntityKind::kText, UnreadableNumber::kZero);
+  MTextValues m;
+  ReadMTextValues(groups, m);
+  ResolveEntityLayer(e);
+  if (m.cut) Report(shell::msg::kCurveDrawnInPart, "MTEXT", "text beyond 65536 characters");
+  e.X[1] = m.at.x;
+  e.Y[1] = m.at.y;
+  e.Z[1] = m.at.z;
+  for (MTextLine& shown : MTextLines(m)) {
     e.Kind = EntityKind::kText;
-    e.X[1] = x0 + dx * cos - dy * sin;
-    e.Y[1] = y0 + dx * sin + dy * cos;
-    e.Size = height;
-    e.Angle1 = angle;
+    e.X[1] = shown.x;
+    e.Y[1] = shown.y;
+    e.Size = shown.height;
+    e.Angle1 = shown.angle;
     e.ScaleX = 1;
-    e.Text = std::move(lines[i]);
+    e.Text = std::move(shown.text);
     line(e);
   }
 }

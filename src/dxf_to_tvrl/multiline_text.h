@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/group_source.h"
+#include "dxf_to_tvrl/object_coordinates.h"
 
 namespace dxf_to_tvrl {
 
@@ -24,6 +26,39 @@ std::vector<std::string> MTextParagraphs(std::string_view text);
 // width the TVRL reader reckons a character (0.65 of the height); a word wider than that
 // stands alone. Without a width (0) only lines longer than a TVRL text line are broken.
 std::vector<std::string> WrapParagraph(const std::string& paragraph, double width, double height);
+
+// The groups of an MTEXT: its text (1 and 3, joined), insertion point, direction of its
+// lines (11, 21, 31), extrusion, height, reference width (41), line spacing factor (44),
+// rotation (50, when no direction is given) and attachment point (71).
+struct MTextValues {
+  std::string text;
+  bool cut = false;  // the text was longer than is kept
+  Vector3 at;
+  Vector3 direction;
+  bool has_direction = false;
+  Vector3 normal{0, 0, 1};
+  double height = 0;
+  double reference_width = 0;
+  double spacing = 1;
+  double rotation = 0;
+  int attachment = 1;
+};
+
+// Reads the groups of an MTEXT, up to and including the next group code 0.
+void ReadMTextValues(GroupSource& groups, MTextValues& mtext);
+
+// One line that an MTEXT shows, as a TEXT: its characters (with the %%d, %%c and %%p codes
+// that a TEXT would hold), its start point, height and rotation (degrees).
+struct MTextLine {
+  std::string text;
+  double x = 0;
+  double y = 0;
+  double height = 0;
+  double angle = 0;
+};
+
+// The lines that show something, placed by the attachment point, rotation and spacing.
+std::vector<MTextLine> MTextLines(const MTextValues& mtext);
 
 // Reads the groups of an MTEXT, up to and including the next group code 0, and hands each
 // of its lines that shows something to `line` as a TEXT record: its place, height,

@@ -77,6 +77,24 @@ constexpr int k3dPolylineBits = 8 | 16 | 64;
 
 }  // namespace
 
+void WorldArcAngles(const ObjectCoordinates& plane, double& start, double& end) {
+  start = plane.WorldAngle(start);
+  end = plane.WorldAngle(end);
+  if (plane.Mirrored()) std::swap(start, end);
+}
+
+void WorldInsertPlacement(const ObjectCoordinates& plane, double& rotation, double& scale_x, double& scale_y) {
+  double ux = 0, uy = 0, vx = 0, vy = 0;
+  WorldDirection(plane, rotation, ux, uy);
+  WorldDirection(plane, rotation + 90, vx, vy);
+  double world = std::atan2(uy, ux) * shell::kDegreesPerRadian;
+  shell::NormalizeAngle(world);
+  const double turn = ux * vy - uy * vx;
+  rotation = world;
+  scale_x *= std::hypot(ux, uy);
+  scale_y *= std::hypot(vx, vy) * (turn < 0 ? -1 : 1);
+}
+
 bool InWorldPlane(const DxfEntity& e) { return PlaneOf(e).IsWorld(); }
 
 void CarryToWorld(DxfEntity& e) {
@@ -88,34 +106,20 @@ void CarryToWorld(DxfEntity& e) {
     case EntityKind::kCircle:
       CarryPoint(plane, e, 1, elevation);
       break;
-    case EntityKind::kArc: {
+    case EntityKind::kArc:
       CarryPoint(plane, e, 1, elevation);
-      double start = plane.WorldAngle(e.Angle1);
-      double end = plane.WorldAngle(e.Angle2);
-      if (plane.Mirrored()) std::swap(start, end);
-      e.Angle1 = start;
-      e.Angle2 = end;
+      WorldArcAngles(plane, e.Angle1, e.Angle2);
       break;
-    }
     case EntityKind::kText:
     case EntityKind::kAttrib:
       CarryPoint(plane, e, 1, elevation);
       CarryPoint(plane, e, 2, elevation);
       e.Angle1 = plane.WorldAngle(e.Angle1);
       break;
-    case EntityKind::kInsert: {
+    case EntityKind::kInsert:
       CarryPoint(plane, e, 1, elevation);
-      double ux = 0, uy = 0, vx = 0, vy = 0;
-      WorldDirection(plane, e.Angle1, ux, uy);
-      WorldDirection(plane, e.Angle1 + 90, vx, vy);
-      double rotation = std::atan2(uy, ux) * shell::kDegreesPerRadian;
-      shell::NormalizeAngle(rotation);
-      const double turn = ux * vy - uy * vx;
-      e.Angle1 = rotation;
-      e.ScaleX *= std::hypot(ux, uy);
-      e.ScaleY *= std::hypot(vx, vy) * (turn < 0 ? -1 : 1);
+      WorldInsertPlacement(plane, e.Angle1, e.ScaleX, e.ScaleY);
       break;
-    }
     case EntityKind::kSolid:
     case EntityKind::kTrace:
       for (std::size_t k = 1; k <= 4; ++k) CarryPoint(plane, e, k, elevation);
@@ -132,7 +136,7 @@ void CarryVertexToWorld(DxfEntity& e) {
   const ObjectCoordinates plane = PlaneOf(e);
   if (plane.IsWorld()) return;
   CarryPoint(plane, e, 1, 0);
-  if (plane.Mirrored()) e.ScaleY = -e.ScaleY;
+  e.ScaleY = WorldBulge(plane, e.ScaleY);
 }
 
 }  // namespace dxf_to_tvrl

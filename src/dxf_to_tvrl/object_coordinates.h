@@ -35,6 +35,15 @@ class ObjectCoordinates {
   bool world_ = true;
 };
 
+// An arc's start and end angles (degrees) in the world: each direction turned, and in a
+// mirrored plane the two exchanged, as the arc then runs the other way round.
+void WorldArcAngles(const ObjectCoordinates& plane, double& start, double& end);
+// An insert's rotation (degrees) and scales in the world: the rotation turned, the scales
+// taken by the plane's axes, a mirror folded into the Y scale.
+void WorldInsertPlacement(const ObjectCoordinates& plane, double& rotation, double& scale_x, double& scale_y);
+// The bulge of a polyline's segment in the world: a mirrored plane changes its sign.
+inline double WorldBulge(const ObjectCoordinates& plane, double bulge) { return plane.Mirrored() ? -bulge : bulge; }
+
 // True when the entity's extrusion is (0, 0, 1), or none that makes a plane.
 bool InWorldPlane(const DxfEntity& entity);
 

@@ -311,9 +311,7 @@ const char* SplinePoints(const SplineData& s, PointSink& sink) {
   return "no control points and no fit points";
 }
 
-void ReadSpline(DxfEntity& e, const CurveSteps& steps) {
-  CurveGroups groups(e);
-  SplineData s;
+void ReadSplineValues(GroupSource& groups, SplineData& s) {
   while (!groups.AtEnd()) {
     const int code = groups.Code();
     switch (code) {
@@ -365,6 +363,12 @@ void ReadSpline(DxfEntity& e, const CurveSteps& steps) {
         break;
     }
   }
+}
+
+void ReadSpline(DxfEntity& e, const CurveSteps& steps) {
+  CurveGroups groups(e);
+  SplineData s;
+  ReadSplineValues(groups, s);
   ResolveEntityLayer(e);
   // The points are drawn as they are made, so a spline of many costs no memory for them;
   // a reason is known before the first point is handed on.

@@ -42,6 +42,9 @@ struct SplineData {
 // reason why the spline cannot be drawn (then nothing was handed on).
 const char* SplinePoints(const SplineData& spline, PointSink& sink);
 
+// Reads the groups of a SPLINE, up to and including the next group code 0.
+void ReadSplineValues(GroupSource& groups, SplineData& spline);
+
 // Reads a SPLINE, up to and including the next group code 0, and draws it as a polyline;
 // a spline that cannot be drawn is reported with the reason.
 void ReadSpline(DxfEntity& entity, const CurveSteps& steps);

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,7 @@ TEST_F(PreviewTest, SpecialCodesShowTheirCharacters) {
       {"percent", "100%%%", "100%"},
       {"underline and overline switches", "%%uA%%u%%oB", "AB"},
       {"character code", "%%065%%248", "A\xc2\xb0"},
+      {"the Release 9 font codes of versions A and B", "90%%127 %%1280.1 %%12920", "90\xc2\xb0 \xc2\xb1" "0.1 \xe2\x8c\x80" "20"},
       {"unknown code and lone percents", "%%x 5% %%", "%%x 5% %%"},
       {"markup", "<a & b>", "&lt;a &amp; b&gt;"},
   };
@@ -346,6 +348,335 @@ TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
   EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
   EXPECT_EQ(ReadFile(root_ / "report"),
             "vornix: " + (root_ / "NONE.DXF").string() + ": no such file or folder\n0 previews written: 0 entities; 1 failed\n");
+}
+
+
+// ---- the kinds and planes of later releases ----
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+// A drawing of a later release (AC1015) with those blocks and entities, and two points at
+// (0, 0) and (100, 100) that make its extents, so that a unit is ten pixels.
+std::string LaterDrawing(const Groups& blocks, const Groups& entities, const std::string& version = "AC1015",
+                         bool points = true) {
+  Groups g = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, version}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}};
+  g.insert(g.end(), blocks.begin(), blocks.end());
+  g.insert(g.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  if (points) g.insert(g.end(), {{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}, {0, "POINT"}, {8, "0"}, {10, "100"}, {20, "100"}});
+  g.insert(g.end(), entities.begin(), entities.end());
+  g.insert(g.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return Dxf(g);
+}
+
+struct Xy {
+  double x, y;
+};
+
+// What an SVG preview draws, back in drawing coordinates for a drawing whose extents are
+// 0 to 100 both ways: its paths (polylines and polygons, the filled ones marked) and texts
+// (the caption, placed by x and y rather than moved, is not one of them).
+struct Drawn {
+  struct Path {
+    std::vector<Xy> points;
+    bool filled = false;
+  };
+  struct Text {
+    Xy at;
+    std::string text;
+  };
+  std::vector<Path> paths;
+  std::vector<Text> texts;
+  double width = 0, height = 0;  // of the picture
+  std::string svg;
+};
+
+std::string Attribute(std::string_view element, std::string_view name) {
+  const std::size_t at = element.find(" " + std::string(name) + "=\"");
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + name.size() + 3;
+  return std::string(element.substr(from, element.find('"', from) - from));
+}
+
+Xy FromPixels(double x, double y) { return {(x - 20) / 10, 100 - (y - 20) / 10}; }
+
+Drawn ReadSvg(const std::string& svg) {
+  Drawn drawn;
+  drawn.svg = svg;
+  const std::size_t head = svg.find("<svg");
+  drawn.width = std::stod(Attribute(svg.substr(head, svg.find('>', head) - head), "width"));
+  drawn.height = std::stod(Attribute(svg.substr(head, svg.find('>', head) - head), "height"));
+  for (std::size_t at = svg.find('<', head + 1); at != std::string::npos; at = svg.find('<', at + 1)) {
+    const std::string_view element(svg.data() + at, svg.find('>', at) - at);
+    if (element.substr(0, 9) == "<polyline" || element.substr(0, 8) == "<polygon") {
+      Drawn::Path path;
+      path.filled = !Attribute(element, "fill").empty();
+      std::istringstream points(Attribute(element, "points"));
+      double x = 0, y = 0;
+      char comma = 0;
+      while (points >> x >> comma >> y) path.points.push_back(FromPixels(x, y));
+      drawn.paths.push_back(std::move(path));
+    } else if (element.substr(0, 5) == "<text" && element.find("transform=\"translate(") != std::string_view::npos) {
+      std::istringstream place(Attribute(element, "transform").substr(10));
+      double x = 0, y = 0;
+      place >> x >> y;
+      const std::size_t end = svg.find("</text>", at);
+      const std::size_t begin = svg.find('>', at) + 1;
+      drawn.texts.push_back({FromPixels(x, y), svg.substr(begin, end - begin)});
+    }
+  }
+  return drawn;
+}
+
+const double kPixel = 0.1;  // one pixel, in drawing units; coordinates are written to 0.01 of it
+
+// Each case: a drawing of one later kind or plane, and what its picture must hold.
+struct LaterCase {
+  const char* name;
+  Groups blocks;
+  Groups entities;
+  void (*check)(const Drawn& drawn);
+};
+
+const LaterCase kLaterCases[] = {
+    {"ellipse: every point on it, all round",
+     {},
+     {{0, "ELLIPSE"}, {8, "0"}, {62, "1"}, {10, "50"}, {20, "50"}, {30, "0"}, {11, "24"}, {21, "18"}, {31, "0"},
+      {40, "0.5"}, {41, "0"}, {42, "6.283185307179586"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.paths.size(), 1u);
+       const auto& points = d.paths[0].points;
+       EXPECT_GE(points.size(), 40u) << "at most 9 degrees a segment";
+       double left = 100, right = 0;
+       for (const Xy& p : points) {
+         // In the ellipse's own axes: along (0.8, 0.6) by 30, across by 15.
+         const double u = ((p.x - 50) * 0.8 + (p.y - 50) * 0.6) / 30;
+         const double v = (-(p.x - 50) * 0.6 + (p.y - 50) * 0.8) / 15;
+         EXPECT_NEAR(u * u + v * v, 1, 0.002) << p.x << ' ' << p.y;
+         left = std::min(left, p.x);
+         right = std::max(right, p.x);
+       }
+       EXPECT_NEAR(right - left, 2 * std::sqrt(24.0 * 24 + 9.0 * 9), 0.2) << "the whole ellipse";
+     }},
+    {"spline: a cubic Bezier through its end points and its middle",
+     {},
+     {{0, "SPLINE"}, {8, "0"}, {71, "3"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+      {40, "1"}, {10, "10"}, {20, "10"}, {30, "0"}, {10, "30"}, {20, "90"}, {30, "0"}, {10, "70"}, {20, "90"}, {30, "0"},
+      {10, "90"}, {20, "10"}, {30, "0"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.paths.size(), 1u);
+       const auto& points = d.paths[0].points;
+       ASSERT_GE(points.size(), 8u);
+       EXPECT_NEAR(points.front().x, 10, kPixel);
+       EXPECT_NEAR(points.front().y, 10, kPixel);
+       EXPECT_NEAR(points.back().x, 90, kPixel);
+       double top = 0;
+       for (const Xy& p : points) top = std::max(top, p.y);
+       EXPECT_NEAR(top, 70, 0.5) << "the curve's middle, (10 + 3 * 90 + 3 * 90 + 10) / 8";
+     }},
+    {"solid hatch: its outline and a fill inside it",
+     {},
+     {{0, "HATCH"}, {8, "0"}, {62, "5"}, {10, "0"}, {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "1"},
+      {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "3"}, {10, "20"}, {20, "20"},
+      {10, "80"}, {20, "20"}, {10, "50"}, {20, "80"}, {97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}},
+     [](const Drawn& d) {
+       int filled = 0;
+       double area = 0;
+       for (const Drawn::Path& path : d.paths) {
+         for (const Xy& p : path.points) {
+           // Inside the triangle (20, 20), (80, 20), (50, 80), or on it.
+           EXPECT_GE(p.y, 20 - kPixel);
+           EXPECT_LE(std::abs(p.x - 50), (80 - p.y) / 2 + kPixel) << p.x << ' ' << p.y;
+         }
+         if (!path.filled) continue;
+         ++filled;
+         for (std::size_t i = 0; i < path.points.size(); ++i) {
+           const Xy& a = path.points[i];
+           const Xy& b = path.points[(i + 1) % path.points.size()];
+           area += (a.x * b.y - b.x * a.y) / 2;
+         }
+       }
+       EXPECT_GE(filled, 1) << d.svg;
+       EXPECT_NEAR(std::abs(area), 60 * 60 / 2, 20) << "the fill covers the triangle";
+       EXPECT_NE(d.svg.find("fill=\"#0000ff\""), std::string::npos) << "filled in its colour";
+     }},
+    {"pattern hatch: a line every 10 units across the square, none outside it",
+     {},
+     {{0, "HATCH"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "1"}, {2, "LINES"},
+      {70, "0"}, {71, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "25"}, {20, "25"}, {10, "75"},
+      {20, "25"}, {10, "75"}, {20, "75"}, {10, "25"}, {20, "75"}, {97, "0"}, {75, "0"}, {76, "1"}, {52, "0"}, {41, "1"},
+      {77, "0"}, {78, "1"}, {53, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "10"}, {79, "0"}, {98, "0"}},
+     [](const Drawn& d) {
+       std::vector<double> heights;
+       for (const Drawn::Path& path : d.paths) {
+         EXPECT_FALSE(path.filled);
+         if (path.points.size() != 2) continue;
+         EXPECT_NEAR(path.points[0].y, path.points[1].y, kPixel);
+         EXPECT_NEAR(std::min(path.points[0].x, path.points[1].x), 25, kPixel);
+         EXPECT_NEAR(std::max(path.points[0].x, path.points[1].x), 75, kPixel);
+         heights.push_back(path.points[0].y);
+       }
+       std::sort(heights.begin(), heights.end());
+       ASSERT_EQ(heights.size(), 5u) << d.svg;
+       for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], 30 + 10.0 * static_cast<double>(i), kPixel);
+     }},
+    {"multi-line text: one text a paragraph, its codes taken out, below its top-left corner",
+     {},
+     {{0, "MTEXT"}, {8, "0"}, {10, "10"}, {20, "90"}, {30, "0"}, {40, "5"}, {71, "1"}, {1, "{\\H2;AB}\\PC%%dD"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.texts.size(), 2u) << d.svg;
+       EXPECT_EQ(d.texts[0].text, "AB");
+       EXPECT_NEAR(d.texts[0].at.x, 10, kPixel);
+       EXPECT_NEAR(d.texts[0].at.y, 85, kPixel) << "one height below the top";
+       EXPECT_EQ(d.texts[1].text, "C\xc2\xb0" "D");
+       EXPECT_NEAR(d.texts[1].at.y, 85 - 5 * 5.0 / 3, kPixel) << "the line spacing of CAD programs";
+     }},
+    {"attributes after an insert: the visible ones, as texts where they stand",
+     {{0, "BLOCK"}, {8, "0"}, {2, "TAG"}, {70, "2"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"},
+      {11, "5"}, {21, "0"}, {0, "ENDBLK"}, {8, "0"}},
+     {{0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "TAG"}, {10, "40"}, {20, "40"}, {0, "ATTRIB"}, {8, "0"}, {10, "40"},
+      {20, "50"}, {40, "4"}, {1, "SHOWN"}, {2, "A"}, {70, "0"}, {0, "ATTRIB"}, {8, "0"}, {10, "40"}, {20, "60"},
+      {40, "4"}, {1, "HIDDEN"}, {2, "B"}, {70, "1"}, {0, "SEQEND"}, {8, "0"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.texts.size(), 1u) << d.svg;
+       EXPECT_EQ(d.texts[0].text, "SHOWN");
+       EXPECT_NEAR(d.texts[0].at.x, 40, kPixel);
+       EXPECT_NEAR(d.texts[0].at.y, 50, kPixel);
+       EXPECT_NE(d.svg.find(" \xe2\x80\x94 3 entities<"), std::string::npos) << "the insert with its attributes is one";
+     }},
+    {"insert grid: three columns and two rows of the block, turned with the insert",
+     {{0, "BLOCK"}, {8, "0"}, {2, "DASH"}, {70, "0"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {8, "0"}, {10, "0"},
+      {20, "0"}, {11, "5"}, {21, "0"}, {0, "ENDBLK"}, {8, "0"}},
+     {{0, "INSERT"}, {8, "0"}, {2, "DASH"}, {10, "80"}, {20, "10"}, {50, "90"}, {70, "3"}, {71, "2"}, {44, "20"},
+      {45, "30"}},
+     [](const Drawn& d) {
+       std::vector<std::pair<long, long>> starts;
+       for (const Drawn::Path& path : d.paths) {
+         ASSERT_EQ(path.points.size(), 2u);
+         EXPECT_NEAR(path.points[1].y - path.points[0].y, 5, kPixel) << "the line turned a quarter";
+         starts.emplace_back(std::lround(path.points[0].x), std::lround(path.points[0].y));
+       }
+       std::sort(starts.begin(), starts.end());
+       // Columns run up (the insert's X axis turned), rows to the left.
+       const std::vector<std::pair<long, long>> expected = {{50, 10}, {50, 30}, {50, 50}, {80, 10}, {80, 30}, {80, 50}};
+       EXPECT_EQ(starts, expected);
+     }},
+    {"mirrored arc: extrusion (0, 0, -1) lands in the mirrored quadrant",
+     {},
+     {{0, "ARC"}, {8, "0"}, {10, "-70"}, {20, "50"}, {30, "0"}, {40, "10"}, {210, "0"}, {220, "0"}, {230, "-1"},
+      {50, "0"}, {51, "90"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.paths.size(), 1u);
+       for (const Xy& p : d.paths[0].points) {
+         EXPECT_NEAR(std::hypot(p.x - 70, p.y - 50), 10, kPixel);
+         EXPECT_LE(p.x, 70 + kPixel) << "the quadrant left of (70, 50)";
+         EXPECT_GE(p.y, 50 - kPixel) << "and above it";
+       }
+     }},
+    {"mirrored light polyline: its points and its bulge mirrored",
+     {},
+     {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {70, "0"}, {10, "-20"}, {20, "20"}, {42, "1"}, {10, "-40"}, {20, "20"},
+      {210, "0"}, {220, "0"}, {230, "-1"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.paths.size(), 1u);
+       ASSERT_GT(d.paths[0].points.size(), 4u);
+       for (const Xy& p : d.paths[0].points) {
+         EXPECT_NEAR(std::hypot(p.x - 30, p.y - 20), 10, kPixel) << "the half circle on (20, 20) to (40, 20)";
+         EXPECT_GE(p.y, 20 - kPixel) << "above its chord, as the mirror of the drawing has it";
+       }
+     }},
+    {"mirrored text: at its mirrored place, turned half round as the translation turns it",
+     {},
+     {{0, "TEXT"}, {8, "0"}, {10, "-30"}, {20, "40"}, {30, "0"}, {40, "5"}, {1, "M"}, {210, "0"}, {220, "0"}, {230, "-1"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.texts.size(), 1u);
+       EXPECT_NEAR(d.texts[0].at.x, 30, kPixel);
+       EXPECT_NEAR(d.texts[0].at.y, 40, kPixel);
+       EXPECT_NE(d.svg.find("rotate(-180.00)"), std::string::npos) << d.svg;
+     }},
+    {"mirrored insert: the block drawn from its insertion point the other way",
+     {{0, "BLOCK"}, {8, "0"}, {2, "BAR"}, {70, "0"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"},
+      {11, "10"}, {21, "5"}, {0, "ENDBLK"}, {8, "0"}},
+     {{0, "INSERT"}, {8, "0"}, {2, "BAR"}, {10, "-50"}, {20, "50"}, {210, "0"}, {220, "0"}, {230, "-1"}},
+     [](const Drawn& d) {
+       ASSERT_EQ(d.paths.size(), 1u);
+       ASSERT_EQ(d.paths[0].points.size(), 2u);
+       EXPECT_NEAR(d.paths[0].points[0].x, 50, kPixel);
+       EXPECT_NEAR(d.paths[0].points[0].y, 50, kPixel);
+       EXPECT_NEAR(d.paths[0].points[1].x, 40, kPixel);
+       EXPECT_NEAR(d.paths[0].points[1].y, 55, kPixel);
+     }},
+};
+
+TEST_F(PreviewTest, LaterKindsAndPlanesAreDrawnAsTheTranslationDrawsThem) {
+  for (const LaterCase& c : kLaterCases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(root_ / "LATER.DXF", LaterDrawing(c.blocks, c.entities));
+    ASSERT_EQ(Vornix("preview " + (root_ / "LATER.DXF").string()), 0) << ReadFile(root_ / "report");
+    const Drawn drawn = ReadSvg(ReadFile(root_ / "LATER.DXF.svg"));
+    ASSERT_EQ(drawn.width, 1040) << "the extents are the two points'";
+    c.check(drawn);
+  }
+}
+
+// The preview of the drawing of every case (without the points that make the extents) and
+// the preview of what comes back of it through TVRL (version B) are pictures of one size
+// with the same extents of their lines.
+TEST_F(PreviewTest, ADrawingAndItsRoundTripDrawTheSameExtents) {
+  Groups blocks, entities;
+  for (const LaterCase& c : kLaterCases) {
+    blocks.insert(blocks.end(), c.blocks.begin(), c.blocks.end());
+    entities.insert(entities.end(), c.entities.begin(), c.entities.end());
+  }
+  WriteFile(root_ / "WHOLE.DXF", LaterDrawing(blocks, entities, "AC1015", false));
+  fs::create_directories(root_ / "tvrl");
+  fs::create_directories(root_ / "back");
+  ASSERT_EQ(Vornix("to-tvrl -o " + (root_ / "tvrl").string() + " " + (root_ / "WHOLE.DXF").string()), 0) << ReadFile(root_ / "report");
+  ASSERT_EQ(Vornix("to-dxf --dxf-version B -o " + (root_ / "back").string() + " " + (root_ / "tvrl" / "WHOLE.TVR").string()), 0)
+      << ReadFile(root_ / "report");
+  ASSERT_EQ(Vornix("preview " + (root_ / "WHOLE.DXF").string() + " " + (root_ / "back" / "WHOLE.DXF").string()), 0)
+      << ReadFile(root_ / "report");
+  const Drawn first = ReadSvg(ReadFile(root_ / "WHOLE.DXF.svg"));
+  const Drawn second = ReadSvg(ReadFile(root_ / "back" / "WHOLE.DXF.svg"));
+  EXPECT_NEAR(first.width, second.width, 1);
+  EXPECT_NEAR(first.height, second.height, 1);
+  const auto extents = [](const Drawn& d) {
+    std::vector<double> box = {1e9, 1e9, -1e9, -1e9};
+    for (const Drawn::Path& path : d.paths) {
+      for (const Xy& p : path.points) box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+    }
+    return box;
+  };
+  const std::vector<double> a = extents(first);
+  const std::vector<double> b = extents(second);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], kPixel) << i;
+  EXPECT_GE(first.paths.size(), 20u);
+  EXPECT_EQ(first.texts.size(), second.texts.size()) << "the same lines of text";
+}
+
+// Release 9 shows no attribute values and draws an insert once, whatever its counts; a
+// malformed entity of a later kind draws nothing (and the picture is still made).
+TEST_F(PreviewTest, OlderDrawingsAndMalformedEntitiesDrawNothingMore) {
+  const LaterCase& attributes = kLaterCases[5];
+  const LaterCase& grid = kLaterCases[6];
+  Groups entities = attributes.entities;
+  entities.insert(entities.end(), grid.entities.begin(), grid.entities.end());
+  Groups blocks = attributes.blocks;
+  blocks.insert(blocks.end(), grid.blocks.begin(), grid.blocks.end());
+  WriteFile(root_ / "OLD.DXF", LaterDrawing(blocks, entities, "AC1004"));
+  ASSERT_EQ(Vornix("preview " + (root_ / "OLD.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn old = ReadSvg(ReadFile(root_ / "OLD.DXF.svg"));
+  EXPECT_TRUE(old.texts.empty());
+  EXPECT_EQ(old.paths.size(), 2u) << "the attributes' block and the grid's first copy";
+
+  WriteFile(root_ / "BAD.DXF",
+            LaterDrawing({}, {{0, "ELLIPSE"}, {8, "0"}, {10, "50"}, {20, "50"}, {11, "10"}, {21, "0"}, {40, "0"},
+                              {0, "SPLINE"}, {8, "0"}, {71, "3"}, {40, "0"}, {10, "1"}, {20, "x"},
+                              {0, "HATCH"}, {8, "0"}, {70, "1"}, {91, "1"}, {92, "0"}, {93, "1"}, {72, "1"},
+                              {10, "0"}, {20, "0"}, {11, "nan"}, {21, "5"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "BAD.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn bad = ReadSvg(ReadFile(root_ / "BAD.DXF.svg"));
+  EXPECT_TRUE(bad.paths.empty()) << bad.svg;
+  EXPECT_NE(bad.svg.find(" \xe2\x80\x94 5 entities<"), std::string::npos);
 }
 
 }  // namespace

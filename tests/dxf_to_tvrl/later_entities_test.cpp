@@ -254,3 +254,23 @@ TEST_F(LaterKindsTest, AMalformedMultiLineTextDrawsWhatItCanAndAnEndlessOneIsCut
 
 }  // namespace
 }  // namespace dxf_test
+
+namespace dxf_test {
+namespace {
+
+TEST_F(LaterKindsTest, ADimensionBlockThatHoldsItsOwnDimensionEnds) {
+  // Found by fuzzing: each copy of the block's rest drew the dimension again, twice, 40
+  // levels deep.
+  Dxf dimension;
+  Line(dimension, 0, 0, 10, 0);
+  Insert(dimension, "*D1", 1, 1);
+  dimension.G(0, "DIMENSION").G(8, "0").G(2, "*D1").G(70, 0);
+  dimension.G(0, "DIMENSION").G(8, "0").G(2, "*D1").G(70, 0);
+  Dxf entities;
+  entities.G(0, "DIMENSION").G(8, "0").G(2, "*D1").G(70, 0);
+  const auto program = Translate(DrawingWithBlocks({{"*D1", dimension}}, entities, Dxf{}, LaterHeader()));
+  EXPECT_LT(program.size(), 2000u);
+}
+
+}  // namespace
+}  // namespace dxf_test
