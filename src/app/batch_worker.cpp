@@ -38,6 +38,9 @@ struct ScratchGuard {
     shell::SetShownMessages(nullptr);
     shell::SetMessageObserver(nullptr, nullptr);
     if (shell::run.SourceFile.IsOpen()) shell::run.SourceFile.Close();
+    // Open only after a failure: the target is not put in place, and the worker goes on
+    // with the next file.
+    shell::run.TargetFile.Discard();
   }
 };
 

@@ -674,8 +674,8 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
 }
 
 // A file size limit fails the large file's target only, with the write error of a full
-// disk (the program does not die of SIGXFSZ): its scratch drive goes, a fresh worker
-// takes the next files, the report stays in the order of the files and the exit code is 1.
+// disk (the program does not die of SIGXFSZ): its scratch drive goes, the worker goes on
+// with the next files, the report stays in the order of the files and the exit code is 1.
 TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
   const fs::path in = root_ / "in";
@@ -713,6 +713,45 @@ TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   ASSERT_EQ(Batch({"to-dxf", "-o", (root_ / "free").string(), (in / "A.TVR").string(), (in / "C.TVR").string()}).code, 0);
   EXPECT_TRUE(ReadFile(out / "A.DXF") == ReadFile(root_ / "free" / "A.DXF"));
   EXPECT_TRUE(ReadFile(out / "C.DXF") == ReadFile(root_ / "free" / "C.DXF"));
+}
+
+// A DXF-to-TVRL translation that fails half way, in a drawing of blocks, inserts, layers
+// and texts, leaves nothing to the files after it in the same worker: their targets are
+// those of a run without the failure.
+TEST_F(BatchTest, AFailedDxfFileLeavesNothingToTheNextFiles) {
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
+  const fs::path in = root_ / "in";
+  fs::create_directories(in);
+  fs::copy_file(root_ / "src" / "DOORS.DXF", in / "A.DXF");
+  fs::copy_file(root_ / "src" / "PLAN.DXF", in / "C.DXF");
+  fs::copy_file(root_ / "src" / "DOORS.DXF", in / "D.DXF");
+  const auto group = [](int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; };
+  std::string big = group(0, "SECTION") + group(2, "HEADER") + group(9, "$CLAYER") + group(8, "WALLS") + group(0, "ENDSEC");
+  big += group(0, "SECTION") + group(2, "TABLES") + group(0, "TABLE") + group(2, "LAYER") + group(70, "1") + group(0, "LAYER") +
+         group(2, "WALLS") + group(70, "0") + group(62, "3") + group(6, "DASHED") + group(0, "ENDTAB") + group(0, "ENDSEC");
+  big += group(0, "SECTION") + group(2, "BLOCKS") + group(0, "BLOCK") + group(8, "0") + group(2, "DOOR") + group(70, "0") +
+         group(10, "0") + group(20, "0") + group(0, "LINE") + group(8, "0") + group(10, "0") + group(20, "0") + group(11, "1") +
+         group(21, "1") + group(0, "TEXT") + group(8, "WALLS") + group(10, "0") + group(20, "0") + group(40, "1") +
+         group(1, "door") + group(0, "ENDBLK") + group(8, "0") + group(0, "ENDSEC");
+  big += group(0, "SECTION") + group(2, "ENTITIES");
+  for (int i = 0; i < 3000; ++i) {
+    big += group(0, "INSERT") + group(8, "WALLS") + group(2, "DOOR") + group(10, std::to_string(i)) + group(20, "5");
+  }
+  big += group(0, "ENDSEC") + group(0, "EOF");
+  WriteFile(in / "B.DXF", big);
+  const fs::path out = root_ / "out";
+  const std::string command = std::string(VORNIX_EXE) + " to-tvrl -j 1 --font 3 -o " + out.string() + " " + in.string();
+  const ProgramRun run = RunShell("bash -c 'ulimit -f 64; exec " + command + "'", root_);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "vornix: " + (in / "B.DXF").string() + ": Run-time error 101: write error: File too large\n");
+  EXPECT_EQ(Entries(out), (std::set<std::string>{"A.TVR", "C.TVR", "D.TVR"}));
+  // The targets are those of a batch without the failing file.
+  fs::remove(in / "B.DXF");
+  ASSERT_EQ(Batch({"to-tvrl", "-j", "1", "--font", "3", "-o", (root_ / "free").string(), in.string()}).code, 0);
+  for (const char* name : {"A.TVR", "C.TVR", "D.TVR"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ReadFile(out / name) == ReadFile(root_ / "free" / name));
+  }
 }
 
 // On a terminal, standard error carries the progress line, redrawn in place; the report
