@@ -53,13 +53,13 @@ std::string RepeatedFile(const std::string& name, const std::string& line) {
 
 // The DXF source opened on a file of repeated groups, with reporting off.
 void OpenDxfSource(const std::string& name, const std::string& groups) {
-  shell::errors.ErrorCount = -1;
-  if (!shell::run.SourceFile.Open(RepeatedFile(name, groups))) std::abort();
+  shell::Run().errors.ErrorCount = -1;
+  if (!shell::Run().SourceFile.Open(RepeatedFile(name, groups))) std::abort();
 }
 
 void RewindDxfAtEnd() {
-  if (shell::run.SourceFile.AtEnd()) {
-    shell::run.SourceFile.Rewind();
+  if (shell::Run().SourceFile.AtEnd()) {
+    shell::Run().SourceFile.Rewind();
     dxf_to_tvrl::Current().source = dxf_to_tvrl::SourceState{};
   }
 }
@@ -70,6 +70,8 @@ constexpr const char* kLineGroups =
     " 11\r\n794.614000\r\n 21\r\n-3.100000\r\n 31\r\n0.000000\r\n";
 
 void BM_DxfGroupCodeAndReal(benchmark::State& state) {
+  shell::RunState run;
+  const shell::CurrentRun current_run(run);
   dxf_to_tvrl::DialogAnswers dialog;
   const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);
@@ -84,11 +86,13 @@ void BM_DxfGroupCodeAndReal(benchmark::State& state) {
     bytes += 17;
   }
   state.SetBytesProcessed(bytes);
-  shell::run.SourceFile.Close();
+  shell::Run().SourceFile.Close();
 }
 BENCHMARK(BM_DxfGroupCodeAndReal);
 
 void BM_DxfLineEntityGroups(benchmark::State& state) {
+  shell::RunState run;
+  const shell::CurrentRun current_run(run);
   dxf_to_tvrl::DialogAnswers dialog;
   const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);
@@ -109,7 +113,7 @@ void BM_DxfLineEntityGroups(benchmark::State& state) {
     bytes += size;
   }
   state.SetBytesProcessed(bytes);
-  shell::run.SourceFile.Close();
+  shell::Run().SourceFile.Close();
 }
 BENCHMARK(BM_DxfLineEntityGroups);
 

@@ -37,10 +37,10 @@ struct ScratchGuard {
   ~ScratchGuard() {
     shell::SetShownMessages(nullptr);
     shell::SetMessageObserver(nullptr, nullptr);
-    if (shell::run.SourceFile.IsOpen()) shell::run.SourceFile.Close();
+    if (shell::Run().SourceFile.IsOpen()) shell::Run().SourceFile.Close();
     // Open only after a failure: the target is not put in place, and the worker goes on
     // with the next file.
-    shell::run.TargetFile.Discard();
+    shell::Run().TargetFile.Discard();
   }
 };
 
@@ -262,18 +262,18 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   console.SetShowsProgress(false);
   keys.Attach(&console);
   shell::AttachConsole(console);
-  ScratchGuard guard;
   // The state of an interactive run at its first translation: the current directory as
   // the default drive, a fresh error window.
-  shell::ResetRunState();
-  shell::ResetErrors();
+  shell::RunState run;
+  const shell::CurrentRun current_run(run);
+  ScratchGuard guard;
   if (options.messages) shell::SetShownMessages(&outcome.messages);
   shell::SetMessageObserver(&TallyMessage, &outcome.not_drawn);
-  if (!shell::run.SourceFile.Open(source_name)) {
+  if (!shell::Run().SourceFile.Open(source_name)) {
     outcome.reason = "cannot be read";
     return outcome;
   }
-  if (!shell::run.TargetFile.Create(target_name)) {
+  if (!shell::Run().TargetFile.Create(target_name)) {
     outcome.reason = "target cannot be made on the scratch drive";
     return outcome;
   }
@@ -291,7 +291,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     outcome.reason = platform::RunTimeErrorText(error);
     return outcome;
   }
-  outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
+  outcome.message_count = shell::Run().errors.ErrorCount > 0 ? shell::Run().errors.ErrorCount : 0;
   if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
   outcome.entities = entities;
   outcome.ok = true;

@@ -102,7 +102,7 @@ bool DeviceName(std::string_view base) {
 }
 
 std::string FileNameOfBase(std::string_view base) {
-  return shell::run.DefaultDrive + std::string(base) + std::string(kExtension);
+  return shell::Run().DefaultDrive + std::string(base) + std::string(kExtension);
 }
 
 // The base for a block met for the first time: its own, or the first numbered one that

@@ -81,9 +81,9 @@ CurveGroups::CurveGroups(DxfEntity& entity, EntityKind kind, UnreadableNumber un
 }
 
 double CurveGroups::Real() {
-  const auto reported = shell::errors.ErrorCount;
+  const auto reported = shell::Run().errors.ErrorCount;
   double value = ReadReal();
-  if (unreadable_ == UnreadableNumber::kNotANumber && shell::errors.ErrorCount != reported) {
+  if (unreadable_ == UnreadableNumber::kNotANumber && shell::Run().errors.ErrorCount != reported) {
     value = std::numeric_limits<double>::quiet_NaN();
   }
   ReadGroupCode(code_);

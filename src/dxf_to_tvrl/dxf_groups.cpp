@@ -32,7 +32,7 @@ struct LineText {
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-platform::TextReader& In() { return shell::run.SourceFile; }
+platform::TextReader& In() { return shell::Run().SourceFile; }
 
 // The rest of the current line, its first `keep` characters kept; the line break is
 // consumed. False (and the source marked as ended) when nothing at all was left to read.

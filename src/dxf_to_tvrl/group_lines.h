@@ -21,7 +21,7 @@ namespace dxf_to_tvrl::group_lines {
 
 namespace word_scan = platform::word_scan;
 
-inline platform::TextReader& Source() { return shell::run.SourceFile; }
+inline platform::TextReader& Source() { return shell::Run().SourceFile; }
 
 // Bytes the buffer must hold ahead: at most 7 spaces, a sign, 7 digits, a point, 7 digits
 // and the line break (or 15 characters of a name and its line break) lie within them, and

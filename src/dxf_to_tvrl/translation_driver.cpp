@@ -164,18 +164,18 @@ void RunTranslation() {
   ExpectEndOfFile();
   ReportNotTranslated();
   WriteClosingLines();
-  shell::run.SourceFile.Close();
-  shell::run.TargetFile.Close();
+  shell::Run().SourceFile.Close();
+  shell::Run().TargetFile.Close();
   shell::ListOrEraseFiles('E', "*.BLK");
 }
 
 bool TranslateDxfFile(std::string_view source_name, std::string_view target_name, TranslationResult* result) {
   shell::ResetErrors();
-  shell::run.SourceName = std::string(source_name);
-  shell::run.TargetName = std::string(target_name);
-  if (!shell::run.SourceFile.Open(source_name)) return false;
-  if (!shell::run.TargetFile.Create(target_name)) {
-    shell::run.SourceFile.Close();
+  shell::Run().SourceName = std::string(source_name);
+  shell::Run().TargetName = std::string(target_name);
+  if (!shell::Run().SourceFile.Open(source_name)) return false;
+  if (!shell::Run().TargetFile.Create(target_name)) {
+    shell::Run().SourceFile.Close();
     return false;
   }
   // The menu hands over with the top panel selected.

@@ -40,7 +40,7 @@ NumberText FormatInteger(long value, int width) {
   return RightAligned(digits, static_cast<std::size_t>(result.ptr - digits), width);
 }
 
-platform::TextWriter& Target() { return shell::run.TargetFile; }
+platform::TextWriter& Target() { return shell::Run().TargetFile; }
 
 void Put(std::string_view text) { Target().Write(text); }
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <limits>
 
+#include "shell/file_selection.h"
 #include "shell/screen_regions.h"
 
 namespace shell {
 
-ErrorWindowState errors;
 
 namespace {
 
@@ -67,7 +67,7 @@ constexpr std::array<MessageForm, 30> kMessages = {{
 
 }  // namespace
 
-void ResetErrors() { errors = ErrorWindowState{}; }
+void ResetErrors() { Run().errors = ErrorWindowState{}; }
 
 void SetShownMessages(std::vector<std::string>* messages) { shown_messages = messages; }
 
@@ -99,7 +99,7 @@ std::string ErrorMessage(int code, std::string_view first, std::string_view seco
 }
 
 void ReportError(int code, std::string_view first, std::string_view second) {
-  if (errors.ErrorCount >= 0 && report_listener != nullptr) {
+  if (Run().errors.ErrorCount >= 0 && report_listener != nullptr) {
     report_listener->push_back({code, std::string(first), std::string(second)});
   }
   ShowErrorText(ErrorMessage(code, first, second));
@@ -107,39 +107,39 @@ void ReportError(int code, std::string_view first, std::string_view second) {
 
 void ShowErrorText(std::string_view message) {
   message = message.substr(0, kMaxScreenText);
-  if (errors.ErrorCount < 0) return;
+  if (Run().errors.ErrorCount < 0) return;
   if (shown_messages != nullptr) shown_messages->emplace_back(message);
   if (message_observer != nullptr) message_observer(message, message_observer_context);
   SelectWindow(kErrorWindow);
   // Counting on past the 16-bit limit would turn the count negative and silently suspend
   // every later report of the translation; it stays at its largest value instead.
-  if (errors.ErrorCount < std::numeric_limits<std::int16_t>::max()) Increment(errors.ErrorCount);
+  if (Run().errors.ErrorCount < std::numeric_limits<std::int16_t>::max()) Increment(Run().errors.ErrorCount);
 
-  const std::string number = std::to_string(errors.ErrorCount).substr(0, 3);
+  const std::string number = std::to_string(Run().errors.ErrorCount).substr(0, 3);
   const int indent = static_cast<int>(number.size()) + 2;
   const std::size_t width = static_cast<std::size_t>(kTextColumns - indent);
 
-  WriteAt(number + ". ", kWhite, 1, errors.ErrorLine, kWhite);
+  WriteAt(number + ". ", kWhite, 1, Run().errors.ErrorLine, kWhite);
   if (message.size() <= width) {
-    WriteAt(message, kLightGreen, indent + 1, errors.ErrorLine, kWhite);
+    WriteAt(message, kLightGreen, indent + 1, Run().errors.ErrorLine, kWhite);
   } else {
     while (message.size() > width) {
       const std::size_t blank = message.substr(0, width).rfind(' ');
       const std::size_t piece_length = blank == std::string_view::npos ? width : blank + 1;
-      WriteAt(message.substr(0, piece_length), kLightGreen, indent + 1, errors.ErrorLine,
+      WriteAt(message.substr(0, piece_length), kLightGreen, indent + 1, Run().errors.ErrorLine,
               kLightGreen);
-      if (errors.ErrorLine != kWindowRows) {
-        Increment(errors.ErrorLine);
+      if (Run().errors.ErrorLine != kWindowRows) {
+        Increment(Run().errors.ErrorLine);
       } else {
         WriteLine();  // scrolls the window, so the next piece goes on row 11 again
       }
       message.remove_prefix(piece_length);
     }
     WriteAt(std::string(static_cast<std::size_t>(indent), ' ') + std::string(message),
-            kLightGreen, 1, errors.ErrorLine, kWhite);
+            kLightGreen, 1, Run().errors.ErrorLine, kWhite);
   }
   WriteLine();
-  if (errors.ErrorLine != kWindowRows) Increment(errors.ErrorLine);
+  if (Run().errors.ErrorLine != kWindowRows) Increment(Run().errors.ErrorLine);
 }
 
 }  // namespace shell

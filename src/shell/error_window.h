@@ -50,8 +50,8 @@ struct ErrorWindowState {
   int ErrorLine = 1;
 };
 
-// Owned here; the run loop resets it before each translation.
-extern ErrorWindowState errors;
+// The current run's (RunState::errors) made fresh: the run loop does it before each
+// translation.
 void ResetErrors();
 
 // The message of a code with its two arguments (each cut to 79 characters), cut to 79.

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-RunState run;
+RunState* current_run = nullptr;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string Cut(std::string text, std::size_t length) {
 // existing file is probed by opening it for writing instead, and left in place. An entry
 // that cannot be opened so (a folder, a link, a read-only file) fails the probe.
 bool DefaultDriveWritable() {
-  const std::string probe = run.DefaultDrive + std::string(kProbeName);
+  const std::string probe = Run().DefaultDrive + std::string(kProbeName);
   platform::FileSystem& files = platform::Files();
   if (const int fd = files.CreateNew(probe); fd >= 0) {
     platform::CloseDescriptor(fd);
@@ -80,25 +80,14 @@ void ListFiles(std::string_view pattern) {
 }
 
 void EraseTemporaryFiles(std::string_view pattern) {
-  platform::OwnFiles().EraseMatching(Cut(run.DefaultDrive + std::string(pattern), kPatternLength));
+  platform::OwnFiles().EraseMatching(Cut(Run().DefaultDrive + std::string(pattern), kPatternLength));
 }
 
 std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLength); }
 
 }  // namespace
 
-void ResetRunState() {
-  run.MenuChoice = ' ';
-  run.SourceFile.Close();
-  run.TargetFile.Close();
-  run.SourceName.clear();
-  run.TargetName.clear();
-  run.DefaultDrive.clear();
-  run.RunCount = 0;
-  run.input_format_mark = ' ';
-  run.output_format_mark = ' ';
-  platform::OwnFiles().Clear();
-}
+RunState::RunState() { platform::OwnFiles().Clear(); }
 
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive) {
@@ -125,15 +114,15 @@ void ListOrEraseFiles(char mode, std::string_view pattern) {
 
 void SelectFiles(char& menu_choice) {
   SelectWindow(kWholeScreen);
-  if (run.RunCount == 0) ShowPleaseNote();
+  if (Run().RunCount == 0) ShowPleaseNote();
 
   const bool tvrl_to_dxf = menu_choice == 'A';
   const std::string_view source_extension = tvrl_to_dxf ? ".TVR" : ".DXF";
   const std::string_view target_extension = tvrl_to_dxf ? ".DXF" : ".TVR";
-  run.output_format_mark = ' ';
-  run.input_format_mark = tvrl_to_dxf ? '2' : '1';
+  Run().output_format_mark = ' ';
+  Run().input_format_mark = tvrl_to_dxf ? '2' : '1';
 
-  if (errors.ErrorCount == 0) {
+  if (Run().errors.ErrorCount == 0) {
     ClearWindow();
     ShowNoticeLine(kTopPanel);
     ShowHeader();
@@ -148,34 +137,34 @@ void SelectFiles(char& menu_choice) {
 
   for (;;) {
     SelectWindow(kTopPanel);
-    run.output_format_mark = ' ';
+    Run().output_format_mark = ' ';
     WriteAt("Source file name: ", kLightRed, 1, 8, kWhite);
     WriteAt("[" + std::string(source_extension) + "] ", kWhite, 19, 8, kWhite);
-    run.SourceName = CompleteName(ReadTypedName(), source_extension, run.DefaultDrive);
-    if (run.SourceFile.Open(run.SourceName)) break;
-    ReportError(msg::kFileNotFound, run.SourceName, " ");
+    Run().SourceName = CompleteName(ReadTypedName(), source_extension, Run().DefaultDrive);
+    if (Run().SourceFile.Open(Run().SourceName)) break;
+    ReportError(msg::kFileNotFound, Run().SourceName, " ");
     ListOrEraseFiles('D', "*" + std::string(source_extension));
   }
 
-  run.output_format_mark = tvrl_to_dxf ? '1' : '2';
+  Run().output_format_mark = tvrl_to_dxf ? '1' : '2';
   ShowHeader();
   WriteAt("Source file: ", kLightRed, 1, 8, kWhite);
-  WriteAt(run.SourceName, kWhite, 14, 8, kWhite);
+  WriteAt(Run().SourceName, kWhite, 14, 8, kWhite);
 
   for (;;) {
     WriteAt("Target file name: ", kLightRed, 41, 8, kWhite);
     WriteAt("[" + std::string(target_extension) + "] ", kWhite, 59, 8, kWhite);
-    run.TargetName = CompleteName(ReadTypedName(), target_extension, run.DefaultDrive);
+    Run().TargetName = CompleteName(ReadTypedName(), target_extension, Run().DefaultDrive);
     // Creating the target over the open source would empty the drawing being translated.
-    const bool is_source = platform::Files().SameFile(run.TargetName, run.SourceName);
+    const bool is_source = platform::Files().SameFile(Run().TargetName, Run().SourceName);
     // DOS refuses to create a file without a name (".DXF", "C:\.DXF") or with a wildcard.
-    const bool valid = platform::IsNewFileName(run.TargetName);
-    if (valid && !is_source && run.TargetFile.Create(run.TargetName)) break;
-    ReportError(msg::kUnableToOpen, run.TargetName, " ");
+    const bool valid = platform::IsNewFileName(Run().TargetName);
+    if (valid && !is_source && Run().TargetFile.Create(Run().TargetName)) break;
+    ReportError(msg::kUnableToOpen, Run().TargetName, " ");
     SelectWindow(kTopPanel);
   }
   WriteAt("Target file: ", kLightRed, 41, 8, kWhite);
-  WriteAt(run.TargetName, kWhite, 54, 8, kWhite);
+  WriteAt(Run().TargetName, kWhite, 54, 8, kWhite);
 }
 
 }  // namespace shell

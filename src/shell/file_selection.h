@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drive_files.h"
+#include "shell/error_window.h"
 
 namespace shell {
 
@@ -28,11 +29,32 @@ struct RunState {
   char output_format_mark = ' ';    // blank until the source is open
   // The temporary files that the current translation made are in platform::OwnFiles();
   // the erase of mode 'E' touches no other file.
+  // The error window of the translation under way; ResetErrors starts each one afresh.
+  ErrorWindowState errors;
+
+  // A run starts with no temporary file of its own.
+  RunState();
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
 };
 
-// Owned here; ResetRunState is called once at program start.
-extern RunState run;
-void ResetRunState();
+// The run under way (the interactive program, one file of a batch, a test): set by a
+// CurrentRun for as long as it lives.
+extern RunState* current_run;
+inline RunState& Run() { return *current_run; }
+
+// Makes a run the current one for its own lifetime, and the one before it current again
+// at its end.
+class CurrentRun {
+ public:
+  explicit CurrentRun(RunState& run) : previous_(current_run) { current_run = &run; }
+  ~CurrentRun() { current_run = previous_; }
+  CurrentRun(const CurrentRun&) = delete;
+  CurrentRun& operator=(const CurrentRun&) = delete;
+
+ private:
+  RunState* previous_;
+};
 
 // Asks for both names and opens the files; sets MenuChoice to 'I' (no file open) when
 // the default drive cannot be written.

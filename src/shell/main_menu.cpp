@@ -70,18 +70,18 @@ void ChooseDrive() {
   Write("[A] ");
   char letter = ReadKeyUpper();
   if (letter < 'A' || letter > 'F') letter = 'A';
-  run.DefaultDrive = std::string{letter, ':'};
-  Write(run.DefaultDrive);
+  Run().DefaultDrive = std::string{letter, ':'};
+  Write(Run().DefaultDrive);
 }
 
 void ShowHeader() {
-  const std::string mark1 = run.input_format_mark == '1' ? "*" : " ";
-  const std::string mark2 = run.input_format_mark == '2' ? "*" : " ";
-  const std::string mark3 = run.output_format_mark == '1' ? "*" : " ";
-  const std::string mark4 = run.output_format_mark == '2' ? "*" : " ";
+  const std::string mark1 = Run().input_format_mark == '1' ? "*" : " ";
+  const std::string mark2 = Run().input_format_mark == '2' ? "*" : " ";
+  const std::string mark3 = Run().output_format_mark == '1' ? "*" : " ";
+  const std::string mark4 = Run().output_format_mark == '2' ? "*" : " ";
   WriteAt("VORNIX 1 ", kWhite, 12, 1, kWhite);
-  if (run.MenuChoice == 'A') Write("(TVRL-to-DXF Translator)");
-  if (run.MenuChoice == 'B') Write("(DXF-to-TVRL Translator)");
+  if (Run().MenuChoice == 'A') Write("(TVRL-to-DXF Translator)");
+  if (Run().MenuChoice == 'B') Write("(DXF-to-TVRL Translator)");
   WriteAt("INPUT FILE FORMAT", kLightCyan, 1, 3, kWhite);
   WriteAt("OUTPUT FILE FORMAT", kLightCyan, 41, 3, kWhite);
   WriteAt(mark1, kLightGreen, 2, 5, kWhite);

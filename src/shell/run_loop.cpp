@@ -19,32 +19,32 @@ char ReadMenuChoice() {
 
 void Translate(const Translators& translators) {
   ResetErrors();
-  const char saved_choice = run.MenuChoice;
+  const char saved_choice = Run().MenuChoice;
   for (;;) {
-    run.MenuChoice = saved_choice;
-    SelectFiles(run.MenuChoice);
-    Increment(run.RunCount);
-    if (run.MenuChoice != 'I') break;
-    ReportError(msg::kDefaultDrive, run.DefaultDrive, " ");
+    Run().MenuChoice = saved_choice;
+    SelectFiles(Run().MenuChoice);
+    Increment(Run().RunCount);
+    if (Run().MenuChoice != 'I') break;
+    ReportError(msg::kDefaultDrive, Run().DefaultDrive, " ");
     ChooseDrive();
   }
   try {
-    if (run.MenuChoice == 'A') translators.tvrl_to_dxf();
-    if (run.MenuChoice == 'B') translators.dxf_to_tvrl();
+    if (Run().MenuChoice == 'A') translators.tvrl_to_dxf();
+    if (Run().MenuChoice == 'B') translators.dxf_to_tvrl();
   } catch (...) {
     // The program ends (Ctrl-C, a signal, a failure outside the data): the files it made
     // for this translation go with it, and the target is closed with what it holds.
     EraseAllTemporaryFiles();
-    run.SourceFile.Close();
+    Run().SourceFile.Close();
     try {
-      run.TargetFile.Close();
+      Run().TargetFile.Close();
     } catch (const platform::RunTimeError&) {
       // The failure that ended the translation is the one reported.
     }
     throw;
   }
 
-  if (errors.ErrorCount == 0) {
+  if (Run().errors.ErrorCount == 0) {
     SelectWindow(kErrorWindow);
     WriteAt("No errors encountered.", kLightMagenta, 1, 1, kLightRed);
   }
@@ -59,14 +59,15 @@ void Translate(const Translators& translators) {
 }  // namespace
 
 int RunVornix(const Translators& translators) {
-  ResetRunState();
+  RunState run;
+  const CurrentRun current(run);
   // The first menu clears all 25 rows: the whole screen is the window until a region is
   // selected.
   TheConsole().SetRegion(platform::Region{});
   for (;;) {
     ShowMainMenu();
-    run.MenuChoice = ReadMenuChoice();
-    if (run.MenuChoice == 'E') break;
+    Run().MenuChoice = ReadMenuChoice();
+    if (Run().MenuChoice == 'E') break;
     Translate(translators);
   }
   SelectWindow(kWholeScreen);

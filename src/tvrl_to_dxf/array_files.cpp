@@ -165,7 +165,7 @@ std::string ArrayBaseName(std::string_view array_name) {
 
 // ArrayFileName into name, whose buffer is reused.
 void SetArrayFileName(std::string_view array_name, std::string& name) {
-  name = shell::run.DefaultDrive;
+  name = shell::Run().DefaultDrive;
   AppendArrayBaseName(array_name, name);
   name += kArrayFileExtension;
 }

@@ -51,7 +51,7 @@ std::string ChooseTemporaryFileName(std::string_view base, std::string_view exte
       const std::string suffix = "~" + std::to_string(n);
       candidate = candidate.substr(0, kBaseLength - suffix.size()) + suffix;
     }
-    candidate = shell::run.DefaultDrive + candidate + std::string(extension);
+    candidate = shell::Run().DefaultDrive + candidate + std::string(extension);
     const std::string upper = Upper(candidate);
     if (files.NamesTaken.count(upper) != 0) continue;
     if (!shell::ClaimTemporaryFileName(candidate)) continue;

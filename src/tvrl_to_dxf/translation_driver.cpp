@@ -141,16 +141,16 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
 
 void RunTranslation() {
   Translation& translation = Current();
-  platform::TextReader& source = shell::run.SourceFile;
+  platform::TextReader& source = shell::Run().SourceFile;
   ShowPass("Executing: Pass1");
 
   // Every problem is met again in the second pass; it is reported there, once.
-  const std::int16_t saved_errors = shell::errors.ErrorCount;
-  shell::errors.ErrorCount = -1;
+  const std::int16_t saved_errors = shell::Run().errors.ErrorCount;
+  shell::Run().errors.ErrorCount = -1;
   OpenTableFile();
   RunPass1(source);
   if (translation.files.TableFileStatus == 0) CloseTableFile();
-  shell::errors.ErrorCount = saved_errors;
+  shell::Run().errors.ErrorCount = saved_errors;
 
   if (translation.reading.TextSeen && translation.reading.GraphicsSeen) {
     translation.options.TextBlend = translation.answers.TextBlend();
@@ -162,11 +162,11 @@ void RunTranslation() {
   ShowPass("Executing: Pass2");
   shell::WriteLine();
   {
-    FileGroupSink target(shell::run.TargetFile);
+    FileGroupSink target(shell::Run().TargetFile);
     WriteDxfFile(source, target);
   }
   source.Close();
-  shell::run.TargetFile.Close();
+  shell::Run().TargetFile.Close();
   shell::ListOrEraseFiles('E', "*.ARR");
   shell::ListOrEraseFiles('E', "*.TMP");
 }

@@ -339,12 +339,12 @@ class AnswerTest : public BatchTest {
     platform::Console console(keys);
     keys.Attach(&console);
     shell::AttachConsole(console);
-    shell::ResetRunState();
-    shell::ResetErrors();
+    shell::RunState run;
+    const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
     platform::SetDriveRoot((root_ / "src").string());
-    EXPECT_TRUE(shell::run.SourceFile.Open(source));
-    EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
+    EXPECT_TRUE(shell::Run().SourceFile.Open(source));
+    EXPECT_TRUE(shell::Run().TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
     std::vector<std::string> asked;
     if (menu == 'A') {
@@ -422,11 +422,12 @@ TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
     platform::ScriptedKeys scripted(keys);
     platform::Console console(scripted);
     shell::AttachConsole(console);
-    shell::ResetRunState();
+    shell::RunState run;
+    const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
     platform::SetDriveRoot((root_ / "src").string());
-    EXPECT_TRUE(shell::run.SourceFile.Open("EMPTY.TVR"));
-    EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
+    EXPECT_TRUE(shell::Run().SourceFile.Open("EMPTY.TVR"));
+    EXPECT_TRUE(shell::Run().TargetFile.Create("OUT.TMP"));
     tvrl_to_dxf::DxfOptions options;
     EXPECT_NO_THROW(options = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
     EXPECT_EQ(scripted.Remaining(), 0U);

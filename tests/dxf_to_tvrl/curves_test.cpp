@@ -40,8 +40,8 @@ class CurvesTest : public DxfTest {
     EXPECT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:MID.TVR"));
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     shell::ResetErrors();
-    ASSERT_TRUE(shell::run.SourceFile.Open("A:MID.TVR"));
-    ASSERT_TRUE(shell::run.TargetFile.Create("A:OUT.DXF"));
+    ASSERT_TRUE(shell::Run().SourceFile.Open("A:MID.TVR"));
+    ASSERT_TRUE(shell::Run().TargetFile.Create("A:OUT.DXF"));
     // Version B, 3D, lines, arcs kept, the view-dependent entities.
     keys_.Append("B3LNYY");
     tvrl_to_dxf::TranslateTvrlToDxf();

@@ -84,19 +84,27 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
 
 class DxfTest : public ::testing::Test {
  protected:
+  // The run that the test works in; FreshRun starts another in its place.
+  std::optional<shell::RunState> run_{std::in_place};
+  shell::CurrentRun current_run_{*run_};
+  void FreshRun() {
+    run_.reset();
+    run_.emplace();
+  }
+
   DxfTest() : console_(keys_) {
     keys_.Attach(&console_);
     shell::AttachConsole(console_);
     shell::ResetErrors();
-    shell::ResetRunState();
+    FreshRun();
     char pattern[] = "/tmp/vornix_dxf_XXXXXX";
     scratch_ = mkdtemp(pattern);
     platform::SetDriveRoot(scratch_.string());
     std::filesystem::create_directory(scratch_ / "A");
-    shell::run.DefaultDrive = "A:";
+    shell::Run().DefaultDrive = "A:";
   }
   ~DxfTest() override {
-    shell::ResetRunState();
+    FreshRun();
     std::filesystem::remove_all(scratch_);
   }
 
@@ -127,12 +135,12 @@ class DxfTest : public ::testing::Test {
   // The source opened on a DXF text, for the readers.
   void OpenSource(std::string_view dxf) {
     MakeFile("IN.DXF", dxf);
-    ASSERT_TRUE(shell::run.SourceFile.Open("A:IN.DXF"));
+    ASSERT_TRUE(shell::Run().SourceFile.Open("A:IN.DXF"));
   }
   // The target created, for the writers; TargetLines closes it and reads it back.
-  void OpenTarget() { ASSERT_TRUE(shell::run.TargetFile.Create("A:OUT.TVR")); }
+  void OpenTarget() { ASSERT_TRUE(shell::Run().TargetFile.Create("A:OUT.TVR")); }
   std::vector<std::string> TargetLines() {
-    shell::run.TargetFile.Close();
+    shell::Run().TargetFile.Close();
     return Lines(ReadHostFile(HostFile("OUT.TVR")));
   }
 
@@ -179,7 +187,7 @@ class DxfTest : public ::testing::Test {
     }
     return messages;
   }
-  int ErrorCount() const { return shell::errors.ErrorCount; }
+  int ErrorCount() const { return shell::Run().errors.ErrorCount; }
   // A row of the input window (region 3), trailing blanks removed.
   static std::string InputRow(const platform::VirtualScreen& screen, int row) {
     std::string text = screen.Text(13 + row, 1, 39);

@@ -144,8 +144,8 @@ class GeometryRoundTripTest : public DxfTest {
     EXPECT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:MID.TVR"));
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     shell::ResetErrors();
-    EXPECT_TRUE(shell::run.SourceFile.Open("A:MID.TVR"));
-    EXPECT_TRUE(shell::run.TargetFile.Create("A:OUT.DXF"));
+    EXPECT_TRUE(shell::Run().SourceFile.Open("A:MID.TVR"));
+    EXPECT_TRUE(shell::Run().TargetFile.Create("A:OUT.DXF"));
     // DXF version A, 3D, lines, arcs kept, the view-dependent entities, texts as written.
     keys_.Append("A3LNYYA");
     tvrl_to_dxf::TranslateTvrlToDxf();

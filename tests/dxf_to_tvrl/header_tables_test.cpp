@@ -24,7 +24,7 @@ class HeaderTablesTest : public DxfTest {
   }
   // Reads one entity's groups (after its name) and returns the record.
   DxfEntity Entity(const Dxf& groups) {
-    shell::run.SourceFile.Close();
+    shell::Run().SourceFile.Close();
     OpenSource(Dxf(groups).G(0, "END").Text());
     DxfEntity e;
     e.Kind = EntityKind::kLine;
@@ -186,7 +186,7 @@ TEST_F(HeaderTablesTest, HeaderKeepsTheCurrentLayerAndFillMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FreshTranslation();
-    shell::run.SourceFile.Close();
+    shell::Run().SourceFile.Close();
     OpenSource(Dxf(c.variables).EndSection().G(0, "AFTER").Text());
     std::string current = "old";
     ReadHeader(current);

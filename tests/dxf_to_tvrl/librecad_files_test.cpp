@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,19 +131,27 @@ class Watchdog {
 
 class LibrecadFilesTest : public ::testing::Test {
  protected:
+  // The run that the test works in; FreshRun starts another in its place.
+  std::optional<shell::RunState> run_{std::in_place};
+  shell::CurrentRun current_run_{*run_};
+  void FreshRun() {
+    run_.reset();
+    run_.emplace();
+  }
+
   LibrecadFilesTest() : console_(keys_) {
     shell::AttachConsole(console_);
-    shell::ResetRunState();
+    FreshRun();
     char pattern[] = "/tmp/vornix_librecad_XXXXXX";
     scratch_ = mkdtemp(pattern);
     platform::SetDriveRoot(scratch_.string());
     fs::create_directory(scratch_ / "A");
-    shell::run.DefaultDrive = "A:";
+    shell::Run().DefaultDrive = "A:";
   }
   ~LibrecadFilesTest() override {
     dxf_to_tvrl::SetErrorListener(nullptr);
     tvrl_to_dxf::SetErrorListener(nullptr);
-    shell::ResetRunState();
+    FreshRun();
     fs::remove_all(scratch_);
   }
   fs::path HostFile(const char* name) const { return scratch_ / "A" / name; }
@@ -200,8 +209,8 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
         EXPECT_TRUE(InStep(report)) << report.code << " (" << report.first << ") (" << report.second << ")";
       }
     }
-    EXPECT_FALSE(shell::run.SourceFile.IsOpen());
-    EXPECT_FALSE(shell::run.TargetFile.IsOpen());
+    EXPECT_FALSE(shell::Run().SourceFile.IsOpen());
+    EXPECT_FALSE(shell::Run().TargetFile.IsOpen());
 
     const std::vector<std::string> program = Lines(ReadHostFile(HostFile("OUT.TVR")));
     ASSERT_GE(program.size(), 4u);
@@ -215,8 +224,8 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
     shell::ResetErrors();
     read_back.clear();
     tvrl_to_dxf::SetErrorListener(&read_back);
-    ASSERT_TRUE(shell::run.SourceFile.Open("A:OUT.TVR"));
-    ASSERT_TRUE(shell::run.TargetFile.Create("A:BACK.DXF"));
+    ASSERT_TRUE(shell::Run().SourceFile.Open("A:OUT.TVR"));
+    ASSERT_TRUE(shell::Run().TargetFile.Create("A:BACK.DXF"));
     tvrl_to_dxf::TranslateTvrlToDxf();
     tvrl_to_dxf::SetErrorListener(nullptr);
     for (const tvrl_to_dxf::ReportedError& error : read_back) {

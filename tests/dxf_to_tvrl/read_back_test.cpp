@@ -16,8 +16,8 @@ class ReadBackTest : public DxfTest {
     std::vector<tvrl_to_dxf::ReportedError> reports;
     shell::ResetErrors();
     tvrl_to_dxf::SetErrorListener(&reports);
-    EXPECT_TRUE(shell::run.SourceFile.Open("A:OUT.TVR"));
-    EXPECT_TRUE(shell::run.TargetFile.Create("A:BACK.DXF"));
+    EXPECT_TRUE(shell::Run().SourceFile.Open("A:OUT.TVR"));
+    EXPECT_TRUE(shell::Run().TargetFile.Create("A:BACK.DXF"));
     keys_.Append(std::string(20, '\r'));  // every question of the way back at its default
     tvrl_to_dxf::TranslateTvrlToDxf();
     keys_.Clear();

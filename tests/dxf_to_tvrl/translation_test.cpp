@@ -107,8 +107,8 @@ TEST_F(DxfTranslationTest, TheProgramIsFramedByTheViewLineAndTheClosingLines) {
                                                 "POINT   0.000000, 0.000000, 0.000000, 9, 4, 0, 0",
                                                 "LEVELS  1, 1, 4", "AUTO   ", "REDRAW "}));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Undefined layer referenced (NEW)"});
-  EXPECT_FALSE(shell::run.SourceFile.IsOpen());
-  EXPECT_FALSE(shell::run.TargetFile.IsOpen());
+  EXPECT_FALSE(shell::Run().SourceFile.IsOpen());
+  EXPECT_FALSE(shell::Run().TargetFile.IsOpen());
 }
 
 TEST_F(DxfTranslationTest, CurrentLayerSettingsByVersion) {
@@ -346,7 +346,7 @@ TEST_F(DxfTranslationTest, ATruncatedFileEndsWithAMessageAndAClosedProgram) {
     EXPECT_EQ(program.back(), "REDRAW ");
     ASSERT_FALSE(Messages().empty());
     EXPECT_NE(Messages().back().find("expected, end of file read"), std::string::npos) << Messages().back();
-    EXPECT_FALSE(shell::run.TargetFile.IsOpen());
+    EXPECT_FALSE(shell::Run().TargetFile.IsOpen());
   }
 }
 

@@ -134,13 +134,13 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   AnsweringKeys keys(answers);
   platform::Console console(keys);
   shell::AttachConsole(console);
-  shell::ResetErrors();
-  shell::ResetRunState();
+  shell::RunState run;
+  const shell::CurrentRun current_run(run);
   Outcome outcome;
   shell::SetShownMessages(&outcome.messages);
   try {
     if (to_dxf) {
-      if (!shell::run.SourceFile.Open(source_name) || !shell::run.TargetFile.Create(target_name)) {
+      if (!shell::Run().SourceFile.Open(source_name) || !shell::Run().TargetFile.Create(target_name)) {
         outcome.fault = "the files could not be opened";
       } else {
         tvrl_to_dxf::DialogAnswers dialog;
@@ -153,8 +153,8 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
     outcome.fault = "run-time error " + std::to_string(error.code) + ": " + error.what;
   }
   shell::SetShownMessages(nullptr);
-  shell::run.SourceFile.Close();
-  shell::run.TargetFile.Close();
+  shell::Run().SourceFile.Close();
+  shell::Run().TargetFile.Close();
 
   outcome.target = ReadAll(scratch / target_name);
   if (outcome.fault.empty()) {

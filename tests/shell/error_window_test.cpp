@@ -6,7 +6,6 @@
 namespace shell_test {
 namespace {
 
-using shell::errors;
 
 class ErrorWindowTest : public ShellTest {
  protected:
@@ -20,8 +19,8 @@ TEST_F(ErrorWindowTest, FirstMessageIsNumberedOnOneRow) {
   EXPECT_EQ(Screen().At(41, 14).colour, 15);  // the number in white
   EXPECT_EQ(Screen().At(43, 14).colour, 15);
   EXPECT_EQ(Screen().At(44, 14).colour, 10);  // the text in light green from column 4
-  EXPECT_EQ(errors.ErrorCount, 1);
-  EXPECT_EQ(errors.ErrorLine, 2);
+  EXPECT_EQ(shell::Run().errors.ErrorCount, 1);
+  EXPECT_EQ(shell::Run().errors.ErrorLine, 2);
   EXPECT_EQ(Screen().CurrentRegion(), shell::RegionBounds(4));
 }
 
@@ -66,13 +65,13 @@ TEST_F(ErrorWindowTest, LongMessagesSplitAtTheLastBlankWithinTheWidth) {
     shell::ResetErrors();
     shell::SelectWindow(4);
     shell::ClearWindow();
-    errors.ErrorCount = c.count_before;
+    shell::Run().errors.ErrorCount = c.count_before;
     const std::string unbroken(60, 'w');
     shell::ShowErrorText(unbroken);
     const std::string indent(std::string(c.number).size(), ' ');
     EXPECT_EQ(WindowRow(1), c.number + unbroken.substr(0, c.width));
     EXPECT_EQ(WindowRow(2), indent + unbroken.substr(c.width));
-    EXPECT_EQ(errors.ErrorLine, 3);
+    EXPECT_EQ(shell::Run().errors.ErrorLine, 3);
   }
 
   shell::ResetErrors();
@@ -86,26 +85,26 @@ TEST_F(ErrorWindowTest, LongMessagesSplitAtTheLastBlankWithinTheWidth) {
 }
 
 TEST_F(ErrorWindowTest, NumberKeepsItsFirstThreeDigits) {
-  errors.ErrorCount = 999;
+  shell::Run().errors.ErrorCount = 999;
   shell::ShowErrorText("x");
   EXPECT_EQ(WindowRow(1), "100. x");
-  EXPECT_EQ(errors.ErrorCount, 1000);
+  EXPECT_EQ(shell::Run().errors.ErrorCount, 1000);
 }
 
 TEST_F(ErrorWindowTest, CountStopsAtItsLargestValue) {
-  errors.ErrorCount = 32767;
+  shell::Run().errors.ErrorCount = 32767;
   shell::ShowErrorText("x");
-  EXPECT_EQ(errors.ErrorCount, 32767);
+  EXPECT_EQ(shell::Run().errors.ErrorCount, 32767);
   shell::ShowErrorText("y");
   EXPECT_EQ(WindowRow(2), "327. y");
 }
 
 TEST_F(ErrorWindowTest, FullWindowScrollsBetweenPiecesAndAfterTheMessage) {
   for (int i = 1; i <= 10; ++i) shell::ShowErrorText("m" + std::to_string(i));
-  EXPECT_EQ(errors.ErrorLine, 11);
+  EXPECT_EQ(shell::Run().errors.ErrorLine, 11);
   EXPECT_EQ(WindowRow(1), "1. m1");
   shell::ShowErrorText(std::string(50, 'z'));  // two rows, starting on row 11
-  EXPECT_EQ(errors.ErrorLine, 11);
+  EXPECT_EQ(shell::Run().errors.ErrorLine, 11);
   EXPECT_EQ(WindowRow(1), "3. m3");  // two scrolls: m1 and m2 have left the window
   EXPECT_EQ(WindowRow(9), "11. " + std::string(35, 'z'));
   EXPECT_EQ(WindowRow(10), "    " + std::string(15, 'z'));
@@ -117,14 +116,14 @@ TEST_F(ErrorWindowTest, FullWindowScrollsBetweenPiecesAndAfterTheMessage) {
 TEST_F(ErrorWindowTest, NothingChangesWhileSuspended) {
   shell::SelectWindow(3);
   shell::WriteAt("busy", 7, 1, 1, 7);
-  errors.ErrorCount = -1;
-  errors.ErrorLine = 5;
+  shell::Run().errors.ErrorCount = -1;
+  shell::Run().errors.ErrorLine = 5;
   const std::uint64_t generation = Screen().Generation();
   shell::ReportError(5, "XYZ", " ");
   EXPECT_EQ(Screen().Generation(), generation);
   EXPECT_EQ(Screen().CurrentRegion(), shell::RegionBounds(3));
-  EXPECT_EQ(errors.ErrorCount, -1);
-  EXPECT_EQ(errors.ErrorLine, 5);
+  EXPECT_EQ(shell::Run().errors.ErrorCount, -1);
+  EXPECT_EQ(shell::Run().errors.ErrorLine, 5);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace shell_test {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::run;
 
 class FileSelectionTest : public ShellTest {
  protected:
@@ -75,7 +74,7 @@ TEST_F(FileSelectionTest, ListingPagesHoldSevenThenEightNames) {
       EXPECT_EQ(InputWindow(shown)[0], page == 0 ? "Directory - A:*.TVR" : "F" + std::to_string(17 + 8 * (page - 1)) + ".TVR");
     }
     EXPECT_EQ(InputWindow(Screen())[0], "");  // the window is cleared at the end
-    shell::ResetRunState();
+    FreshRun();
     fs::current_path(old_cwd_);
     fs::remove_all(scratch_);
     scratch_.clear();
@@ -106,7 +105,7 @@ TEST_F(FileSelectionTest, ChooseDriveDefaultsToA) {
     SCOPED_TRACE(c.key);
     keys_.Append(std::string(1, c.key));
     shell::ChooseDrive();
-    EXPECT_EQ(run.DefaultDrive, c.drive);
+    EXPECT_EQ(shell::Run().DefaultDrive, c.drive);
     EXPECT_EQ(Row(15, 1, 39), "by letter (A-F): [A] " + std::string(c.drive));
   }
 }
@@ -114,18 +113,18 @@ TEST_F(FileSelectionTest, ChooseDriveDefaultsToA) {
 TEST_F(FileSelectionTest, MissingSourceReportsAndListsThenAsksAgain) {
   UseScratchDrives({"A", "B"});
   MakeFile("B/PART.TVR", "LINE 0,0,0,1,1,0\r\n");
-  run.DefaultDrive = "B:";
-  run.RunCount = 1;
-  run.MenuChoice = 'A';
+  shell::Run().DefaultDrive = "B:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'A';
   keys_.Append("NOPE\rB part\rout\r");
-  shell::SelectFiles(run.MenuChoice);
-  EXPECT_EQ(run.MenuChoice, 'A');
-  EXPECT_EQ(run.SourceName, "B:part.TVR");
-  EXPECT_EQ(run.TargetName, "B:out.DXF");
-  EXPECT_TRUE(run.SourceFile.IsOpen());
-  EXPECT_TRUE(run.TargetFile.IsOpen());
+  shell::SelectFiles(shell::Run().MenuChoice);
+  EXPECT_EQ(shell::Run().MenuChoice, 'A');
+  EXPECT_EQ(shell::Run().SourceName, "B:part.TVR");
+  EXPECT_EQ(shell::Run().TargetName, "B:out.DXF");
+  EXPECT_TRUE(shell::Run().SourceFile.IsOpen());
+  EXPECT_TRUE(shell::Run().TargetFile.IsOpen());
   EXPECT_EQ(Row(14, 41, 80), "1. File B:NOPE.TVR not found");
-  EXPECT_EQ(shell::errors.ErrorCount, 1);
+  EXPECT_EQ(shell::Run().errors.ErrorCount, 1);
   const auto left_half = [](std::string text) { return text.append(40 - text.size(), ' '); };
   EXPECT_EQ(Row(8), left_half("Source file: B:part.TVR") + "Target file: B:out.DXF");
   EXPECT_EQ(Row(5), left_half("   1 - DXF File") + "* 1 - DXF File");
@@ -135,33 +134,33 @@ TEST_F(FileSelectionTest, MissingSourceReportsAndListsThenAsksAgain) {
   EXPECT_EQ(Row(1), "           VORNIX 1 (TVRL-to-DXF Translator)");
   EXPECT_EQ(Screen().CurrentRegion(), shell::RegionBounds(2));
   EXPECT_FALSE(fs::exists(scratch_ / "B" / "IO_TEST.DEF"));
-  run.TargetFile.Close();
+  shell::Run().TargetFile.Close();
   EXPECT_TRUE(fs::exists(scratch_ / "B" / "out.DXF"));
 }
 
 TEST_F(FileSelectionTest, TargetNamingTheSourceIsRefused) {
   UseScratchDrives({"B"});
   MakeFile("B/PART.DXF", "0\r\nEOF\r\n");
-  run.DefaultDrive = "B:";
-  run.RunCount = 1;
-  run.MenuChoice = 'B';
+  shell::Run().DefaultDrive = "B:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'B';
   keys_.Append("PART\rpart.dxf\rPART\r");
-  shell::SelectFiles(run.MenuChoice);
+  shell::SelectFiles(shell::Run().MenuChoice);
   EXPECT_EQ(Row(14, 41, 80), "1. Unable to open B:part.dxf");
-  EXPECT_EQ(run.TargetName, "B:PART.TVR");
-  run.SourceFile.Close();
-  run.TargetFile.Close();
+  EXPECT_EQ(shell::Run().TargetName, "B:PART.TVR");
+  shell::Run().SourceFile.Close();
+  shell::Run().TargetFile.Close();
   EXPECT_EQ(fs::file_size(scratch_ / "B" / "PART.DXF"), 8u);  // the source is intact
 }
 
 TEST_F(FileSelectionTest, UnmappedDriveFailsTheProbe) {
   UseScratchDrives({"A"});
-  run.DefaultDrive = "D:";
-  run.RunCount = 1;
-  run.MenuChoice = 'A';
-  shell::SelectFiles(run.MenuChoice);
-  EXPECT_EQ(run.MenuChoice, 'I');
-  EXPECT_FALSE(run.SourceFile.IsOpen());
+  shell::Run().DefaultDrive = "D:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'A';
+  shell::SelectFiles(shell::Run().MenuChoice);
+  EXPECT_EQ(shell::Run().MenuChoice, 'I');
+  EXPECT_FALSE(shell::Run().SourceFile.IsOpen());
   EXPECT_TRUE(keys_.waits.empty());
 }
 
@@ -194,14 +193,14 @@ TEST_F(FileSelectionTest, ProbeLeavesAnyExistingEntryOfItsName) {
       return names;
     };
     const std::vector<std::string> before = entries();
-    run.DefaultDrive = "A:";
-    run.RunCount = 1;
-    run.MenuChoice = 'A';
+    shell::Run().DefaultDrive = "A:";
+    shell::Run().RunCount = 1;
+    shell::Run().MenuChoice = 'A';
     keys_.Append("P\rQ\r");
-    shell::SelectFiles(run.MenuChoice);
-    EXPECT_EQ(run.MenuChoice, c.menu_choice);
-    run.SourceFile.Close();
-    run.TargetFile.Close();
+    shell::SelectFiles(shell::Run().MenuChoice);
+    EXPECT_EQ(shell::Run().MenuChoice, c.menu_choice);
+    shell::Run().SourceFile.Close();
+    shell::Run().TargetFile.Close();
     std::vector<std::string> after = entries();
     std::erase(after, "Q.DXF");
     EXPECT_EQ(after, before);
@@ -211,7 +210,7 @@ TEST_F(FileSelectionTest, ProbeLeavesAnyExistingEntryOfItsName) {
         EXPECT_EQ(fs::file_size(scratch_ / "A" / name), 7u);
       }
     }
-    shell::ResetRunState();
+    FreshRun();
     shell::ResetErrors();
     fs::current_path(old_cwd_);
     fs::remove_all(scratch_);
@@ -224,9 +223,9 @@ TEST_F(FileSelectionTest, ProbeLeavesAnyExistingEntryOfItsName) {
 TEST_F(FileSelectionTest, TargetWithoutANameOrWithAWildcardIsRefused) {
   UseScratchDrives({"B", "C"});
   MakeFile("B/PART.TVR");
-  run.DefaultDrive = "B:";
-  run.RunCount = 1;
-  run.MenuChoice = 'A';
+  shell::Run().DefaultDrive = "B:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'A';
   const char* const refused[][2] = {
       {"", "B:.DXF"},       {"C:\\", "C:\\.DXF"}, {"C:", "C:.DXF"},     {".DXF", "B:.DXF"},
       {"*", "B:*.DXF"},     {"P?RT", "B:P?RT.DXF"}, {"*.*", "B:*.*"},   {"C:\\SUB\\", "C:\\SUB\\.DXF"},
@@ -234,15 +233,15 @@ TEST_F(FileSelectionTest, TargetWithoutANameOrWithAWildcardIsRefused) {
   keys_.Append("PART\r");
   for (const auto& typed : refused) keys_.Append(std::string(typed[0]) + "\r");
   keys_.Append("OUT\r");
-  shell::SelectFiles(run.MenuChoice);
-  EXPECT_EQ(run.TargetName, "B:OUT.DXF");
-  EXPECT_EQ(shell::errors.ErrorCount, 8);
+  shell::SelectFiles(shell::Run().MenuChoice);
+  EXPECT_EQ(shell::Run().TargetName, "B:OUT.DXF");
+  EXPECT_EQ(shell::Run().errors.ErrorCount, 8);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(refused[i][0]);
     EXPECT_EQ(Row(14 + i, 41, 80), std::to_string(i + 1) + ". Unable to open " + refused[i][1]);
   }
-  run.SourceFile.Close();
-  run.TargetFile.Close();
+  shell::Run().SourceFile.Close();
+  shell::Run().TargetFile.Close();
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(scratch_)) files.push_back(entry.path().lexically_relative(scratch_));
   std::sort(files.begin(), files.end());
@@ -255,17 +254,17 @@ TEST_F(FileSelectionTest, NamesDoNotClimbAboveTheirDrive) {
   UseScratchDrives({"B", "C"});
   MakeFile("X", "outside every drive");  // the dot of ".." keeps the extension off
   MakeFile("B/PART.TVR");
-  run.DefaultDrive = "B:";
-  run.RunCount = 1;
-  run.MenuChoice = 'A';
+  shell::Run().DefaultDrive = "B:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'A';
   keys_.Append("C:..\\X\rA PART\r..\\OUT\rC:SUB\\..\\..\\OUT\rOUT\r");
-  shell::SelectFiles(run.MenuChoice);
+  shell::SelectFiles(shell::Run().MenuChoice);
   EXPECT_EQ(Row(14, 41, 80), "1. File C:..\\X not found");
   EXPECT_EQ(Row(15, 41, 80), "2. Unable to open B:..\\OUT");
   EXPECT_EQ(Row(16, 41, 80), "3. Unable to open C:SUB\\..\\..\\OU");
-  EXPECT_EQ(run.SourceName, "B:PART.TVR");
-  EXPECT_EQ(run.TargetName, "B:OUT.DXF");
-  run.TargetFile.Close();
+  EXPECT_EQ(shell::Run().SourceName, "B:PART.TVR");
+  EXPECT_EQ(shell::Run().TargetName, "B:OUT.DXF");
+  shell::Run().TargetFile.Close();
   EXPECT_FALSE(fs::exists(scratch_ / "OUT"));
   EXPECT_FALSE(fs::exists(scratch_ / "OU"));
   EXPECT_TRUE(fs::exists(scratch_ / "B" / "OUT.DXF"));
@@ -279,11 +278,11 @@ TEST_F(FileSelectionTest, ListedNamesCanBeTypedAndCreatedNamesAreUtf8) {
   MakeFile("B/\xc3\xa9t\xc3\xa9.tvr", "accented");           // été.tvr
   MakeFile("B/VeryLongDrawingName.tvr", "long");
   MakeFile("B/\xe6\x97\xa5\xe6\x9c\xac.tvr", "no glyphs");   // two CJK characters
-  run.DefaultDrive = "B:";
-  run.RunCount = 1;
-  run.MenuChoice = 'A';
+  shell::Run().DefaultDrive = "B:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'A';
   keys_.Append("NOPE\rB \x82T\x82\r\x8e" "BC\r");
-  shell::SelectFiles(run.MenuChoice);
+  shell::SelectFiles(shell::Run().MenuChoice);
   const auto shown = std::find_if(keys_.waits.begin(), keys_.waits.end(), [](const platform::VirtualScreen& screen) {
     return InputWindow(screen)[0] == "Directory - B:*.TVR";
   });
@@ -292,10 +291,10 @@ TEST_F(FileSelectionTest, ListedNamesCanBeTypedAndCreatedNamesAreUtf8) {
   EXPECT_EQ(listing[1], "VERYLO~1.TVR  VeryLongDrawingName.tvr");
   EXPECT_EQ(listing[2], "__~1.TVR  ??.tvr");
   EXPECT_EQ(listing[3], "\x82t\x82.tvr");
-  EXPECT_EQ(run.SourceName, "B:\x82T\x82.TVR");
-  EXPECT_EQ(run.SourceFile.ReadLine(), "accented");
-  run.SourceFile.Close();
-  run.TargetFile.Close();
+  EXPECT_EQ(shell::Run().SourceName, "B:\x82T\x82.TVR");
+  EXPECT_EQ(shell::Run().SourceFile.ReadLine(), "accented");
+  shell::Run().SourceFile.Close();
+  shell::Run().TargetFile.Close();
   EXPECT_TRUE(fs::is_regular_file(scratch_ / "B" / "\xc3\x84" "BC.DXF"));  // ÄBC.DXF
 
   struct Case {
@@ -307,11 +306,11 @@ TEST_F(FileSelectionTest, ListedNamesCanBeTypedAndCreatedNamesAreUtf8) {
     SCOPED_TRACE(c.typed);
     shell::ResetErrors();
     keys_.Append(std::string(c.typed) + "\rOUT\r");
-    shell::SelectFiles(run.MenuChoice);
-    EXPECT_EQ(shell::errors.ErrorCount, 0);
-    EXPECT_EQ(run.SourceFile.ReadLine(), c.text);
-    run.SourceFile.Close();
-    run.TargetFile.Close();
+    shell::SelectFiles(shell::Run().MenuChoice);
+    EXPECT_EQ(shell::Run().errors.ErrorCount, 0);
+    EXPECT_EQ(shell::Run().SourceFile.ReadLine(), c.text);
+    shell::Run().SourceFile.Close();
+    shell::Run().TargetFile.Close();
   }
 }
 
@@ -320,19 +319,19 @@ TEST_F(FileSelectionTest, FileIsMeantOverAFolderOfTheSameName) {
   UseScratchDrives({"B"});
   fs::create_directory(scratch_ / "B" / "PART.TVR");
   MakeFile("B/part.tvr", "LINE 0,0,0,1,1,0");
-  run.DefaultDrive = "B:";
-  run.RunCount = 1;
-  run.MenuChoice = 'A';
+  shell::Run().DefaultDrive = "B:";
+  shell::Run().RunCount = 1;
+  shell::Run().MenuChoice = 'A';
   keys_.Append("PART\rOUT\r");
-  shell::SelectFiles(run.MenuChoice);
-  EXPECT_EQ(shell::errors.ErrorCount, 0);
-  EXPECT_EQ(run.SourceName, "B:PART.TVR");
-  EXPECT_EQ(run.SourceFile.ReadLine(), "LINE 0,0,0,1,1,0");
+  shell::SelectFiles(shell::Run().MenuChoice);
+  EXPECT_EQ(shell::Run().errors.ErrorCount, 0);
+  EXPECT_EQ(shell::Run().SourceName, "B:PART.TVR");
+  EXPECT_EQ(shell::Run().SourceFile.ReadLine(), "LINE 0,0,0,1,1,0");
 }
 
 TEST_F(FileSelectionTest, EraseRemovesOnlyRegisteredTemporaryFiles) {
   UseScratchDrives({"A"});
-  run.DefaultDrive = "A:";
+  shell::Run().DefaultDrive = "A:";
   MakeFile("A/TABLE.TMP");
   MakeFile("A/MINE.TMP");  // the user's own file
   MakeFile("A/PTS.ARR");

@@ -8,13 +8,14 @@ namespace shell_test {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::run;
 
 int translations = 0;
+std::string drive_of_last_translation;  // the run's default drive as the translation saw it
 void CountingTranslator() {
   ++translations;
-  run.SourceFile.Close();
-  run.TargetFile.Close();
+  drive_of_last_translation = shell::Run().DefaultDrive;
+  shell::Run().SourceFile.Close();
+  shell::Run().TargetFile.Close();
 }
 void ReportingTranslator() {
   shell::ReportError(5, "XYZ     ", " ");
@@ -23,9 +24,9 @@ void ReportingTranslator() {
 
 // Makes a temporary file and a partial target, then the program is ended under it.
 void InterruptedTranslator() {
-  shell::RegisterTemporaryFile(run.DefaultDrive + "TABLE.TMP");
+  shell::RegisterTemporaryFile(shell::Run().DefaultDrive + "TABLE.TMP");
   std::ofstream("TABLE.TMP") << "  0";
-  run.TargetFile.WriteLine("  0");
+  shell::Run().TargetFile.WriteLine("  0");
   throw platform::ProgramInterrupted{143};
 }
 
@@ -153,7 +154,7 @@ TEST_F(MainMenuTest, DriveErrorAsksForAnotherDrive) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(translations, 1);
   EXPECT_EQ(NotesShown(), 1);
-  EXPECT_EQ(run.DefaultDrive, "B:");
+  EXPECT_EQ(drive_of_last_translation, "B:");
   const platform::VirtualScreen& asked = keys_.waits[2];
   EXPECT_EQ(Row(asked, 14, 41, 80), "1. Unable to access default drive");
   EXPECT_EQ(Row(asked, 14, 1, 39), "Designate a new default disk drive");
@@ -175,7 +176,7 @@ TEST_F(MainMenuTest, TranslationEndedEarlyLeavesNoTemporaryFileAndClosesTheTarge
   EXPECT_THROW(Run({&InterruptedTranslator, &CountingTranslator}), platform::ProgramInterrupted);
   EXPECT_FALSE(fs::exists(scratch_ / "TABLE.TMP"));
   EXPECT_TRUE(fs::exists(scratch_ / "MINE.TMP")) << "the user's own file";
-  EXPECT_FALSE(run.TargetFile.IsOpen());
+  EXPECT_FALSE(shell::Run().TargetFile.IsOpen());
   std::ifstream target(scratch_ / "Q.DXF");
   std::string first;
   std::getline(target, first);

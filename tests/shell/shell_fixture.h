@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,19 @@ using test_support::RecordingKeys;
 
 class ShellTest : public ::testing::Test {
  protected:
+  // The run that the test works in; FreshRun starts another in its place.
+  std::optional<shell::RunState> run_{std::in_place};
+  shell::CurrentRun current_run_{*run_};
+  void FreshRun() {
+    run_.reset();
+    run_.emplace();
+  }
+
   ShellTest() : console_(keys_) {
     keys_.Attach(&console_);
     shell::AttachConsole(console_);
     shell::ResetErrors();
-    shell::ResetRunState();
+    FreshRun();
   }
 
   // A scratch directory as current directory and drive root, with drive directories.
@@ -46,7 +55,7 @@ class ShellTest : public ::testing::Test {
     std::ofstream(scratch_ / relative, std::ios::binary) << content;
   }
   ~ShellTest() override {
-    shell::ResetRunState();
+    FreshRun();
     platform::SetFileSystem(nullptr);
     if (!scratch_.empty()) {
       std::filesystem::current_path(old_cwd_);

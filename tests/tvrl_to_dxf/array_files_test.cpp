@@ -252,13 +252,13 @@ TEST_F(ArrayFilesTest, NamesThatDosCannotHoldBecomeSafeNames) {
     for (const std::string& other : files) EXPECT_NE(file, other);
     files.push_back(file);
   }
-  shell::run.DefaultDrive = "C:";
+  shell::Run().DefaultDrive = "C:";
   EXPECT_EQ(ArrayFileName("../X"), "C:" + files[1]);
 }
 
 TEST_F(ArrayFilesTest, DefinitionAndUseOfAnUnsafeNameMeetOnTheDrive) {
   fs::create_directory(scratch_ / "C");
-  shell::run.DefaultDrive = "C:";
+  shell::Run().DefaultDrive = "C:";
   EXPECT_EQ(Define("ARRAY ../../X[2]={1,2 }\r\n"), "");
   ArrayReader reader;
   ASSERT_TRUE(reader.Open("../../X", stmt::kPolygon));

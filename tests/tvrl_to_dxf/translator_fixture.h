@@ -95,11 +95,19 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
 
 class TranslatorTest : public ::testing::Test {
  protected:
+  // The run that the test works in; FreshRun starts another in its place.
+  std::optional<shell::RunState> run_{std::in_place};
+  shell::CurrentRun current_run_{*run_};
+  void FreshRun() {
+    run_.reset();
+    run_.emplace();
+  }
+
   TranslatorTest() : console_(keys_) {
     keys_.Attach(&console_);
     shell::AttachConsole(console_);
     shell::ResetErrors();
-    shell::ResetRunState();
+    FreshRun();
     char pattern[] = "/tmp/vornix_t2d_XXXXXX";
     scratch_ = mkdtemp(pattern);
     old_cwd_ = fs::current_path();
@@ -109,7 +117,7 @@ class TranslatorTest : public ::testing::Test {
   }
   ~TranslatorTest() override {
     tvrl_to_dxf::SetErrorListener(nullptr);
-    shell::ResetRunState();
+    FreshRun();
     platform::SetFileSystem(nullptr);
     fs::current_path(old_cwd_);
     fs::remove_all(scratch_);
@@ -135,8 +143,8 @@ class TranslatorTest : public ::testing::Test {
   // DXF file.
   std::string Translate(std::string_view tvrl, const Answers& answers = {}, std::string_view more_keys = "") {
     MakeFile("PART.TVR", tvrl);
-    EXPECT_TRUE(shell::run.SourceFile.Open(shell::run.DefaultDrive + "PART.TVR"));
-    EXPECT_TRUE(shell::run.TargetFile.Create(shell::run.DefaultDrive + "PART.DXF"));
+    EXPECT_TRUE(shell::Run().SourceFile.Open(shell::Run().DefaultDrive + "PART.TVR"));
+    EXPECT_TRUE(shell::Run().TargetFile.Create(shell::Run().DefaultDrive + "PART.DXF"));
     keys_.Append(answers.Keys());
     keys_.Append(more_keys);
     result_ = tvrl_to_dxf::TranslateTvrlToDxf(dialog_, held_array_budget_);
@@ -145,7 +153,7 @@ class TranslatorTest : public ::testing::Test {
   }
   // Host path (relative to the scratch root) of a name on the default drive.
   static fs::path DrivePath(const std::string& name) {
-    const std::string& drive = shell::run.DefaultDrive;
+    const std::string& drive = shell::Run().DefaultDrive;
     return drive.empty() ? fs::path(name) : fs::path(drive.substr(0, 1)) / name;
   }
 
