@@ -140,22 +140,27 @@ def collect(doc, step):
             if primitive.is_empty:
                 continue
             try:
-                if kind == "HATCH" and primitive.path is not None:
-                    outline = [(v.x, v.y) for v in primitive.path.flattening(step / 4)]
-                    if len(outline) > 2:
-                        hatches.append(np.array(outline))
                 mesh = primitive.mesh
                 if mesh is not None:
                     for face in mesh.faces_as_vertices():
                         points = [(v.x, v.y) for v in face]
                         pieces.append(points + points[:1])
                     continue
-                points = [(v.x, v.y) for v in primitive.vertices()]
+                # A path of several loops (all the boundary paths of a hatch, or the loops
+                # of one edge path) is one piece per loop: the vertices of the whole path
+                # run on from the end of one loop to the start of the next, along a line
+                # that nothing draws.
+                path = primitive.path
+                loops = [[(v.x, v.y) for v in loop.flattening(step / 4)] for loop in path.sub_paths()] \
+                    if path is not None else [[(v.x, v.y) for v in primitive.vertices()]]
             except Exception:  # noqa: BLE001
                 left_out[kind] += 1
                 continue
-            if points:
-                pieces.append(points)
+            if kind == "HATCH":
+                outlines = [np.array(loop) for loop in loops if len(loop) > 2]
+                if outlines:
+                    hatches.append(outlines)
+            pieces.extend(loop for loop in loops if loop)
     return pieces, hatches, words, left_out
 
 
@@ -203,15 +208,17 @@ def unmatched(points, others, size, origin):
     return int((~found).sum()), ~found
 
 
-def inside(points, outline):
-    """Which points lie inside the closed outline (even-odd rule)."""
+def inside(points, outlines):
+    """Which points lie inside the closed outlines of one hatch (even-odd rule over all its
+    loops, so that an island is outside)."""
     x, y = points[:, 0], points[:, 1]
     result = np.zeros(len(points), dtype=bool)
-    xs, ys = outline[:, 0], outline[:, 1]
-    xj, yj = np.roll(xs, 1), np.roll(ys, 1)
-    for xi, yi, xk, yk in zip(xs, ys, xj, yj):
-        crosses = ((yi > y) != (yk > y)) & (x < (xk - xi) * (y - yi) / ((yk - yi) or 1e-300) + xi)
-        result ^= crosses
+    for outline in outlines:
+        xs, ys = outline[:, 0], outline[:, 1]
+        xj, yj = np.roll(xs, 1), np.roll(ys, 1)
+        for xi, yi, xk, yk in zip(xs, ys, xj, yj):
+            crosses = ((yi > y) != (yk > y)) & (x < (xk - xi) * (y - yi) / ((yk - yi) or 1e-300) + xi)
+            result ^= crosses
     return result
 
 
@@ -234,8 +241,8 @@ def compare(original, back, fraction):
     if extra_count and hatches:
         stray = theirs[extra_mask]
         covered = np.zeros(len(stray), dtype=bool)
-        for outline in hatches:
-            covered |= inside(stray, outline)
+        for outlines in hatches:
+            covered |= inside(stray, outlines)
         extra_count = int((~covered).sum())
     lost_words = words - back_words
     # A word the original does not show (such as an invisible attribute's) is as wrong.
