@@ -50,6 +50,10 @@ NOT_DRAWN = {"IMAGE", "WIPEOUT", "3DSOLID", "REGION", "BODY", "OLE2FRAME", "OLEF
              "POINT", "ATTDEF", "VIEWPORT", "LIGHT", "CAMERA", "SUN", "MESH", "SURFACE"}
 TEXT_KINDS = {"TEXT", "MTEXT", "ATTRIB"}
 MOST_SAMPLES = 3_000_000
+# A TVRL program holds an ellipse as chords of at most 9 degrees of its parameter; such a
+# chord strays from the curve by up to this part of the major semi-axis, which is more than
+# a cell when the ellipse is most of the drawing.
+CHORD_STRAY = 1 - math.cos(math.radians(4.5))
 
 
 def read(path):
@@ -115,10 +119,21 @@ def flatten(entities, depth=0):
             yield entity
 
 
+def whole_turn(ellipse):
+    """A whole ellipse whose end parameter a writer rounded a little past 2 pi (6.28318530718)
+    is a whole ellipse; this reader, exploding an insert of it, takes the end modulo a turn
+    (4e-13) and draws an arc of no length, or fails. Ends a rounding apart are set to a turn."""
+    span = (ellipse.dxf.end_param - ellipse.dxf.start_param) % math.tau
+    if span < 1e-9 or math.tau - span < 1e-9:
+        ellipse.dxf.start_param, ellipse.dxf.end_param = 0.0, math.tau
+
+
 def collect(doc, step):
     """Sample points (every `step` along each curve) of the drawn geometry, the outlines of
-    its hatches (as lists of points), its words, and the kinds left out."""
+    its hatches (as lists of points), its words, the kinds left out, and the pieces of its
+    ellipses by how far their chords may stray."""
     pieces = []
+    chorded = collections.defaultdict(list)
     hatches = []
     words = collections.Counter()
     left_out = collections.Counter()
@@ -131,6 +146,10 @@ def collect(doc, step):
             if kind not in ("POINT", "ATTDEF", "VIEWPORT"):
                 left_out[kind] += 1
             continue
+        stray = 0.0
+        if kind == "ELLIPSE":
+            whole_turn(entity)
+            stray = float(f"{Vec3(entity.dxf.major_axis).magnitude * CHORD_STRAY:.2g}")
         try:
             primitives = list(disassemble.to_primitives([entity], max_flattening_distance=step / 4))
         except Exception:  # noqa: BLE001
@@ -161,7 +180,9 @@ def collect(doc, step):
                 if outlines:
                     hatches.append(outlines)
             pieces.extend(loop for loop in loops if loop)
-    return pieces, hatches, words, left_out
+            if stray > 0:
+                chorded[stray].extend(loop for loop in loops if loop)
+    return pieces, hatches, words, left_out, chorded
 
 
 def sample(pieces, step):
@@ -224,7 +245,7 @@ def inside(points, outlines):
 
 def compare(original, back, fraction):
     """The verdict on one drawing: (keeps shape, keeps texts, details)."""
-    probe, _, _, _ = collect(original, 1.0)
+    probe = collect(original, 1.0)[0]
     all_points = np.concatenate([np.asarray(p, dtype=float) for p in probe]) if probe else np.zeros((0, 2))
     all_points = all_points[np.all(np.isfinite(all_points), axis=1)] if len(all_points) else all_points
     if len(all_points):
@@ -233,13 +254,23 @@ def compare(original, back, fraction):
     else:
         low, size = np.zeros(2), 1.0
     cell = size * fraction
-    pieces, hatches, words, left_out = collect(original, cell)
-    back_pieces, _, back_words, _ = collect(back, cell)
+    pieces, hatches, words, left_out, chorded = collect(original, cell)
+    back_pieces, _, back_words, _, _ = collect(back, cell)
     ours, theirs = sample(pieces, cell / 2), sample(back_pieces, cell / 2)
-    missing, _ = unmatched(ours, theirs, cell, low)
+    missing, lost_mask = unmatched(ours, theirs, cell, low)
     extra_count, extra_mask = unmatched(theirs, ours, cell, low)
+    lost, stray = ours[lost_mask], theirs[extra_mask]
+    # An ellipse's chords are judged within their own stray where that is more than a cell:
+    # a point of the ellipse is matched by the chords that near, and a point of the chords
+    # by the ellipse.
+    for chord_stray, curve_pieces in chorded.items():
+        if chord_stray <= cell or not (len(lost) or len(stray)):
+            continue
+        curve = sample(curve_pieces, cell / 2)
+        lost = lost[unmatched(lost, curve, cell, low)[1] | unmatched(lost, theirs, chord_stray, low)[1]]
+        stray = stray[unmatched(stray, curve, chord_stray, low)[1]]
+    missing, extra_count = len(lost), len(stray)
     if extra_count and hatches:
-        stray = theirs[extra_mask]
         covered = np.zeros(len(stray), dtype=bool)
         for outlines in hatches:
             covered |= inside(stray, outlines)
