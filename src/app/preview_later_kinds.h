@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/preview_drawing.h"
+#include "dxf_to_tvrl/insert_grid.h"
 
 namespace app::preview {
 
@@ -41,20 +42,11 @@ struct InsertPlacement {
   double scale_y = 1;
 };
 
-// Hands the placement of each copy of the insert's grid (a MINSERT's rows and columns in
-// a drawing of a later release, else its one copy) to `place`.
-template <class Place>
-void ForEachInsertCopy(const Entity& insert, bool later_release, Place place);
-
 // The placement of the copy at (dx, dy) from the insertion point in the insert's plane.
 InsertPlacement PlaceInsertCopy(const Entity& insert, double dx, double dy);
 
-}  // namespace app::preview
-
-#include "dxf_to_tvrl/insert_grid.h"
-
-namespace app::preview {
-
+// Hands the placement of each copy of the insert's grid (a MINSERT's rows and columns in
+// a drawing of a later release, else its one copy) to `place`.
 template <class Place>
 void ForEachInsertCopy(const Entity& insert, bool later_release, Place place) {
   const dxf_to_tvrl::GridCounts counts = dxf_to_tvrl::CountGrid(insert.flags, insert.rows, later_release);
