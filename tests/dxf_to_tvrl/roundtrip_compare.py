@@ -337,7 +337,8 @@ def round_trip(job):
 
 VERSIONS = ["R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
 KINDS = ["line", "arc", "circle", "text", "mtext", "lwpolyline", "polyline", "solid", "insert", "lookalike",
-         "attrib", "minsert", "mirrored", "dimension", "image", "ellipse", "spline", "hatch"]
+         "attrib", "minsert", "mirrored", "dimension", "image", "ellipse", "spline", "hatch",
+         "hatchloops", "ellipseblock"]
 
 
 def make_drawing(seed, version, kinds, path):
@@ -437,6 +438,26 @@ def make_drawing(seed, version, kinds, path):
                 hatch.paths.add_polyline_path([(x, y), (x + 10, y), (x + 10, y + 8), (x, y + 8)], is_closed=True)
                 if rnd.random() < 0.5:
                     hatch.set_pattern_fill("ANSI31", scale=0.5)
+            elif kind == "hatchloops":
+                # A solid fill of two boundary paths, the first an edge path of two loops.
+                hatch = msp.add_hatch(color=rnd.randint(1, 7))
+                x, y = point()
+                edges = hatch.paths.add_edge_path()
+                for dx in (0, 6):
+                    corners = [(x + dx, y), (x + dx + 4, y), (x + dx + 2, y + rnd.uniform(2, 5))]
+                    for a, b in zip(corners, corners[1:] + corners[:1]):
+                        edges.add_line(a, b)
+                hatch.paths.add_polyline_path([(x, y - 8), (x + 5, y - 8), (x + 5, y - 4)], is_closed=True)
+            elif kind == "ellipseblock":
+                # Whole ellipses whose end was written rounded past a turn, and arcs that
+                # pass through a turn (start above end), inserted turned, scaled, mirrored.
+                name = f"E{seed}_{rnd.randint(0, 10 ** 6)}"
+                block = doc.blocks.new(name)
+                block.add_ellipse((0, 0), (3, 1), 0.5, 0, 6.28318530718)
+                block.add_ellipse((1, 2), (0, 2), 0.4, 5.36, 0.93, dxfattribs={"extrusion": (0, 0, -1)})
+                msp.add_blockref(name, point(), dxfattribs={
+                    "xscale": rnd.choice([1, -1, 2]), "yscale": rnd.choice([1, 0.5, -1.5]),
+                    "rotation": rnd.uniform(0, 360), "extrusion": rnd.choice([(0, 0, 1), (0, 0, -1)])})
     doc.saveas(path)
 
 
