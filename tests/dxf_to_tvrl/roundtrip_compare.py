@@ -50,6 +50,10 @@ NOT_DRAWN = {"IMAGE", "WIPEOUT", "3DSOLID", "REGION", "BODY", "OLE2FRAME", "OLEF
              "POINT", "ATTDEF", "VIEWPORT", "LIGHT", "CAMERA", "SUN", "MESH", "SURFACE"}
 TEXT_KINDS = {"TEXT", "MTEXT", "ATTRIB"}
 MOST_SAMPLES = 3_000_000
+# A TVRL program holds an ellipse as chords of at most 9 degrees of its parameter; such a
+# chord strays from the curve by up to this part of the major semi-axis, which is more than
+# a cell when the ellipse is most of the drawing.
+CHORD_STRAY = 1 - math.cos(math.radians(4.5))
 
 
 def read(path):
@@ -115,10 +119,21 @@ def flatten(entities, depth=0):
             yield entity
 
 
+def whole_turn(ellipse):
+    """A whole ellipse whose end parameter a writer rounded a little past 2 pi (6.28318530718)
+    is a whole ellipse; this reader, exploding an insert of it, takes the end modulo a turn
+    (4e-13) and draws an arc of no length, or fails. Ends a rounding apart are set to a turn."""
+    span = (ellipse.dxf.end_param - ellipse.dxf.start_param) % math.tau
+    if span < 1e-9 or math.tau - span < 1e-9:
+        ellipse.dxf.start_param, ellipse.dxf.end_param = 0.0, math.tau
+
+
 def collect(doc, step):
     """Sample points (every `step` along each curve) of the drawn geometry, the outlines of
-    its hatches (as lists of points), its words, and the kinds left out."""
+    its hatches (as lists of points), its words, the kinds left out, and the pieces of its
+    ellipses by how far their chords may stray."""
     pieces = []
+    chorded = collections.defaultdict(list)
     hatches = []
     words = collections.Counter()
     left_out = collections.Counter()
@@ -131,6 +146,10 @@ def collect(doc, step):
             if kind not in ("POINT", "ATTDEF", "VIEWPORT"):
                 left_out[kind] += 1
             continue
+        stray = 0.0
+        if kind == "ELLIPSE":
+            whole_turn(entity)
+            stray = float(f"{Vec3(entity.dxf.major_axis).magnitude * CHORD_STRAY:.2g}")
         try:
             primitives = list(disassemble.to_primitives([entity], max_flattening_distance=step / 4))
         except Exception:  # noqa: BLE001
@@ -140,23 +159,30 @@ def collect(doc, step):
             if primitive.is_empty:
                 continue
             try:
-                if kind == "HATCH" and primitive.path is not None:
-                    outline = [(v.x, v.y) for v in primitive.path.flattening(step / 4)]
-                    if len(outline) > 2:
-                        hatches.append(np.array(outline))
                 mesh = primitive.mesh
                 if mesh is not None:
                     for face in mesh.faces_as_vertices():
                         points = [(v.x, v.y) for v in face]
                         pieces.append(points + points[:1])
                     continue
-                points = [(v.x, v.y) for v in primitive.vertices()]
+                # A path of several loops (all the boundary paths of a hatch, or the loops
+                # of one edge path) is one piece per loop: the vertices of the whole path
+                # run on from the end of one loop to the start of the next, along a line
+                # that nothing draws.
+                path = primitive.path
+                loops = [[(v.x, v.y) for v in loop.flattening(step / 4)] for loop in path.sub_paths()] \
+                    if path is not None else [[(v.x, v.y) for v in primitive.vertices()]]
             except Exception:  # noqa: BLE001
                 left_out[kind] += 1
                 continue
-            if points:
-                pieces.append(points)
-    return pieces, hatches, words, left_out
+            if kind == "HATCH":
+                outlines = [np.array(loop) for loop in loops if len(loop) > 2]
+                if outlines:
+                    hatches.append(outlines)
+            pieces.extend(loop for loop in loops if loop)
+            if stray > 0:
+                chorded[stray].extend(loop for loop in loops if loop)
+    return pieces, hatches, words, left_out, chorded
 
 
 def sample(pieces, step):
@@ -203,21 +229,23 @@ def unmatched(points, others, size, origin):
     return int((~found).sum()), ~found
 
 
-def inside(points, outline):
-    """Which points lie inside the closed outline (even-odd rule)."""
+def inside(points, outlines):
+    """Which points lie inside the closed outlines of one hatch (even-odd rule over all its
+    loops, so that an island is outside)."""
     x, y = points[:, 0], points[:, 1]
     result = np.zeros(len(points), dtype=bool)
-    xs, ys = outline[:, 0], outline[:, 1]
-    xj, yj = np.roll(xs, 1), np.roll(ys, 1)
-    for xi, yi, xk, yk in zip(xs, ys, xj, yj):
-        crosses = ((yi > y) != (yk > y)) & (x < (xk - xi) * (y - yi) / ((yk - yi) or 1e-300) + xi)
-        result ^= crosses
+    for outline in outlines:
+        xs, ys = outline[:, 0], outline[:, 1]
+        xj, yj = np.roll(xs, 1), np.roll(ys, 1)
+        for xi, yi, xk, yk in zip(xs, ys, xj, yj):
+            crosses = ((yi > y) != (yk > y)) & (x < (xk - xi) * (y - yi) / ((yk - yi) or 1e-300) + xi)
+            result ^= crosses
     return result
 
 
 def compare(original, back, fraction):
     """The verdict on one drawing: (keeps shape, keeps texts, details)."""
-    probe, _, _, _ = collect(original, 1.0)
+    probe = collect(original, 1.0)[0]
     all_points = np.concatenate([np.asarray(p, dtype=float) for p in probe]) if probe else np.zeros((0, 2))
     all_points = all_points[np.all(np.isfinite(all_points), axis=1)] if len(all_points) else all_points
     if len(all_points):
@@ -226,16 +254,26 @@ def compare(original, back, fraction):
     else:
         low, size = np.zeros(2), 1.0
     cell = size * fraction
-    pieces, hatches, words, left_out = collect(original, cell)
-    back_pieces, _, back_words, _ = collect(back, cell)
+    pieces, hatches, words, left_out, chorded = collect(original, cell)
+    back_pieces, _, back_words, _, _ = collect(back, cell)
     ours, theirs = sample(pieces, cell / 2), sample(back_pieces, cell / 2)
-    missing, _ = unmatched(ours, theirs, cell, low)
+    missing, lost_mask = unmatched(ours, theirs, cell, low)
     extra_count, extra_mask = unmatched(theirs, ours, cell, low)
+    lost, stray = ours[lost_mask], theirs[extra_mask]
+    # An ellipse's chords are judged within their own stray where that is more than a cell:
+    # a point of the ellipse is matched by the chords that near, and a point of the chords
+    # by the ellipse.
+    for chord_stray, curve_pieces in chorded.items():
+        if chord_stray <= cell or not (len(lost) or len(stray)):
+            continue
+        curve = sample(curve_pieces, cell / 2)
+        lost = lost[unmatched(lost, curve, cell, low)[1] | unmatched(lost, theirs, chord_stray, low)[1]]
+        stray = stray[unmatched(stray, curve, chord_stray, low)[1]]
+    missing, extra_count = len(lost), len(stray)
     if extra_count and hatches:
-        stray = theirs[extra_mask]
         covered = np.zeros(len(stray), dtype=bool)
-        for outline in hatches:
-            covered |= inside(stray, outline)
+        for outlines in hatches:
+            covered |= inside(stray, outlines)
         extra_count = int((~covered).sum())
     lost_words = words - back_words
     # A word the original does not show (such as an invisible attribute's) is as wrong.
@@ -299,7 +337,8 @@ def round_trip(job):
 
 VERSIONS = ["R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
 KINDS = ["line", "arc", "circle", "text", "mtext", "lwpolyline", "polyline", "solid", "insert", "lookalike",
-         "attrib", "minsert", "mirrored", "dimension", "image", "ellipse", "spline", "hatch"]
+         "attrib", "minsert", "mirrored", "dimension", "image", "ellipse", "spline", "hatch",
+         "hatchloops", "ellipseblock"]
 
 
 def make_drawing(seed, version, kinds, path):
@@ -399,6 +438,26 @@ def make_drawing(seed, version, kinds, path):
                 hatch.paths.add_polyline_path([(x, y), (x + 10, y), (x + 10, y + 8), (x, y + 8)], is_closed=True)
                 if rnd.random() < 0.5:
                     hatch.set_pattern_fill("ANSI31", scale=0.5)
+            elif kind == "hatchloops":
+                # A solid fill of two boundary paths, the first an edge path of two loops.
+                hatch = msp.add_hatch(color=rnd.randint(1, 7))
+                x, y = point()
+                edges = hatch.paths.add_edge_path()
+                for dx in (0, 6):
+                    corners = [(x + dx, y), (x + dx + 4, y), (x + dx + 2, y + rnd.uniform(2, 5))]
+                    for a, b in zip(corners, corners[1:] + corners[:1]):
+                        edges.add_line(a, b)
+                hatch.paths.add_polyline_path([(x, y - 8), (x + 5, y - 8), (x + 5, y - 4)], is_closed=True)
+            elif kind == "ellipseblock":
+                # Whole ellipses whose end was written rounded past a turn, and arcs that
+                # pass through a turn (start above end), inserted turned, scaled, mirrored.
+                name = f"E{seed}_{rnd.randint(0, 10 ** 6)}"
+                block = doc.blocks.new(name)
+                block.add_ellipse((0, 0), (3, 1), 0.5, 0, 6.28318530718)
+                block.add_ellipse((1, 2), (0, 2), 0.4, 5.36, 0.93, dxfattribs={"extrusion": (0, 0, -1)})
+                msp.add_blockref(name, point(), dxfattribs={
+                    "xscale": rnd.choice([1, -1, 2]), "yscale": rnd.choice([1, 0.5, -1.5]),
+                    "rotation": rnd.uniform(0, 360), "extrusion": rnd.choice([(0, 0, 1), (0, 0, -1)])})
     doc.saveas(path)
 
 
