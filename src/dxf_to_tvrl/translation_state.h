@@ -14,6 +14,7 @@
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
+#include "platform/scoped_current.h"
 
 namespace dxf_to_tvrl {
 
@@ -119,19 +120,10 @@ struct Translation {
 extern Translation* current_translation;
 inline Translation& Current() { return *current_translation; }
 
-// Makes a translation the current one for its own lifetime, and the one before it current
-// again at its end.
-class CurrentTranslation {
+// Makes a translation the current one for its own lifetime.
+class CurrentTranslation : public platform::ScopedCurrent<Translation> {
  public:
-  explicit CurrentTranslation(Translation& translation) : previous_(current_translation) {
-    current_translation = &translation;
-  }
-  ~CurrentTranslation() { current_translation = previous_; }
-  CurrentTranslation(const CurrentTranslation&) = delete;
-  CurrentTranslation& operator=(const CurrentTranslation&) = delete;
-
- private:
-  Translation* previous_;
+  explicit CurrentTranslation(Translation& translation) : ScopedCurrent(current_translation, translation) {}
 };
 
 // Sets TvrlVersion and Grouping from the answers.

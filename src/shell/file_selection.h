@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drive_files.h"
+#include "platform/scoped_current.h"
 #include "shell/error_window.h"
 
 namespace shell {
@@ -43,17 +44,10 @@ struct RunState {
 extern RunState* current_run;
 inline RunState& Run() { return *current_run; }
 
-// Makes a run the current one for its own lifetime, and the one before it current again
-// at its end.
-class CurrentRun {
+// Makes a run the current one for its own lifetime.
+class CurrentRun : public platform::ScopedCurrent<RunState> {
  public:
-  explicit CurrentRun(RunState& run) : previous_(current_run) { current_run = &run; }
-  ~CurrentRun() { current_run = previous_; }
-  CurrentRun(const CurrentRun&) = delete;
-  CurrentRun& operator=(const CurrentRun&) = delete;
-
- private:
-  RunState* previous_;
+  explicit CurrentRun(RunState& run) : ScopedCurrent(current_run, run) {}
 };
 
 // Asks for both names and opens the files; sets MenuChoice to 'I' (no file open) when

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/drive_files.h"
+#include "platform/scoped_current.h"
 #include "tvrl_to_dxf/answers.h"
 #include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/entity_record.h"
@@ -162,19 +163,10 @@ struct Translation {
 extern Translation* current_translation;
 inline Translation& Current() { return *current_translation; }
 
-// Makes a translation the current one for its own lifetime, and the one before it current
-// again at its end.
-class CurrentTranslation {
+// Makes a translation the current one for its own lifetime.
+class CurrentTranslation : public platform::ScopedCurrent<Translation> {
  public:
-  explicit CurrentTranslation(Translation& translation) : previous_(current_translation) {
-    current_translation = &translation;
-  }
-  ~CurrentTranslation() { current_translation = previous_; }
-  CurrentTranslation(const CurrentTranslation&) = delete;
-  CurrentTranslation& operator=(const CurrentTranslation&) = delete;
-
- private:
-  Translation* previous_;
+  explicit CurrentTranslation(Translation& translation) : ScopedCurrent(current_translation, translation) {}
 };
 
 // Text height and aspect 1, angle 0, font 1.
