@@ -35,8 +35,6 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 struct ScratchGuard {
   ~ScratchGuard() {
-    shell::SetShownMessages(nullptr);
-    shell::SetMessageObserver(nullptr, nullptr);
     if (shell::Run().SourceFile.IsOpen()) shell::Run().SourceFile.Close();
     // Open only after a failure: the target is not put in place, and the worker goes on
     // with the next file.
@@ -120,7 +118,20 @@ void ReadNumber(std::string_view text, Number& number) {
 // directory, so relative paths are taken from the directory the batch started in.
 fs::path FromHome(const fs::path& home, const fs::path& path) { return path.is_absolute() ? path : home / path; }
 
-void TallyMessage(std::string_view message, void* kinds) { CountNotDrawn(message, *static_cast<NotDrawnKinds*>(kinds)); }
+// The reports of one file: each message tallied by what the drawing lost, and kept for the
+// report when --messages asks for them.
+class FileReports final : public shell::ReportSink {
+ public:
+  FileReports(FileOutcome& outcome, bool keep_messages) : outcome_(outcome), keep_messages_(keep_messages) {}
+  void Shown(std::string_view message) override {
+    if (keep_messages_) outcome_.messages.emplace_back(message);
+    CountNotDrawn(message, outcome_.not_drawn);
+  }
+
+ private:
+  FileOutcome& outcome_;
+  bool keep_messages_;
+};
 
 }  // namespace
 
@@ -266,9 +277,9 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   // the default drive, a fresh error window.
   shell::RunState run;
   const shell::CurrentRun current_run(run);
+  FileReports reports(outcome, options.messages);
+  run.reports = &reports;
   ScratchGuard guard;
-  if (options.messages) shell::SetShownMessages(&outcome.messages);
-  shell::SetMessageObserver(&TallyMessage, &outcome.not_drawn);
   if (!shell::Run().SourceFile.Open(source_name)) {
     outcome.reason = "cannot be read";
     return outcome;

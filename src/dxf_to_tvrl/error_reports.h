@@ -1,5 +1,5 @@
-// Problems in the DXF source are reported through the shell's error window; a listener (a
-// test, a batch run) may also collect the reports that were shown.
+// Problems in the DXF source are reported through the shell's error window; the run's
+// report sink (a test, a batch run) receives the reports that were shown too.
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@
 namespace dxf_to_tvrl {
 
 using ReportedError = shell::ReportedError;
-
-// Reports that the error window showed are appended here while it is set (nullptr: none).
-inline void SetErrorListener(std::vector<ReportedError>* listener) { shell::SetReportListener(listener); }
 
 // ReportError of the shell; a report made while reporting is suspended is not collected.
 inline void Report(int code, std::string_view first, std::string_view second = " ") {

@@ -13,11 +13,6 @@ namespace shell {
 
 namespace {
 
-std::vector<std::string>* shown_messages = nullptr;
-std::vector<ReportedError>* report_listener = nullptr;
-MessageObserver message_observer = nullptr;
-void* message_observer_context = nullptr;
-
 constexpr int kWindowRows = 11;
 // The window is 40 columns wide, but a character in its last column would move the
 // cursor to the next row at once, so texts end at column 39.
@@ -69,15 +64,6 @@ constexpr std::array<MessageForm, 30> kMessages = {{
 
 void ResetErrors() { Run().errors = ErrorWindowState{}; }
 
-void SetShownMessages(std::vector<std::string>* messages) { shown_messages = messages; }
-
-void SetReportListener(std::vector<ReportedError>* listener) { report_listener = listener; }
-
-void SetMessageObserver(MessageObserver observer, void* context) {
-  message_observer = observer;
-  message_observer_context = context;
-}
-
 std::string ErrorMessage(int code, std::string_view first, std::string_view second) {
   const auto form = std::find_if(kMessages.begin(), kMessages.end(),
                                  [code](const MessageForm& m) { return m.code == code; });
@@ -99,8 +85,8 @@ std::string ErrorMessage(int code, std::string_view first, std::string_view seco
 }
 
 void ReportError(int code, std::string_view first, std::string_view second) {
-  if (Run().errors.ErrorCount >= 0 && report_listener != nullptr) {
-    report_listener->push_back({code, std::string(first), std::string(second)});
+  if (Run().errors.ErrorCount >= 0 && Run().reports != nullptr) {
+    Run().reports->Reported({code, std::string(first), std::string(second)});
   }
   ShowErrorText(ErrorMessage(code, first, second));
 }
@@ -108,8 +94,7 @@ void ReportError(int code, std::string_view first, std::string_view second) {
 void ShowErrorText(std::string_view message) {
   message = message.substr(0, kMaxScreenText);
   if (Run().errors.ErrorCount < 0) return;
-  if (shown_messages != nullptr) shown_messages->emplace_back(message);
-  if (message_observer != nullptr) message_observer(message, message_observer_context);
+  if (Run().reports != nullptr) Run().reports->Shown(message);
   SelectWindow(kErrorWindow);
   // Counting on past the 16-bit limit would turn the count negative and silently suspend
   // every later report of the translation; it stays at its largest value instead.

@@ -62,14 +62,6 @@ void ReportError(int code, std::string_view first, std::string_view second);
 // Shows and counts one message; does nothing at all while ErrorCount is negative.
 void ShowErrorText(std::string_view message);
 
-// While set, every message the window shows is also appended here, in order, as shown (a
-// batch run lists them in its report); nullptr: none.
-void SetShownMessages(std::vector<std::string>* messages);
-
-// While set, called with every message the window shows, as it is shown (a batch run
-// tallies what its drawings lost without keeping the messages); nullptr: none.
-using MessageObserver = void (*)(std::string_view message, void* context);
-void SetMessageObserver(MessageObserver observer, void* context);
 
 // A report as made, before it became a message: code and arguments.
 struct ReportedError {
@@ -79,8 +71,16 @@ struct ReportedError {
   bool operator==(const ReportedError&) const = default;
 };
 
-// While set, every report that the window shows is also appended here (a test looks at
-// what a translation reported); a report made while reporting is suspended is not.
-void SetReportListener(std::vector<ReportedError>* listener);
+// Where the reports of a run go besides the error window (RunState::reports): a batch
+// collects the messages of each file for its report, a test looks at what a translation
+// reported. A report made while reporting is suspended reaches neither.
+class ReportSink {
+ public:
+  virtual ~ReportSink() = default;
+  // A report as made, before it became a message.
+  virtual void Reported(const ReportedError& /*report*/) {}
+  // A message as the window shows it, in order.
+  virtual void Shown(std::string_view /*message*/) {}
+};
 
 }  // namespace shell

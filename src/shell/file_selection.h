@@ -32,6 +32,8 @@ struct RunState {
   // the erase of mode 'E' touches no other file.
   // The error window of the translation under way; ResetErrors starts each one afresh.
   ErrorWindowState errors;
+  // Where the reports also go; nullptr: the error window alone.
+  ReportSink* reports = nullptr;
 
   // A run starts with no temporary file of its own.
   RunState();

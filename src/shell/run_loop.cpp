@@ -58,8 +58,9 @@ void Translate(const Translators& translators) {
 
 }  // namespace
 
-int RunVornix(const Translators& translators) {
+int RunVornix(const Translators& translators, ReportSink* reports) {
   RunState run;
+  run.reports = reports;
   const CurrentRun current(run);
   // The first menu clears all 25 rows: the whole screen is the window until a region is
   // selected.

@@ -2,6 +2,8 @@
 // completion screen, and back to the menu until E.
 #pragma once
 
+#include "shell/error_window.h"
+
 namespace shell {
 
 // The two translator entries. Each is called with both files open and region 2 selected,
@@ -11,7 +13,8 @@ struct Translators {
   void (*dxf_to_tvrl)() = nullptr;
 };
 
-// Runs until the menu's E and returns the exit code (0). The console must be attached.
-int RunVornix(const Translators& translators);
+// Runs until the menu's E and returns the exit code (0), with the reports of its
+// translations also sent to `reports` when given. The console must be attached.
+int RunVornix(const Translators& translators, ReportSink* reports = nullptr);
 
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "app/batch_plan.h"
 #include "app/batch_runner.h"
 #include "app/option_answers.h"
+#include "support/collected_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
@@ -141,13 +142,12 @@ class BatchTest : public ::testing::Test {
     platform::Console console(keys);
     shell::AttachConsole(console);
     InteractiveRun run;
-    shell::SetShownMessages(&run.messages);
+    test_support::CollectedReports shown(nullptr, &run.messages);
     try {
-      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry});
+      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry}, &shown);
     } catch (const platform::RunTimeError& error) {
       ADD_FAILURE() << source << ": the keys ran out (" << error.what << ")";
     }
-    shell::SetShownMessages(nullptr);
     EXPECT_EQ(keys.Remaining(), 0U) << source << ": keys left unread";
     fs::current_path(old_cwd_);
     run.target = ReadFile(folder / target);

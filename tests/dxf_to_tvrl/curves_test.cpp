@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dxf_fixture.h"
+#include "support/collected_reports.h"
 #include "dxf_to_tvrl/ellipse_segments.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/hatch_boundaries.h"
@@ -383,9 +384,10 @@ TEST_F(CurvesTest, MalformedCurvesAreReportedAndDrawNothingWrong) {
   for (Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     std::vector<ReportedError> reports;
-    SetErrorListener(&reports);
+    test_support::CollectedReports collected_reports(&reports);
+    shell::Run().reports = &collected_reports;
     const std::vector<std::string> body = Body(Translate(DxfFile(c.entity, kLayers), "AY"));
-    SetErrorListener(nullptr);
+    shell::Run().reports = nullptr;
     EXPECT_EQ(StatementsOf(body, "LINE").size(), c.lines);
     EXPECT_EQ(StatementsOf(body, "POLYGON").size(), 0u);
     ASSERT_FALSE(reports.empty());

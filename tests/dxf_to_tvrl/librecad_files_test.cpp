@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/collected_reports.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -149,8 +150,7 @@ class LibrecadFilesTest : public ::testing::Test {
     shell::Run().DefaultDrive = "A:";
   }
   ~LibrecadFilesTest() override {
-    dxf_to_tvrl::SetErrorListener(nullptr);
-    tvrl_to_dxf::SetErrorListener(nullptr);
+    shell::Run().reports = nullptr;
     FreshRun();
     fs::remove_all(scratch_);
   }
@@ -194,7 +194,8 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
     fs::copy_file(file, HostFile("IN.DXF"), fs::copy_options::overwrite_existing);
 
     reports.clear();
-    dxf_to_tvrl::SetErrorListener(&reports);
+    test_support::CollectedReports collected_reports(&reports);
+    shell::Run().reports = &collected_reports;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:OUT.TVR"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -203,7 +204,7 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
       slowest_name = name;
     }
     EXPECT_LT(seconds, kFileSeconds);
-    dxf_to_tvrl::SetErrorListener(nullptr);
+    shell::Run().reports = nullptr;
     if (!HeaderClosedEarly(ReadHostFile(file))) {
       for (const dxf_to_tvrl::ReportedError& report : reports) {
         EXPECT_TRUE(InStep(report)) << report.code << " (" << report.first << ") (" << report.second << ")";
@@ -223,11 +224,12 @@ TEST_F(LibrecadFilesTest, EveryDrawingTranslatesToAFramedProgramThatReadsBack) {
     // Back through the TVRL reader: every statement written is one it knows.
     shell::ResetErrors();
     read_back.clear();
-    tvrl_to_dxf::SetErrorListener(&read_back);
+    test_support::CollectedReports collected_read_back(&read_back);
+    shell::Run().reports = &collected_read_back;
     ASSERT_TRUE(shell::Run().SourceFile.Open("A:OUT.TVR"));
     ASSERT_TRUE(shell::Run().TargetFile.Create("A:BACK.DXF"));
     tvrl_to_dxf::TranslateTvrlToDxf();
-    tvrl_to_dxf::SetErrorListener(nullptr);
+    shell::Run().reports = nullptr;
     for (const tvrl_to_dxf::ReportedError& error : read_back) {
       EXPECT_NE(error.code, shell::msg::kInvalidCommand) << "(" << error.first << ") " << error.second;
     }

@@ -1,6 +1,7 @@
 // A program written by this translator is read back by our own TVRL reader: every
 // statement it writes, in every TVRL version, is one that the reader knows.
 #include "dxf_fixture.h"
+#include "support/collected_reports.h"
 #include "tvrl_to_dxf/error_reports.h"
 #include "tvrl_to_dxf/translation_driver.h"
 
@@ -9,19 +10,20 @@ namespace {
 
 class ReadBackTest : public DxfTest {
  protected:
-  ~ReadBackTest() override { tvrl_to_dxf::SetErrorListener(nullptr); }
+  ~ReadBackTest() override { shell::Run().reports = nullptr; }
 
   // The program OUT.TVR translated back to a DXF file; the reports of that translation.
   std::vector<tvrl_to_dxf::ReportedError> ReadBack() {
     std::vector<tvrl_to_dxf::ReportedError> reports;
     shell::ResetErrors();
-    tvrl_to_dxf::SetErrorListener(&reports);
+    test_support::CollectedReports collected_reports(&reports);
+    shell::Run().reports = &collected_reports;
     EXPECT_TRUE(shell::Run().SourceFile.Open("A:OUT.TVR"));
     EXPECT_TRUE(shell::Run().TargetFile.Create("A:BACK.DXF"));
     keys_.Append(std::string(20, '\r'));  // every question of the way back at its default
     tvrl_to_dxf::TranslateTvrlToDxf();
     keys_.Clear();
-    tvrl_to_dxf::SetErrorListener(nullptr);
+    shell::Run().reports = nullptr;
     return reports;
   }
 };

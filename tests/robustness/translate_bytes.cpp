@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "support/collected_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
 #include "platform/drive_files.h"
@@ -137,7 +138,8 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   shell::RunState run;
   const shell::CurrentRun current_run(run);
   Outcome outcome;
-  shell::SetShownMessages(&outcome.messages);
+  test_support::CollectedReports shown(nullptr, &outcome.messages);
+  run.reports = &shown;
   try {
     if (to_dxf) {
       if (!shell::Run().SourceFile.Open(source_name) || !shell::Run().TargetFile.Create(target_name)) {
@@ -152,7 +154,7 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
   } catch (const platform::RunTimeError& error) {
     outcome.fault = "run-time error " + std::to_string(error.code) + ": " + error.what;
   }
-  shell::SetShownMessages(nullptr);
+  run.reports = nullptr;
   shell::Run().SourceFile.Close();
   shell::Run().TargetFile.Close();
 

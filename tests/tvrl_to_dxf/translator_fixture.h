@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/collected_reports.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
 #include "platform/drive_files.h"
@@ -113,10 +114,9 @@ class TranslatorTest : public ::testing::Test {
     old_cwd_ = fs::current_path();
     fs::current_path(scratch_);
     platform::SetDriveRoot(scratch_.string());
-    tvrl_to_dxf::SetErrorListener(&reported_);
+    shell::Run().reports = &collected_;
   }
   ~TranslatorTest() override {
-    tvrl_to_dxf::SetErrorListener(nullptr);
     FreshRun();
     platform::SetFileSystem(nullptr);
     fs::current_path(old_cwd_);
@@ -235,6 +235,7 @@ class TranslatorTest : public ::testing::Test {
   fs::path old_cwd_;
   platform::TextReader reader_;
   std::vector<tvrl_to_dxf::ReportedError> reported_;
+  test_support::CollectedReports collected_{&reported_};
 };
 
 }  // namespace tvrl_to_dxf_test
