@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/option_dialogs.h"
+#include "dxf_to_tvrl/translation_state.h"
 #include "platform/drive_files.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -51,14 +54,13 @@ std::string RepeatedFile(const std::string& name, const std::string& line) {
 // The DXF source opened on a file of repeated groups, with reporting off.
 void OpenDxfSource(const std::string& name, const std::string& groups) {
   shell::errors.ErrorCount = -1;
-  dxf_to_tvrl::ResetSource();
   if (!shell::run.SourceFile.Open(RepeatedFile(name, groups))) std::abort();
 }
 
 void RewindDxfAtEnd() {
   if (shell::run.SourceFile.AtEnd()) {
     shell::run.SourceFile.Rewind();
-    dxf_to_tvrl::ResetSource();
+    dxf_to_tvrl::Current().source = dxf_to_tvrl::SourceState{};
   }
 }
 
@@ -68,6 +70,9 @@ constexpr const char* kLineGroups =
     " 11\r\n794.614000\r\n 21\r\n-3.100000\r\n 31\r\n0.000000\r\n";
 
 void BM_DxfGroupCodeAndReal(benchmark::State& state) {
+  dxf_to_tvrl::DialogAnswers dialog;
+  const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
+  const dxf_to_tvrl::CurrentTranslation current(*translation);
   OpenDxfSource("GROUPS.DXF", " 10\r\n-101.386000\r\n");
   int code = 0;
   std::int64_t bytes = 0;
@@ -84,6 +89,9 @@ void BM_DxfGroupCodeAndReal(benchmark::State& state) {
 BENCHMARK(BM_DxfGroupCodeAndReal);
 
 void BM_DxfLineEntityGroups(benchmark::State& state) {
+  dxf_to_tvrl::DialogAnswers dialog;
+  const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
+  const dxf_to_tvrl::CurrentTranslation current(*translation);
   OpenDxfSource("LINES.DXF", kLineGroups);
   int code = 0;
   std::int64_t bytes = 0;

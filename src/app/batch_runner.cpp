@@ -307,8 +307,9 @@ class Batch {
   }
 
   // The life of a worker: the files the parent names, one after another, until its command
-  // pipe closes. Each translation starts from the state that the translators and the shell
-  // reset; the exit code 3 tells of a failure outside the data.
+  // pipe closes. Each translation makes its state afresh and a failed one leaves no file
+  // open, so a worker goes on after a failed file; the exit code 3 tells of a failure
+  // outside the data and of a worker gone, whose next files a fresh worker takes.
   [[noreturn]] void Serve(int command_fd, int report_fd) {
     for (;;) {
       std::uint64_t index = 0;
@@ -323,7 +324,7 @@ class Batch {
       std::memcpy(&index, bytes, sizeof index);
       if (index >= jobs_.size()) ::_exit(0);
       try {
-        if (!WorkerGoesOn(RunWorker(jobs_[index], options_, home_, report_fd))) ::_exit(0);
+        RunWorker(jobs_[index], options_, home_, report_fd);
       } catch (...) {
         ::_exit(3);
       }
@@ -350,10 +351,6 @@ class Batch {
       worker.jobs.pop_front();
       job.outcome = std::move(*outcome);
       worker.scratch.clear();
-      if (!WorkerGoesOn(job.outcome)) {
-        CloseCommands(worker);
-        HandAgain(worker);
-      }
       Finish(job);
     }
     return true;

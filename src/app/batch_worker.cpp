@@ -11,12 +11,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/dialog_answers.h"
 #include "app/option_answers.h"
 #include "app/svg_preview.h"
 #include "app/target_placement.h"
 #include "dxf_to_tvrl/translation_driver.h"
-#include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
@@ -40,6 +38,9 @@ struct ScratchGuard {
     shell::SetShownMessages(nullptr);
     shell::SetMessageObserver(nullptr, nullptr);
     if (shell::run.SourceFile.IsOpen()) shell::run.SourceFile.Close();
+    // Open only after a failure: the target is not put in place, and the worker goes on
+    // with the next file.
+    shell::run.TargetFile.Discard();
   }
 };
 
@@ -256,7 +257,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     return outcome;
   }
 
-  DialogAnswerKeys keys(options.tvrl);
+  NoKeys keys;
   platform::Console console(keys);
   console.SetShowsProgress(false);
   keys.Attach(&console);
@@ -276,14 +277,15 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     outcome.reason = "target cannot be made on the scratch drive";
     return outcome;
   }
-  long dxf_entities = 0;
+  long entities = 0;
   try {
     shell::SelectWindow(shell::kTopPanel);
     if (to_dxf) {
       DxfOptionAnswers answers(options.dxf);
-      dxf_entities = tvrl_to_dxf::TranslateTvrlToDxf(answers).entities;
+      entities = tvrl_to_dxf::TranslateTvrlToDxf(answers).entities;
     } else {
-      dxf_to_tvrl::TranslateDxfEntry();
+      TvrlOptionAnswers answers(options.tvrl);
+      entities = dxf_to_tvrl::TranslateDxfToTvrl(answers).EntityCount;
     }
   } catch (const platform::RunTimeError& error) {
     outcome.reason = platform::RunTimeErrorText(error);
@@ -291,7 +293,7 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   }
   outcome.message_count = shell::errors.ErrorCount > 0 ? shell::errors.ErrorCount : 0;
   if (options.messages) outcome.message_count = static_cast<long>(outcome.messages.size());
-  outcome.entities = to_dxf ? dxf_entities : dxf_to_tvrl::translation.EntityCount;
+  outcome.entities = entities;
   outcome.ok = true;
   return outcome;
 }

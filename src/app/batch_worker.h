@@ -29,12 +29,6 @@ FileOutcome RunWorker(const Job& job, const BatchOptions& options, const std::fi
 // next call.
 std::optional<FileOutcome> TakeOutcome(std::string& report, std::filesystem::path& scratch);
 
-// A worker takes the next file only after a file done. A failure may have ended a
-// translation half way (a run-time error leaves files open and state set), so after one
-// the worker leaves and a fresh one takes the next file. The parent applies the same rule
-// and hands nothing more to a worker that is leaving.
-inline bool WorkerGoesOn(const FileOutcome& outcome) { return outcome.ok; }
-
 // write(2) of all the text, through interruptions; false when the reader is gone.
 bool WriteAll(int fd, std::string_view text);
 

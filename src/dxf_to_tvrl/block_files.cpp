@@ -28,25 +28,6 @@ namespace dxf_to_tvrl {
 
 namespace word_scan = platform::word_scan;
 
-BlockFileState block_file;
-
-namespace {
-
-// Which file each block defined in this translation went to, and the bases taken (in
-// upper case, as DOS compares names).
-struct BlockFileNames {
-  std::unordered_map<std::string, std::string> file_of_block;
-  std::unordered_set<std::string> bases_taken;
-  // For the own bases that look-alike blocks share, the first number not yet found taken:
-  // names are only ever taken, so the search for the next look-alike block starts there,
-  // not at the own base again, and a drawing of many look-alike names costs no more per
-  // block than another.
-  std::unordered_map<std::string, int> next_number;
-};
-BlockFileNames names;
-
-}  // namespace
-
 // The lines of a block file as the reader reads them one after another up to the end of
 // its text: each line's first 255 characters, and what ParseInteger (a kind line) and
 // ParseNumbers (a data line) make of them, so that a block inserted again and again is
@@ -77,38 +58,32 @@ namespace {
 // drawing; a file written again loses its copy.
 constexpr std::size_t kCopiedFileLength = 64 * 1024;
 constexpr std::size_t kCopiedBytes = 4 * 1024 * 1024;
-struct BlockCopies {
-  // By file name; an empty pointer for a file that is read from the disk each time.
-  std::unordered_map<std::string, std::shared_ptr<const BlockFileCopy>> of_file;
-  std::size_t bytes = 0;
-};
-BlockCopies copies;
 
 std::shared_ptr<const BlockFileCopy> MakeCopy(const std::string& bytes);
 
 std::shared_ptr<const BlockFileCopy> CopyOfBlockFile(const std::string& file_name) {
-  const auto known = copies.of_file.find(file_name);
-  if (known != copies.of_file.end()) return known->second;
+  const auto known = Current().block_copies.of_file.find(file_name);
+  if (known != Current().block_copies.of_file.end()) return known->second;
   std::shared_ptr<const BlockFileCopy> copy;
   std::string bytes;
-  if (copies.bytes < kCopiedBytes && platform::ReadFileBytes(file_name, bytes, kCopiedFileLength) &&
-      copies.bytes + bytes.size() <= kCopiedBytes) {
+  if (Current().block_copies.bytes < kCopiedBytes && platform::ReadFileBytes(file_name, bytes, kCopiedFileLength) &&
+      Current().block_copies.bytes + bytes.size() <= kCopiedBytes) {
     copy = MakeCopy(bytes);
-    if (copies.bytes + copy->Bytes() <= kCopiedBytes) {
-      copies.bytes += copy->Bytes();
+    if (Current().block_copies.bytes + copy->Bytes() <= kCopiedBytes) {
+      Current().block_copies.bytes += copy->Bytes();
     } else {
       copy.reset();
     }
   }
-  copies.of_file.emplace(file_name, copy);
+  Current().block_copies.of_file.emplace(file_name, copy);
   return copy;
 }
 
 void ForgetCopy(const std::string& file_name) {
-  const auto known = copies.of_file.find(file_name);
-  if (known == copies.of_file.end()) return;
-  if (known->second) copies.bytes -= known->second->Bytes();
-  copies.of_file.erase(known);
+  const auto known = Current().block_copies.of_file.find(file_name);
+  if (known == Current().block_copies.of_file.end()) return;
+  if (known->second) Current().block_copies.bytes -= known->second->Bytes();
+  Current().block_copies.of_file.erase(known);
 }
 
 constexpr std::size_t kBaseLength = 8;
@@ -134,29 +109,29 @@ std::string FileNameOfBase(std::string_view base) {
 // neither another block nor a file on the drive has.
 bool ChooseBase(std::string_view block_name, std::string& base) {
   const std::string own = BlockBaseName(block_name);
-  const auto known = names.next_number.find(own);
-  int n = known == names.next_number.end() ? 0 : known->second;
+  const auto known = Current().block_names.next_number.find(own);
+  int n = known == Current().block_names.next_number.end() ? 0 : known->second;
   for (; n <= kMostNumberedNames; ++n) {
     std::string candidate = own;
     if (n > 0) {
       const std::string suffix = "~" + std::string(FormatInteger(n).View());
       candidate = own.substr(0, kBaseLength - suffix.size()) + suffix;
     }
-    if (names.bases_taken.count(candidate) != 0) continue;
+    if (Current().block_names.bases_taken.count(candidate) != 0) continue;
     if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
     base = candidate;
     // A block that takes its own base leaves no number to remember: the next one of that
     // base finds it taken at once.
-    if (n > 0 || known != names.next_number.end()) names.next_number.insert_or_assign(own, n + 1);
+    if (n > 0 || known != Current().block_names.next_number.end()) Current().block_names.next_number.insert_or_assign(own, n + 1);
     return true;
   }
-  if (known != names.next_number.end()) known->second = n;
+  if (known != Current().block_names.next_number.end()) known->second = n;
   return false;
 }
 
 // ---- record output ----
 
-platform::TextWriter& Out() { return block_file.file; }
+platform::TextWriter& Out() { return Current().block_file.file; }
 
 void WriteReal(double value) {
   char room[kSixDecimalsRoom];
@@ -216,7 +191,7 @@ void PutFaceRecord(const DxfEntity& e, int kind) {
 }
 
 void Lift(DxfEntity& e, std::size_t first, std::size_t last) {
-  for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation + block_file.BlockElevation;
+  for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation + Current().block_file.BlockElevation;
 }
 
 // A polyline segment from point 2 to point 1; point 1 is the segment's end again after.
@@ -237,11 +212,11 @@ void BeginPolyline(DxfEntity& e) {
   // Right-aligned in two columns, which is the same text.
   PutKind(static_cast<int>(EntityKind::kPolyline));
   e.PolylineFlags = e.Flags;
-  translation.EntityState = 'P';
+  Current().state.EntityState = 'P';
 }
 
 void EndSequence(DxfEntity& e) {
-  TranslationState& t = translation;
+  TranslationState& t = Current().state;
   if (t.EntityState != 'A' && t.EntityState != 'P') {
     Report(shell::msg::kSeqendWithoutBeginning, " ", " ");
   }
@@ -300,7 +275,7 @@ void PutInsertRecord(const DxfEntity& e) {
   PutReal(e.ScaleY == 0 ? 1 : e.ScaleY);
   PutReal(e.ScaleZ);
   PutReal(e.Angle1);
-  PutReal(e.Elevation + block_file.BlockElevation);
+  PutReal(e.Elevation + Current().block_file.BlockElevation);
   PutAttributes(e);
       Out().WriteLine(e.BlockName);
       Out().WriteLine(e.Layer);
@@ -346,7 +321,7 @@ void AppendRecord(DxfEntity& e) {
       break;
     case EntityKind::kInsert:
       // A MINSERT's grid as one insert record a copy.
-      ForEachGridCopy(e, translation.LaterRelease, PutInsertRecord);
+      ForEachGridCopy(e, Current().state.LaterRelease, PutInsertRecord);
       break;
     case EntityKind::kDimension:
       PutKind(static_cast<int>(EntityKind::kDimension));
@@ -354,8 +329,8 @@ void AppendRecord(DxfEntity& e) {
       PutIntegers({e.Flags, e.Colour});
       break;
     case EntityKind::kAttrib:
-      translation.EntityState = 'A';
-      if (IsShownAttribute(translation, e)) PutTextRecord(e);
+      Current().state.EntityState = 'A';
+      if (IsShownAttribute(Current().state, e)) PutTextRecord(e);
       break;
     case EntityKind::kPolyline:
       BeginPolyline(e);
@@ -363,7 +338,7 @@ void AppendRecord(DxfEntity& e) {
     case EntityKind::kVertex:
       // Outside a polyline the name is one of a later release that begins with V (such
       // as VIEWPORT), which has no vertex to give.
-      if (translation.EntityState == 'P') AddVertex(e);
+      if (Current().state.EntityState == 'P') AddVertex(e);
       break;
     case EntityKind::kSeqend:
       EndSequence(e);
@@ -550,13 +525,6 @@ EntityKind FaceKindOfRecord(int record_kind) {
   return EntityKind::k3dFace;
 }
 
-void ResetBlockFiles() {
-  names = BlockFileNames{};
-  copies = BlockCopies{};
-  block_file.file.Close();
-  block_file.open = false;
-}
-
 std::string BlockBaseName(std::string_view block_name) {
   std::string base;
   for (char c : block_name) {
@@ -574,58 +542,58 @@ std::string BlockBaseName(std::string_view block_name) {
 }
 
 std::string BlockFileName(std::string_view block_name) {
-  const auto known = names.file_of_block.find(std::string(block_name));
-  return known == names.file_of_block.end() ? std::string() : known->second;
+  const auto known = Current().block_names.file_of_block.find(std::string(block_name));
+  return known == Current().block_names.file_of_block.end() ? std::string() : known->second;
 }
 
 void OpenBlockFile() {
-  block_file.open = false;
-  const std::string& block_name = block_file.BlockName;
+  Current().block_file.open = false;
+  const std::string& block_name = Current().block_file.BlockName;
   std::string file_name = BlockFileName(block_name);
   if (file_name.empty()) {
     std::string base;
     // The file's name comes from the name's first 12 characters, as it always has.
     if (ChooseBase(ShownName(block_name), base)) {
       file_name = FileNameOfBase(base);
-      names.bases_taken.insert(base);
-      names.file_of_block.emplace(block_name, file_name);
+      Current().block_names.bases_taken.insert(base);
+      Current().block_names.file_of_block.emplace(block_name, file_name);
     }
   }
   if (!file_name.empty()) ForgetCopy(file_name);
-  if (!file_name.empty() && block_file.file.Create(file_name)) {
+  if (!file_name.empty() && Current().block_file.file.Create(file_name)) {
     shell::RegisterTemporaryFile(file_name);
-    block_file.open = true;
+    Current().block_file.open = true;
     return;
   }
-  Report(shell::msg::kWriteBlockFile, ShownName(block_file.BlockName), " ");
+  Report(shell::msg::kWriteBlockFile, ShownName(Current().block_file.BlockName), " ");
 }
 
 void CloseBlockFile() {
-  if (block_file.open) block_file.file.Close();
-  block_file.open = false;
+  if (Current().block_file.open) Current().block_file.file.Close();
+  Current().block_file.open = false;
 }
 
 std::string WriteBlockEntity() {
-  DxfEntity& e = translation.entity;
+  DxfEntity& e = Current().state.entity;
   std::string word = ReadName();
   ClassifyEntity(word, e.Kind);
-  if (ReadLaterEntity(word, e, block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
+  if (ReadLaterEntity(word, e, Current().block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
   if (IsLightPolyline(word, e.Kind)) {
-    ReadLightPolyline(e, block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
+    ReadLightPolyline(e, Current().block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
     return word;
   }
   if (IsCurveEntity(word)) {
-    ReadCurveEntity(word, e, block_file.open ? kRecordedCurves : kUnrecordedCurves);
+    ReadCurveEntity(word, e, Current().block_file.open ? kRecordedCurves : kUnrecordedCurves);
     return word;
   }
   if (IsLeader(word, e.Kind)) {
-    ReadLeader(e, block_file.open ? AppendLeaderLine : RecordNothing);
+    ReadLeader(e, Current().block_file.open ? AppendLeaderLine : RecordNothing);
     return word;
   }
   ReadEntityGroups(e);
-  if (!block_file.open) return word;
+  if (!Current().block_file.open) return word;
   if (e.Kind == EntityKind::kNotRecognised) {
-    Report(shell::msg::kInvalidEntityInBlock, word, ShownName(block_file.BlockName));
+    Report(shell::msg::kInvalidEntityInBlock, word, ShownName(Current().block_file.BlockName));
     return word;
   }
   AppendRecord(e);
@@ -633,7 +601,7 @@ std::string WriteBlockEntity() {
 }
 
 void WriteBlockSegment(const DxfEntity& e) {
-  if (!block_file.open) return;
+  if (!Current().block_file.open) return;
   if (e.Kind == EntityKind::kArc) {
     PutArcRecord(e);
   } else {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "platform/drive_files.h"
@@ -32,10 +34,26 @@ struct BlockFileState {
   platform::TextWriter file;       // the current block's file
   bool open = false;               // the file could be created and takes records
 };
-extern BlockFileState block_file;
 
-// Forgets the block files of an earlier translation (they were erased at its end).
-void ResetBlockFiles();
+// Which file each block defined in this translation went to, and the bases taken (in
+// upper case, as DOS compares names).
+struct BlockFileNames {
+  std::unordered_map<std::string, std::string> file_of_block;
+  std::unordered_set<std::string> bases_taken;
+  // For the own bases that look-alike blocks share, the first number not yet found taken:
+  // names are only ever taken, so the search for the next look-alike block starts there,
+  // not at the own base again, and a drawing of many look-alike names costs no more per
+  // block than another.
+  std::unordered_map<std::string, int> next_number;
+};
+
+// The copies in memory of the block files read again and again.
+struct BlockFileCopy;
+struct BlockCopies {
+  // By file name; an empty pointer for a file that is read from the disk each time.
+  std::unordered_map<std::string, std::shared_ptr<const BlockFileCopy>> of_file;
+  std::size_t bytes = 0;
+};
 
 // The 8-character base of a block file name: blanks removed, '*' as 'Z' (anonymous
 // blocks such as *D1 become ZD1), every character that a DOS file name cannot hold

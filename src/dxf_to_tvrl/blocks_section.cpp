@@ -18,18 +18,18 @@ void ShowBlockCount(int count) { shell::ShowCount("Block count: ", count); }
 // The BLOCK's own groups: name, base point and elevation. The base point is the first
 // thing in the block's file.
 void ReadBlockHeader(double& base_x, double& base_y) {
-  block_file.BlockName = "NULL";
-  block_file.BlockElevation = 0;
+  Current().block_file.BlockName = "NULL";
+  Current().block_file.BlockElevation = 0;
   base_x = 0;
   base_y = 0;
   int code = 0;
   ReadGroupCode(code);
   while (code != group::kStart) {
     switch (code) {
-      case group::kName: ReadBlockNameInto(block_file.BlockName); break;
+      case group::kName: ReadBlockNameInto(Current().block_file.BlockName); break;
       case group::kFirstX: base_x = ReadReal(); break;
       case group::kFirstY: base_y = ReadReal(); break;
-      case group::kElevation: block_file.BlockElevation = ReadReal(); break;
+      case group::kElevation: Current().block_file.BlockElevation = ReadReal(); break;
       default: SkipValue(); break;
     }
     ReadGroupCode(code);
@@ -37,7 +37,7 @@ void ReadBlockHeader(double& base_x, double& base_y) {
 }
 
 void WriteBasePoint(double base_x, double base_y) {
-  platform::TextWriter& out = block_file.file;
+  platform::TextWriter& out = Current().block_file.file;
   out.WriteLine("10");
   out.WriteLine(FormatCoordinate(base_x).View());
   out.WriteLine("20");
@@ -47,8 +47,7 @@ void WriteBasePoint(double base_x, double base_y) {
 }  // namespace
 
 void ReadBlocks() {
-  TranslationState& t = translation;
-  ResetBlockFiles();
+  TranslationState& t = Current().state;
   t.BlockCount = 0;
   int code = 0;
   ReadGroupCode(code);
@@ -60,7 +59,7 @@ void ReadBlocks() {
     double base_y = 0;
     ReadBlockHeader(base_x, base_y);
     OpenBlockFile();
-    if (block_file.open) WriteBasePoint(base_x, base_y);
+    if (Current().block_file.open) WriteBasePoint(base_x, base_y);
     // The ENDBLK's groups are read with it, up to the code 0 before the next word.
     do {
       word = WriteBlockEntity();

@@ -53,7 +53,7 @@ struct LastText {
   double width = 0;
 };
 
-bool OldVersion() { return translation.TvrlVersion == 'C' || translation.TvrlVersion == 'D'; }
+bool OldVersion() { return Current().state.TvrlVersion == 'C' || Current().state.TvrlVersion == 'D'; }
 
 int TypeCode(int flags) {
   switch (flags % 128) {
@@ -104,7 +104,7 @@ bool NextRecord(BlockFileReader& reader, int& kind, DxfEntity& e) {
 // Versions C and D outside an insert: the dimension joins the open dimension group, or
 // opens the next one after its 255th member. Sets the group its statements carry.
 void JoinDimensionGroup(int& group) {
-  TranslationState& t = translation;
+  TranslationState& t = Current().state;
   if (t.DimensionGroupTag % kMembersPerGroup == kLastMember) {
     ++t.GroupCount;
     t.DimensionGroupTag = t.GroupCount * kMembersPerGroup + 1;
@@ -379,7 +379,7 @@ void WriteGendim(BlockFileReader& reader, const DxfEntity& d, const Counts& coun
   Put(", 1, ");
   WriteColour(d.Colour);
   WriteLevel(d.Level);
-  WriteLineTypeAndGroup(translation.TextFont, group);
+  WriteLineTypeAndGroup(Current().state.TextFont, group);
 }
 
 // A dimension of a later release may carry more in its block than the dimension form
@@ -389,7 +389,7 @@ void WriteGendim(BlockFileReader& reader, const DxfEntity& d, const Counts& coun
 // records of the four kinds already written (the first ones of each), or none at all for
 // versions C and D, whose first pass wrote every one of them.
 void WriteRest(BlockFileReader& reader, const DxfEntity& d, const Counts& counts, bool all_written) {
-  TranslationState& t = translation;
+  TranslationState& t = Current().state;
   const int depth = t.InsertDepth + 1;
   if (depth > kMaxInsertDepth || !reader.Open(d.BlockName)) return;
   DxfEntity& level = t.InsertStack[static_cast<std::size_t>(depth)];
@@ -450,10 +450,10 @@ void WriteDimension(const DxfEntity& d, int group) {
   }
   if (OldVersion() && group == 0) JoinDimensionGroup(group);
   const Counts counts = FirstPass(reader, d, group);
-  translation.GroupMember = 1;
+  Current().state.GroupMember = 1;
   if (!OldVersion()) WriteGendim(reader, d, counts, group);
   reader.Close();
-  if (translation.LaterRelease) WriteRest(reader, d, counts, OldVersion());
+  if (Current().state.LaterRelease) WriteRest(reader, d, counts, OldVersion());
 }
 
 }  // namespace dxf_to_tvrl

@@ -5,7 +5,6 @@
 
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
-#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 
 namespace dxf_to_tvrl {
@@ -126,7 +125,7 @@ void AssignShort(std::string& name, const char (&text)[N]) {
 
 void ClassifyEntity(std::string_view name, EntityKind& kind) {
   kind = KindOfName(name);
-  if (kind == EntityKind::kText && translation.TextFont == kFontNotChosen) AskTextFont();
+  if (kind == EntityKind::kText && Current().state.TextFont == kFontNotChosen) AskTextFont();
 }
 
 void ClearDxfEntity(DxfEntity& entity) {

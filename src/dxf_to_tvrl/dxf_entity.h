@@ -74,7 +74,7 @@ struct DxfEntity {
 };
 
 // Sets the kind from a few characters of the name (so any name beginning with L is a LINE).
-// The first TEXT of a translation asks for the text font.
+// The first TEXT of a translation asks the translation's answers for the text font.
 void ClassifyEntity(std::string_view name, EntityKind& kind);
 
 // The defaults of every field, according to the entity's kind; Kind is kept.

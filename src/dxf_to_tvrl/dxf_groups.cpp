@@ -9,16 +9,13 @@
 
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
+#include "dxf_to_tvrl/translation_state.h"
 #include "platform/drive_files.h"
 #include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 
 namespace dxf_to_tvrl {
-
-SourceState source;
-
-void ResetSource() { source = SourceState{}; }
 
 namespace {
 
@@ -44,7 +41,7 @@ bool ReadLineInto(LineText& line, std::size_t keep) {
   line.size = 0;
   if (group_lines::ShortLineWords(in, line.data, keep, line.size)) return true;
   if (in.AtEnd()) {
-    source.ended = true;
+    Current().source.ended = true;
     return false;
   }
   line.size = in.ReadLineInto(line.data, keep);
@@ -291,7 +288,7 @@ void SkipPast(std::string_view word) {
   int code = 0;
   for (;;) {
     ReadGroupCode(code);
-    if (source.ended) return;
+    if (Current().source.ended) return;
     if (code != group::kStart) {
       SkipValue();
     } else if (ReadName() == word) {
@@ -300,11 +297,11 @@ void SkipPast(std::string_view word) {
   }
 }
 
-bool SourceEnded() { return source.ended; }
+bool SourceEnded() { return Current().source.ended; }
 
 void NoteSourceEnd(std::string_view awaited) {
-  if (!source.ended || source.end_reported) return;
-  source.end_reported = true;
+  if (!Current().source.ended || Current().source.end_reported) return;
+  Current().source.end_reported = true;
   Report(shell::msg::kExpectedRead, awaited, "end of file");
 }
 
@@ -318,7 +315,7 @@ std::string CodeText(int code, std::size_t length) {
 
 void ExpectText(std::string_view expected) {
   const std::string text = ReadName();
-  if (source.ended) {
+  if (Current().source.ended) {
     NoteSourceEnd(expected);
   } else if (text != expected) {
     Report(shell::msg::kExpectedRead, expected, text);
@@ -328,7 +325,7 @@ void ExpectText(std::string_view expected) {
 namespace {
 
 void CheckGroupCode(int code, int actual) {
-  if (source.ended) {
+  if (Current().source.ended) {
     NoteSourceEnd("Group code " + CodeText(code, 3));
   } else if (actual != code) {
     Report(shell::msg::kGroupCodeExpected, CodeText(code, 3), CodeText(actual, 3));
@@ -344,7 +341,7 @@ void ExpectGroupCode(int code, int& actual) {
 
 void ExpectGroupCodeAfterComments(int code, int& actual) {
   ReadGroupCode(actual);
-  while (actual == group::kComment && !source.ended) {
+  while (actual == group::kComment && !Current().source.ended) {
     SkipValue();
     ReadGroupCode(actual);
   }

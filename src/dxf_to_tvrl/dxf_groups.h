@@ -57,13 +57,11 @@ inline constexpr int kExtrusionZ = 230;
 inline constexpr int kComment = 999;
 }  // namespace group
 
-// What the reader knows about the source as a whole; reset at the start of a translation.
+// What the reader knows about the source as a whole; part of the translation.
 struct SourceState {
   bool ended = false;         // a read found nothing left: every further read yields 0 or ""
   bool end_reported = false;  // the early end has been shown in the error window
 };
-extern SourceState source;
-void ResetSource();
 
 // Locale-free number parsing of a value line: optional blanks and tabs, then the number,
 // which ends at a blank, a tab or the end of the line; whatever follows that blank is the

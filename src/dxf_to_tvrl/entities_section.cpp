@@ -104,9 +104,9 @@ void BeginInsert(TranslationState& t, DxfEntity& e) {
 
 // A light polyline is drawn exactly as the POLYLINE with VERTEXes that it stands for.
 const PolylineSteps kDrawnPolyline = {
-    [](DxfEntity& e) { BeginPolyline(translation, e); },
-    [](DxfEntity& e) { AddVertex(translation, e); },
-    [](DxfEntity& e) { EndSequence(translation, e); },
+    [](DxfEntity& e) { BeginPolyline(Current().state, e); },
+    [](DxfEntity& e) { AddVertex(Current().state, e); },
+    [](DxfEntity& e) { EndSequence(Current().state, e); },
 };
 
 // A line of a later kind's text (MTEXT) as a TEXT.
@@ -196,7 +196,7 @@ std::string InsertGroupName(std::string_view block_name, int group_number) {
 }
 
 void ReadEntities() {
-  TranslationState& t = translation;
+  TranslationState& t = Current().state;
   DxfEntity& e = t.entity;
   t.EntityCount = 0;
   int code = 0;

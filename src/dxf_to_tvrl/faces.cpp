@@ -43,7 +43,7 @@ void ArrayValues::Put(double value) {
 }
 
 void WriteFace(DxfEntity e, int group) {
-  if (translation.InsertDepth >= 1) CarryPoints(e, kCorners);
+  if (Current().state.InsertDepth >= 1) CarryPoints(e, kCorners);
   int repeated = 0;
   for (std::size_t i = 1; i <= kCorners; ++i) {
     if (SamePoint(e, i, NextCorner(i))) ++repeated;
@@ -61,7 +61,7 @@ void WriteFace(DxfEntity e, int group) {
   EndLine();
   PutLine("}");
   // A 3DFACE is a surface, never filled.
-  const bool filled = (e.Kind == EntityKind::kTrace || e.Kind == EntityKind::kSolid) && layers.FillMode;
+  const bool filled = (e.Kind == EntityKind::kTrace || e.Kind == EntityKind::kSolid) && Current().layers.FillMode;
   Put("POLYGON ");
   PutInteger(filled ? 2 : 1);
   Put(", 15, ");
@@ -87,7 +87,7 @@ void WriteFaceOutline(DxfEntity& e, int group) {
     e.X[2] = e.X[j];
     e.Y[2] = e.Y[j];
     e.Z[2] = e.Z[j];
-    if (translation.InsertDepth >= 1) {
+    if (Current().state.InsertDepth >= 1) {
       TransformLine(e, group);
     } else {
       WriteTvrlLine(e, group);
@@ -96,7 +96,7 @@ void WriteFaceOutline(DxfEntity& e, int group) {
 }
 
 void WriteFaceForVersion(DxfEntity& e, int group) {
-  if (translation.TvrlVersion == 'A' || translation.TvrlVersion == 'B') {
+  if (Current().state.TvrlVersion == 'A' || Current().state.TvrlVersion == 'B') {
     WriteFace(e, group);
   } else {
     WriteFaceOutline(e, group);

@@ -622,7 +622,7 @@ void ReadHatch(DxfEntity& e, const CurveSteps& steps) {
   if (const char* reason = HatchFault(h)) return ReportNotDrawn("HATCH", reason);
   // The TVRL versions without polygons would show the faces as outlines of bands: the
   // boundary stands for the fill there.
-  const bool polygons = translation.TvrlVersion == 'A' || translation.TvrlVersion == 'B';
+  const bool polygons = Current().state.TvrlVersion == 'A' || Current().state.TvrlVersion == 'B';
   TranslatedParts parts(e, steps);
   DrawHatch(h, polygons, parts);
 }

@@ -89,13 +89,13 @@ void ReadAndDrop(ValueForm form, std::string_view table_word, int code) {
 // overflow slot, each replacing the one before.
 LayerEntry& LayerOfCounter(int counter) {
   const int index = counter > kMaxLayers ? kOverflowLayer : counter;
-  return layers.LayerTable[static_cast<std::size_t>(index)];
+  return Current().layers.LayerTable[static_cast<std::size_t>(index)];
 }
 
 void StartLayerEntry(int counter) {
   ForgetLayerLookups();
   LayerOfCounter(counter) = LayerEntry{};
-  layers.LayerCount = counter > kMaxLayers ? kOverflowLayer : counter;
+  Current().layers.LayerCount = counter > kMaxLayers ? kOverflowLayer : counter;
 }
 
 void ReadLayerGroup(int counter, int code) {
@@ -159,9 +159,9 @@ void ReadTableHead() {
 }
 
 void CompleteLayerTable() {
-  LayerEntry& zero = layers.LayerTable[0];
-  for (int i = 1; i <= layers.LayerCount; ++i) {
-    LayerEntry& entry = layers.LayerTable[static_cast<std::size_t>(i)];
+  LayerEntry& zero = Current().layers.LayerTable[0];
+  for (int i = 1; i <= Current().layers.LayerCount; ++i) {
+    LayerEntry& entry = Current().layers.LayerTable[static_cast<std::size_t>(i)];
     entry.LineType = 0;
     LineTypeNumber(entry.LineTypeName, entry.LineType);
     if (entry.LineType == 0) entry.LineType = 1;
@@ -227,11 +227,11 @@ void ReadHeader(std::string& current_layer) {
       ReadGroupCode(code);
     }
     if (name == "$ACADVER") {
-      translation.LaterRelease = IsLaterRelease(last_string);
+      Current().state.LaterRelease = IsLaterRelease(last_string);
     } else if (name == "$CLAYER") {
       current_layer = last_string;
     } else if (name == "$FILLMODE" && last_integer == 0) {
-      layers.FillMode = false;
+      Current().layers.FillMode = false;
     }
   }
   ExpectText("ENDSEC");
@@ -242,7 +242,7 @@ void ReadTables() {
   ExpectGroupCode(group::kStart, code);
   std::string word = ReadName();
   std::array<int, kTableNames.size()> counters{};
-  layers.LayerCount = 0;
+  Current().layers.LayerCount = 0;
   ForgetLayerLookups();
   while (word != "ENDSEC" && !SourceEnded()) {
     ExpectGroupCode(group::kName, code);

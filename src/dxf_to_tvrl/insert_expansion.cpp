@@ -25,29 +25,12 @@ namespace dxf_to_tvrl {
 
 namespace {
 
-// Whether the depth limit was met in the current top-level insert. A block that inserts
-// itself more than once would otherwise be expanded 2^40 times before every branch meets
-// the limit; once the limit is known to be met, a further insert of a block that is
-// already open is reported at once.
-struct ExpansionState {
-  bool depth_limit_met = false;
-};
-ExpansionState expansion;
-
-// The records a block's entries are read into, one per insert level (each level reads its
-// own while the levels below it are expanded), so that no entry builds a record of its own.
-struct ExpansionRecords {
-  DxfEntity nested_insert;
-  std::array<DxfEntity, kMaxInsertDepth + 1> entry;
-};
-ExpansionRecords records;
-
-DxfEntity& Level(int k) { return translation.InsertStack[static_cast<std::size_t>(k)]; }
+DxfEntity& Level(int k) { return Current().state.InsertStack[static_cast<std::size_t>(k)]; }
 
 // Each open level from the innermost to the outermost.
 template <typename Step>
 void ForEachLevel(Step step) {
-  for (int k = translation.InsertDepth; k >= 1; --k) step(Level(k));
+  for (int k = Current().state.InsertDepth; k >= 1; --k) step(Level(k));
 }
 
 void ShowInsertDepth(int depth) {
@@ -71,7 +54,7 @@ bool BlockIsOpen(std::string_view block_name, int depth) {
 
 // A record of the block file that is one of the drawing entities.
 void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
-  const int group = translation.GroupCount;
+  const int group = Current().state.GroupCount;
   switch (kind) {
     case 1:
       e.Kind = EntityKind::kLine;
@@ -83,7 +66,7 @@ void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
       e.Kind = EntityKind::kPoint;
       reader.ReadRecord(kind, e);
       CarryPoints(e, 1);
-      WriteTvrlPoint(e, translation.GroupCount);
+      WriteTvrlPoint(e, Current().state.GroupCount);
       break;
     case 3:
     case 4: {
@@ -134,16 +117,16 @@ void WriteRecord(BlockFileReader& reader, int kind, DxfEntity& e) {
 // level d stays open at its place (at most one file per level, 41 in all), so that an
 // insert costs no reopening and rereading of every block above it.
 void ExpandNestedInsert(BlockFileReader& reader, int depth) {
-  TranslationState& t = translation;
+  TranslationState& t = Current().state;
   // The nested insert is read into the scratch record and passed on to its level; the
   // levels keep their records, so the copy costs no storage of its own.
-  DxfEntity& nested_insert = records.nested_insert;
+  DxfEntity& nested_insert = Current().insert_records.nested_insert;
   nested_insert.Kind = EntityKind::kInsert;
   ClearDxfEntity(nested_insert);
   reader.ReadRecord(block_record::kInsertRecord, nested_insert);
-  const bool recursive = expansion.depth_limit_met && BlockIsOpen(nested_insert.BlockName, depth);
+  const bool recursive = Current().expansion.depth_limit_met && BlockIsOpen(nested_insert.BlockName, depth);
   if (depth >= kMaxInsertDepth || recursive) {
-    expansion.depth_limit_met = true;
+    Current().expansion.depth_limit_met = true;
     Report(shell::msg::kBlockNesting, " ", " ");
     return;
   }
@@ -153,24 +136,18 @@ void ExpandNestedInsert(BlockFileReader& reader, int depth) {
   t.InsertDepth = depth;
 }
 
-// The cosine and sine of the angles met again and again: every record of a block is
-// carried through the rotation of each open insert, and the records of a block repeat
-// their own angles at every insert of it. The values are those the functions give, kept
-// by the bits of the angle.
-struct SinCosEntry {
-  std::uint64_t angle_bits = 0;
-  double cos = 1;  // of angle 0, which the zero bits stand for
-  double sin = 0;
-};
-struct SinCosCache {
-  std::array<SinCosEntry, 64> entries{};
-};
-SinCosCache sin_cos;
-
+// The cosine and sine of an angle, from the translation's cache (SinCosCache) when there
+// is a translation; the same values computed afresh outside one.
 void CosSin(double angle, double& cos, double& sin) {
+  if (current_translation == nullptr) {
+    cos = std::cos(angle);
+    sin = std::sin(angle);
+    return;
+  }
   std::uint64_t bits = 0;
   std::memcpy(&bits, &angle, sizeof bits);
-  SinCosEntry& entry = sin_cos.entries[(bits ^ (bits >> 29) ^ (bits >> 47)) % sin_cos.entries.size()];
+  std::array<SinCosEntry, 64>& entries = Current().sin_cos.entries;
+  SinCosEntry& entry = entries[(bits ^ (bits >> 29) ^ (bits >> 47)) % entries.size()];
   if (entry.angle_bits != bits) {
     entry.angle_bits = bits;
     entry.cos = std::cos(angle);
@@ -274,7 +251,7 @@ void TransformLine(DxfEntity e, int group) {
 
 void TransformPointEntity(DxfEntity e) {
   CarryPoints(e, 1);
-  WriteTvrlPoint(e, translation.GroupCount);
+  WriteTvrlPoint(e, Current().state.GroupCount);
 }
 
 void TransformCircleOrArc(DxfEntity e, EntityKind kind, int group) {
@@ -294,16 +271,16 @@ void WriteBlockRecord(BlockFileReader& reader, int kind, int depth) {
     return;
   }
   // Every entry starts from a record of no kind, as a new one.
-  DxfEntity& e = records.entry[static_cast<std::size_t>(depth)];
+  DxfEntity& e = Current().insert_records.entry[static_cast<std::size_t>(depth)];
   e.Kind = EntityKind::kNotRecognised;
   ClearDxfEntity(e);
   WriteRecord(reader, kind, e);
 }
 
 void ExpandInsert() {
-  TranslationState& t = translation;
+  TranslationState& t = Current().state;
   const int depth = t.InsertDepth;
-  if (depth == 1) expansion = ExpansionState{};
+  if (depth == 1) Current().expansion = ExpansionState{};
   ShowInsertDepth(depth);
   BlockFileReader reader;
   if (!reader.Open(Level(depth).BlockName)) {

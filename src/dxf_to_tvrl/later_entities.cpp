@@ -9,7 +9,6 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/multiline_text.h"
-#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/error_window.h"
@@ -59,23 +58,14 @@ std::string_view OwnName(EntityKind kind) {
   return {};
 }
 
-struct KindCount {
-  std::string name;
-  int count = 0;
-};
-struct LaterEntityState {
-  std::vector<KindCount> not_translated;  // at most one entry per name of kNotTranslated
-};
-LaterEntityState later;
-
 void Count(std::string_view name) {
-  for (KindCount& kind : later.not_translated) {
+  for (KindCount& kind : Current().later.not_translated) {
     if (kind.name == name) {
       ++kind.count;
       return;
     }
   }
-  later.not_translated.push_back({std::string(name), 1});
+  Current().later.not_translated.push_back({std::string(name), 1});
 }
 
 }  // namespace
@@ -84,7 +74,7 @@ LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& e, void (*text_lin
   if (e.Kind != EntityKind::kNotRecognised && name == OwnName(e.Kind)) return LaterEntity::kNone;
   if (name == "MTEXT") {
     // Its lines are texts: the font is asked as at the first TEXT.
-    if (translation.TextFont == kFontNotChosen) AskTextFont();
+    if (Current().state.TextFont == kFontNotChosen) AskTextFont();
     ReadMText(e, text_line);
     return LaterEntity::kDrawn;
   }
@@ -104,11 +94,9 @@ bool IsShownAttribute(const TranslationState& t, DxfEntity& e) {
 }
 
 void ReportNotTranslated() {
-  for (const KindCount& kind : later.not_translated) {
+  for (const KindCount& kind : Current().later.not_translated) {
     Report(shell::msg::kKindNotTranslated, kind.name, FormatInteger(kind.count).View());
   }
 }
-
-void ResetLaterEntities() { later = LaterEntityState{}; }
 
 }  // namespace dxf_to_tvrl

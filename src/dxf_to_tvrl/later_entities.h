@@ -31,6 +31,5 @@ bool IsShownAttribute(const TranslationState& translation, DxfEntity& attribute)
 // One message per kind of the drawing that was not translated, with its count
 // ("Entity kind IMAGE not translated (3)"), in the order the kinds were first met.
 void ReportNotTranslated();
-void ResetLaterEntities();
 
 }  // namespace dxf_to_tvrl

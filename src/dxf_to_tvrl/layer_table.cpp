@@ -5,12 +5,11 @@
 #include <tuple>
 
 #include "dxf_to_tvrl/error_reports.h"
+#include "dxf_to_tvrl/translation_state.h"
 
 #include "shell/error_window.h"
 
 namespace dxf_to_tvrl {
-
-LayerState layers;
 
 namespace {
 
@@ -32,9 +31,8 @@ constexpr std::array<LineTypeName, 6> kLineTypes = {{
 
 }  // namespace
 
-void ResetLayers() {
-  layers = LayerState{};
-  LayerEntry& zero = layers.LayerTable[0];
+LayerState::LayerState() {
+  LayerEntry& zero = LayerTable[0];
   zero.LineTypeName = kContinuous;
   zero.LineType = 1;
   zero.Colour = 7;
@@ -56,7 +54,7 @@ std::size_t HintSlot(std::string_view name) {
   const std::size_t mixed = size == 0 ? 0 : size * 7 + static_cast<unsigned char>(name[0]) * 3 +
                                                 static_cast<unsigned char>(name[size - 1]) * 5 +
                                                 static_cast<unsigned char>(name[size / 2]);
-  return mixed % std::tuple_size_v<decltype(layers.RecentLayers)>;
+  return mixed % std::tuple_size_v<decltype(LayerState::RecentLayers)>;
 }
 
 // Names are at most 12 characters: compared here, without a call of memcmp per lookup.
@@ -71,6 +69,7 @@ bool NameIs(const std::string& name, std::string_view text) {
 // The body of FindLayer's scan. The first entry of the name is the one found, so a hint
 // holds an index no earlier entry shares the name of; entries are only added after it.
 int ScanLayers(std::string_view name) {
+  const LayerState& layers = Current().layers;
   for (int i = 1; i <= layers.LayerCount; ++i) {
     if (NameIs(layers.LayerTable[static_cast<std::size_t>(i)].Name, name)) return i;
   }
@@ -87,7 +86,7 @@ void ApplyLayer(int index, DxfEntity& entity) {
     entity.Level = 1;
     return;
   }
-  const LayerEntry& layer = layers.LayerTable[static_cast<std::size_t>(index)];
+  const LayerEntry& layer = Current().layers.LayerTable[static_cast<std::size_t>(index)];
   if (entity.Colour == 0) entity.Colour = layer.Colour;
   if (entity.LineType == 0) entity.LineType = layer.LineType;
   entity.Level = index;
@@ -100,6 +99,7 @@ int AddEntityLayer(DxfEntity& entity);
 }  // namespace
 
 int FindLayer(std::string_view name) {
+  LayerState& layers = Current().layers;
   int& hint = layers.RecentLayers[HintSlot(name)];
   if (hint > 0 && hint <= layers.LayerCount && NameIs(layers.LayerTable[static_cast<std::size_t>(hint)].Name, name)) {
     return hint;
@@ -109,7 +109,7 @@ int FindLayer(std::string_view name) {
   return index;
 }
 
-void ForgetLayerLookups() { layers.RecentLayers.fill(0); }
+void ForgetLayerLookups() { Current().layers.RecentLayers.fill(0); }
 
 void ResolveEntityLayer(DxfEntity& entity) {
   LineTypeNumber(entity.LineTypeName, entity.LineType);
@@ -127,12 +127,12 @@ namespace {
 
 int AddEntityLayer(DxfEntity& entity) {
   Report(shell::msg::kUndefinedLayer, entity.Layer, " ");
-  if (layers.LayerCount >= kMaxLayers) {
+  if (Current().layers.LayerCount >= kMaxLayers) {
     Report(shell::msg::kTooManyLayers, entity.Layer, " ");
     return 0;
   }
-  const int index = layers.LayerCount + 1;
-  LayerEntry& added = layers.LayerTable[static_cast<std::size_t>(index)];
+  const int index = Current().layers.LayerCount + 1;
+  LayerEntry& added = Current().layers.LayerTable[static_cast<std::size_t>(index)];
   added.Name = entity.Layer;
   if (entity.LineType > 0) {
     added.LineTypeName = entity.LineTypeName;
@@ -142,7 +142,7 @@ int AddEntityLayer(DxfEntity& entity) {
     added.LineType = 1;
   }
   added.Colour = entity.Colour != 0 ? std::abs(entity.Colour) : index % 16 + 1;
-  layers.LayerCount = index;
+  Current().layers.LayerCount = index;
   return index;
 }
 

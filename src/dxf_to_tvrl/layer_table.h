@@ -21,6 +21,8 @@ struct LayerEntry {
 };
 
 struct LayerState {
+  // Entry 0 as layer "0" is before the LAYER table defines it.
+  LayerState();
   // Entries 1 to LayerCount are the layers in the order they were defined or first used.
   // Entry 0 holds the defaults of layer "0", the fallback of the colour and line-type
   // writers.
@@ -34,10 +36,6 @@ struct LayerState {
   // reading a LAYER table forgets them.
   std::array<int, 32> RecentLayers{};
 };
-
-extern LayerState layers;
-// Empty table; entry 0 as layer "0" is before the LAYER table defines it.
-void ResetLayers();
 
 // CONTINUOUS 1; DASHED, HIDDEN 2; CENTER 3; PHANTOM, DASHDOT 4; any other name leaves the
 // number as it is.

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "dxf_to_tvrl/translation_state.h"
 #include "shell/screen_regions.h"
 
 namespace dxf_to_tvrl {
@@ -35,7 +34,7 @@ void ShowNotation() {
 
 }  // namespace
 
-void AskTvrlOptions() {
+char DialogAnswers::TvrlVersion() {
   static constexpr std::array<Choice, 4> kVersions = {{
       {" A - ", "Version 3.02 and later"},
       {" B - ", "Version 3.01"},
@@ -50,18 +49,26 @@ void AskTvrlOptions() {
   shell::WriteAt("Enter your choice (A-D): ", kLightRed, 1, 7, kWhite);
   shell::Write("[A] ");
   const char key = shell::ReadKeyUpper();
-  translation.TvrlVersion = key == 'B' || key == 'C' || key == 'D' ? key : 'A';
-  if (translation.TvrlVersion != 'D') {
-    shell::Write(std::string(1, translation.TvrlVersion));
-    shell::WriteAt("Group the individual blocks and", kLightRed, 1, 8, kLightRed);
-    shell::WriteAt("polylines (Y/N)? ", kLightRed, 1, 9, kWhite);
-    shell::Write("[Y] ");
-    translation.Grouping = shell::ReadKeyUpper() != 'N';
+  const char version = key == 'B' || key == 'C' || key == 'D' ? key : 'A';
+  if (version == 'D') {
+    ShowNotation();
+  } else {
+    // The grouping question follows on the same screen.
+    shell::Write(std::string(1, version));
   }
-  ShowNotation();
+  return version;
 }
 
-void AskTextFont() {
+bool DialogAnswers::Grouping() {
+  shell::WriteAt("Group the individual blocks and", kLightRed, 1, 8, kLightRed);
+  shell::WriteAt("polylines (Y/N)? ", kLightRed, 1, 9, kWhite);
+  shell::Write("[Y] ");
+  const bool grouping = shell::ReadKeyUpper() != 'N';
+  ShowNotation();
+  return grouping;
+}
+
+int DialogAnswers::TextFont() {
   static constexpr std::array<Choice, 6> kFonts = {{
       {" 1 - ", "Box"},
       {" 2 - ", "Slant"},
@@ -78,10 +85,8 @@ void AskTextFont() {
   shell::Write("[1] ");
   const char key = shell::ReadKeyUpper();
   const int font = key >= '1' && key <= '6' ? key - '0' : 1;
-  // The text writer adds 10 to a line-type field of -3 or less, so the font travels as
-  // this negative number: n - 1 for versions B to D, n for version A.
-  translation.TextFont = font - 11 + (translation.TvrlVersion == 'A' ? 1 : 0);
   ShowNotation();
+  return font;
 }
 
 }  // namespace dxf_to_tvrl

@@ -1,12 +1,16 @@
-// The questions of a DXF-to-TVRL translation: the TVRL version with grouping, and the font
-// of all texts.
+// The interactive answers of a DXF-to-TVRL translation: each question asked in the input
+// window, a one-key answer with the default in brackets; any other key takes the default.
 #pragma once
+
+#include "dxf_to_tvrl/answers.h"
 
 namespace dxf_to_tvrl {
 
-// Sets TvrlVersion and Grouping from the user's keys.
-void AskTvrlOptions();
-// Sets TextFont from the user's key; asked at the first TEXT entity of a translation.
-void AskTextFont();
+class DialogAnswers final : public Answers {
+ public:
+  char TvrlVersion() override;
+  bool Grouping() override;
+  int TextFont() override;
+};
 
 }  // namespace dxf_to_tvrl

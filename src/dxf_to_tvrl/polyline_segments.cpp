@@ -8,6 +8,7 @@
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/object_coordinates.h"
+#include "dxf_to_tvrl/translation_state.h"
 #include "shell/error_window.h"
 #include "shell/geometry.h"
 
@@ -29,19 +30,8 @@ bool ReadCommonGroup(DxfEntity& e, int code) {
   }
 }
 
-// The vertex whose groups are being read; it is handed on when the next one begins or the
-// entity ends, once all of its groups (its bulge follows its point) are known.
-struct PendingVertex {
-  bool present = false;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  double bulge = 0;
-};
-
-// Vertices of a light polyline held until its extrusion is known; the storage is kept.
+// Vertices of a light polyline held at most before they are handed on in parts.
 constexpr std::size_t kMostHeldVertices = 65536;
-std::vector<PendingVertex> held_vertices;
 
 }  // namespace
 
@@ -68,7 +58,7 @@ void ReadLightPolyline(DxfEntity& e, const PolylineSteps& steps) {
   };
   // The vertices are held until the entity ends, as its extrusion (which carries them to
   // world coordinates) comes after them; a polyline of very many is handed on in parts.
-  std::vector<PendingVertex>& held = held_vertices;
+  std::vector<PendingVertex>& held = Current().held_vertices;
   held.clear();
   bool handed_early = false;
   // As a VERTEX without a 30 group: point 1 keeps the Z it had.

@@ -49,16 +49,16 @@ void LineTypeAndGroupFields(StatementLine& line, int line_type, int group) {
     line.Integer(line_type);
   } else if (line_type == 0) {
     line.Separator();
-    line.Integer(layers.LayerTable[0].LineType);
+    line.Integer(Current().layers.LayerTable[0].LineType);
   } else if (line_type <= -3) {
     line.Separator();
     line.Integer(line_type + 10);
   }
-  if (group > 0 && translation.Grouping) {
+  if (group > 0 && Current().state.Grouping) {
     line.Separator();
     line.Integer(group);
     line.Separator();
-    line.Integer(translation.GroupMember);
+    line.Integer(Current().state.GroupMember);
   } else {
     line.Text(kEmptyGroupTail);
   }
@@ -69,7 +69,7 @@ void LineTypeAndGroupFields(StatementLine& line, int line_type, int group) {
 
 int TvrlColour(int dxf_colour) {
   int c = std::abs(dxf_colour);
-  if (c < 1 || c > 16) c = layers.LayerTable[0].Colour;
+  if (c < 1 || c > 16) c = Current().layers.LayerTable[0].Colour;
   // Entry 0 is always within 1 to 16; the guard keeps a broken state from reading outside.
   if (c < 1 || c > 16) c = 7;
   return kColourMap[static_cast<std::size_t>(c)];
@@ -158,7 +158,7 @@ void WriteTvrlText(const DxfEntity& e, int group) {
   second.Integer(e.View);
   second.Separator();
   ColourAndLevelFields(second, e);
-  LineTypeAndGroupFields(second, translation.TextFont, group);
+  LineTypeAndGroupFields(second, Current().state.TextFont, group);
 }
 
 void WriteGroupStatement(std::string_view name, int number, int last) {

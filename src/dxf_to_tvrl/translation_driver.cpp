@@ -2,6 +2,7 @@
 #include "dxf_to_tvrl/translation_driver.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "dxf_to_tvrl/blocks_section.h"
@@ -106,13 +107,13 @@ void ExpectEndOfFile() {
 
 // The settings of the current layer ($CLAYER) that open the program, when it is a layer.
 void WriteCurrentLayerSettings() {
-  if (layers.CurrentLayerName.empty()) return;
-  const int index = FindLayer(layers.CurrentLayerName);
+  if (Current().layers.CurrentLayerName.empty()) return;
+  const int index = FindLayer(Current().layers.CurrentLayerName);
   if (index == 0) return;
-  const LayerEntry& layer = layers.LayerTable[static_cast<std::size_t>(index)];
+  const LayerEntry& layer = Current().layers.LayerTable[static_cast<std::size_t>(index)];
   int line_type = 1;
   LineTypeNumber(layer.LineTypeName, line_type);
-  const bool old_form = translation.TvrlVersion == 'D';
+  const bool old_form = Current().state.TvrlVersion == 'D';
   Put(old_form ? "SETLEV  " : "SET LEVEL, ");
   PutInteger(index);
   EndLine();
@@ -126,7 +127,7 @@ void WriteCurrentLayerSettings() {
 
 void WriteClosingLines() {
   Put("LEVELS  1, 1, ");
-  PutInteger(layers.LayerCount);
+  PutInteger(Current().layers.LayerCount);
   EndLine();
   PutLine("AUTO   ");
   PutLine("REDRAW ");
@@ -134,15 +135,24 @@ void WriteClosingLines() {
 
 }  // namespace
 
-void TranslateDxfEntry() {
-  InitDxfTranslation();
+TranslationResult TranslateDxfToTvrl(Answers& answers) {
+  // Held on the heap: its records and tables are too large for a thread's stack.
+  const auto translation = std::make_unique<Translation>(answers);
+  const CurrentTranslation current(*translation);
   AskTvrlOptions();
-  TranslateDxfToTvrl();
+  RunTranslation();
+  const TranslationState& t = translation->state;
+  return {t.TvrlVersion, t.Grouping, t.TextFont, t.EntityCount, t.BlockCount};
 }
 
-void TranslateDxfToTvrl() {
+void TranslateDxfEntry() {
+  DialogAnswers dialog;
+  TranslateDxfToTvrl(dialog);
+}
+
+void RunTranslation() {
   SectionHead head;
-  if (OpenSection(head, Section::kHeader)) ReadHeader(layers.CurrentLayerName);
+  if (OpenSection(head, Section::kHeader)) ReadHeader(Current().layers.CurrentLayerName);
   if (OpenSection(head, Section::kTables)) {
     ReadTables();  // writes the VIEW line
   } else {
@@ -159,7 +169,7 @@ void TranslateDxfToTvrl() {
   shell::ListOrEraseFiles('E', "*.BLK");
 }
 
-bool TranslateDxfFile(std::string_view source_name, std::string_view target_name) {
+bool TranslateDxfFile(std::string_view source_name, std::string_view target_name, TranslationResult* result) {
   shell::ResetErrors();
   shell::run.SourceName = std::string(source_name);
   shell::run.TargetName = std::string(target_name);
@@ -170,7 +180,9 @@ bool TranslateDxfFile(std::string_view source_name, std::string_view target_name
   }
   // The menu hands over with the top panel selected.
   shell::SelectWindow(shell::kTopPanel);
-  TranslateDxfEntry();
+  DialogAnswers dialog;
+  const TranslationResult done = TranslateDxfToTvrl(dialog);
+  if (result != nullptr) *result = done;
   return true;
 }
 

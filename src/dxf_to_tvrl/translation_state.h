@@ -1,10 +1,19 @@
 // The state of one DXF-to-TVRL translation: the user's options, the grouping counters,
-// the polyline state and the entity record, all reset at the start of each translation.
+// the polyline state and the entity record, the layer table, the source reader's state,
+// the block files and the working storage of the insert expansion. A Translation is made
+// for each translation and gone with it, so nothing carries over from one to the next.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "dxf_to_tvrl/answers.h"
+#include "dxf_to_tvrl/block_files.h"
 #include "dxf_to_tvrl/dxf_entity.h"
+#include "dxf_to_tvrl/dxf_groups.h"
+#include "dxf_to_tvrl/layer_table.h"
 
 namespace dxf_to_tvrl {
 
@@ -37,9 +46,97 @@ struct TranslationState {
   std::array<DxfEntity, kMaxInsertDepth + 1> InsertStack;
 };
 
-extern TranslationState translation;
+// Whether the depth limit was met in the current top-level insert. A block that inserts
+// itself more than once would otherwise be expanded 2^40 times before every branch meets
+// the limit; once the limit is known to be met, a further insert of a block that is
+// already open is reported at once.
+struct ExpansionState {
+  bool depth_limit_met = false;
+};
 
-// A fresh state for a translation: this one, the layer table and the source reader.
-void InitDxfTranslation();
+// The records a block's entries are read into, one per insert level (each level reads its
+// own while the levels below it are expanded), so that no entry builds a record of its own.
+struct ExpansionRecords {
+  DxfEntity nested_insert;
+  std::array<DxfEntity, kMaxInsertDepth + 1> entry;
+};
+
+// The cosine and sine of the angles met again and again: every record of a block is
+// carried through the rotation of each open insert, and the records of a block repeat
+// their own angles at every insert of it. The values are those the functions give, kept
+// by the bits of the angle.
+struct SinCosEntry {
+  std::uint64_t angle_bits = 0;
+  double cos = 1;  // of angle 0, which the zero bits stand for
+  double sin = 0;
+};
+struct SinCosCache {
+  std::array<SinCosEntry, 64> entries{};
+};
+
+// The kinds of later releases met that have no TVRL statement, with their counts.
+struct KindCount {
+  std::string name;
+  int count = 0;
+};
+struct LaterEntityState {
+  std::vector<KindCount> not_translated;  // at most one entry per name of kNotTranslated
+};
+
+// The vertex of a light polyline whose groups are being read; it is handed on when the
+// next one begins or the entity ends, once all of its groups (its bulge follows its point)
+// are known.
+struct PendingVertex {
+  bool present = false;
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  double bulge = 0;
+};
+
+struct Translation {
+  explicit Translation(Answers& answers_of_run) : answers(answers_of_run) {}
+  Translation(const Translation&) = delete;
+  Translation& operator=(const Translation&) = delete;
+
+  TranslationState state;
+  LayerState layers;
+  SourceState source;
+  BlockFileState block_file;
+  BlockFileNames block_names;
+  BlockCopies block_copies;
+  ExpansionState expansion;
+  ExpansionRecords insert_records;
+  SinCosCache sin_cos;
+  LaterEntityState later;
+  // Vertices of a light polyline held until its extrusion is known; the storage is kept.
+  std::vector<PendingVertex> held_vertices;
+  Answers& answers;  // asked the questions (not owned)
+};
+
+// The translation under way: set by a CurrentTranslation for as long as it lives, so that
+// the modules reach the translation's state without its being passed through every call.
+extern Translation* current_translation;
+inline Translation& Current() { return *current_translation; }
+
+// Makes a translation the current one for its own lifetime, and the one before it current
+// again at its end.
+class CurrentTranslation {
+ public:
+  explicit CurrentTranslation(Translation& translation) : previous_(current_translation) {
+    current_translation = &translation;
+  }
+  ~CurrentTranslation() { current_translation = previous_; }
+  CurrentTranslation(const CurrentTranslation&) = delete;
+  CurrentTranslation& operator=(const CurrentTranslation&) = delete;
+
+ private:
+  Translation* previous_;
+};
+
+// Sets TvrlVersion and Grouping from the answers.
+void AskTvrlOptions();
+// Sets TextFont from the answers; asked at the first text of a translation.
+void AskTextFont();
 
 }  // namespace dxf_to_tvrl

@@ -690,6 +690,12 @@ void TextWriter::Close() {
   if (!written || !closed) RaiseRunTimeError(kDiskWriteError, "cannot write text file");
 }
 
+void TextWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  used_ = 0;
+}
+
 void TextWriter::MakeRoom() {
   if (fd_ < 0) RaiseRunTimeError(kFileNotOpen, "text file not open");
   Flush();

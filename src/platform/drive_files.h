@@ -280,6 +280,9 @@ class TextWriter {
 
   bool Create(std::string_view dos_name);  // creates or empties; false on failure
   void Close();                            // flushes; a failure is a run-time error
+  // Closes without writing what the buffer holds: for the file of a translation that
+  // failed, which goes unread (a write that failed once would only fail again).
+  void Discard();
   bool IsOpen() const { return fd_ >= 0; }
 
   void Write(std::string_view text) {

@@ -19,7 +19,6 @@
 #include "app/batch_options.h"
 #include "app/batch_plan.h"
 #include "app/batch_runner.h"
-#include "app/dialog_answers.h"
 #include "app/option_answers.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -297,9 +296,8 @@ TEST_F(BatchTest, DxfToTvrlTargetsAreThoseOfTheInteractiveTranslation) {
 // ---- the answers reach the questions asked ----------------------------------------------
 
 // A translation in this process with the batch's answers, on a scratch drive. The console's
-// keys are those of the batch: they answer the DXF-to-TVRL questions from the screen and
-// make any other wait a run-time error, so a TVRL-to-DXF translation that read a key
-// would fail.
+// keys are those of the batch: none, every wait a run-time error, so a translation that
+// read a key would fail.
 class AnswerTest : public BatchTest {
  protected:
   // The batch's answers, each question recorded as it is asked.
@@ -322,9 +320,22 @@ class AnswerTest : public BatchTest {
     void Asked(const char* question) { asked.emplace_back(question); }
     app::DxfOptionAnswers answers_;
   };
+  class RecordingTvrlAnswers final : public dxf_to_tvrl::Answers {
+   public:
+    explicit RecordingTvrlAnswers(const app::TvrlAnswers& tvrl) : answers_(tvrl) {}
+    char TvrlVersion() override { return Asked("version"), answers_.TvrlVersion(); }
+    bool Grouping() override { return Asked("grouping"), answers_.Grouping(); }
+    int TextFont() override { return Asked("font"), answers_.TextFont(); }
+    std::vector<std::string> asked;
 
-  std::vector<app::Question> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
-    app::DialogAnswerKeys keys(options.tvrl);
+   private:
+    void Asked(const char* question) { asked.emplace_back(question); }
+    app::TvrlOptionAnswers answers_;
+  };
+
+  // The questions asked, in order.
+  std::vector<std::string> Translate(char menu, const std::string& source, const app::BatchOptions& options) {
+    app::NoKeys keys;
     platform::Console console(keys);
     keys.Attach(&console);
     shell::AttachConsole(console);
@@ -335,26 +346,31 @@ class AnswerTest : public BatchTest {
     EXPECT_TRUE(shell::run.SourceFile.Open(source));
     EXPECT_TRUE(shell::run.TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
+    std::vector<std::string> asked;
     if (menu == 'A') {
       RecordingAnswers answers(options.dxf);
       EXPECT_NO_THROW(dxf_options_ = tvrl_to_dxf::TranslateTvrlToDxf(answers).options);
-      dxf_asked_ = answers.asked;
+      dxf_asked_ = asked = answers.asked;
     } else {
-      dxf_to_tvrl::TranslateDxfEntry();
+      RecordingTvrlAnswers answers(options.tvrl);
+      EXPECT_NO_THROW(tvrl_result_ = dxf_to_tvrl::TranslateDxfToTvrl(answers));
+      asked = answers.asked;
     }
     fs::current_path(old_cwd_);
-    return keys.Asked();
+    return asked;
   }
   // The questions and the options of the last TVRL-to-DXF translation.
   std::vector<std::string> dxf_asked_;
   tvrl_to_dxf::DxfOptions dxf_options_;
+  // What the last DXF-to-TVRL translation told.
+  dxf_to_tvrl::TranslationResult tvrl_result_;
 };
 
 TEST_F(AnswerTest, EachDxfAnswerSetsItsOption) {
   using Asked = std::vector<std::string>;
   app::BatchOptions options;
   options.dxf = {'B', '2', false, 'L', true, true, false, 'C', 1};
-  EXPECT_EQ(Translate('A', "MIXED.TVR", options), std::vector<app::Question>{});
+  Translate('A', "MIXED.TVR", options);
   EXPECT_EQ(dxf_asked_, (Asked{"version", "dimensions", "elevation", "polylines", "arcs", "view text",
                                "view drawing", "blend"}));
   const tvrl_to_dxf::DxfOptions& o = dxf_options_;
@@ -457,21 +473,21 @@ TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
 }
 
 TEST_F(AnswerTest, EachTvrlAnswerSetsItsOption) {
-  using Q = app::Question;
+  using Asked = std::vector<std::string>;
   app::BatchOptions options;
   options.tvrl = {'B', false, 5};
-  EXPECT_EQ(Translate('B', "PLAN.DXF", options), (std::vector<Q>{Q::kTvrlVersion, Q::kGrouping, Q::kTextFont}));
-  EXPECT_EQ(dxf_to_tvrl::translation.TvrlVersion, 'B');
-  EXPECT_FALSE(dxf_to_tvrl::translation.Grouping);
-  EXPECT_EQ(dxf_to_tvrl::translation.TextFont, 5 - 11);
+  EXPECT_EQ(Translate('B', "PLAN.DXF", options), (Asked{"version", "grouping", "font"}));
+  EXPECT_EQ(tvrl_result_.TvrlVersion, 'B');
+  EXPECT_FALSE(tvrl_result_.Grouping);
+  EXPECT_EQ(tvrl_result_.TextFont, 5 - 11);
   // Version D has no grouping question; a drawing without text no font question.
   options.tvrl = {'D', true, 1};
-  EXPECT_EQ(Translate('B', "DOORS.DXF", options), (std::vector<Q>{Q::kTvrlVersion}));
-  EXPECT_FALSE(dxf_to_tvrl::translation.Grouping);
+  EXPECT_EQ(Translate('B', "DOORS.DXF", options), (Asked{"version"}));
+  EXPECT_FALSE(tvrl_result_.Grouping);
 }
 
-TEST(DialogAnswerKeys, AWaitThatIsNoQuestionIsARunTimeError) {
-  app::DialogAnswerKeys keys(app::TvrlAnswers{});
+TEST(NoKeys, AWaitForAKeyIsARunTimeError) {
+  app::NoKeys keys;
   platform::Console console(keys);
   keys.Attach(&console);
   shell::AttachConsole(console);
@@ -658,8 +674,8 @@ TEST_F(BatchTest, TheProgramGivesOneLineAndTheDocumentedExitCode) {
 }
 
 // A file size limit fails the large file's target only, with the write error of a full
-// disk (the program does not die of SIGXFSZ): its scratch drive goes, a fresh worker
-// takes the next files, the report stays in the order of the files and the exit code is 1.
+// disk (the program does not die of SIGXFSZ): its scratch drive goes, the worker goes on
+// with the next files, the report stays in the order of the files and the exit code is 1.
 TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
   const fs::path in = root_ / "in";
@@ -697,6 +713,45 @@ TEST_F(BatchTest, AFileSizeLimitFailsItsFileOnly) {
   ASSERT_EQ(Batch({"to-dxf", "-o", (root_ / "free").string(), (in / "A.TVR").string(), (in / "C.TVR").string()}).code, 0);
   EXPECT_TRUE(ReadFile(out / "A.DXF") == ReadFile(root_ / "free" / "A.DXF"));
   EXPECT_TRUE(ReadFile(out / "C.DXF") == ReadFile(root_ / "free" / "C.DXF"));
+}
+
+// A DXF-to-TVRL translation that fails half way, in a drawing of blocks, inserts, layers
+// and texts, leaves nothing to the files after it in the same worker: their targets are
+// those of a run without the failure.
+TEST_F(BatchTest, AFailedDxfFileLeavesNothingToTheNextFiles) {
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -f";
+  const fs::path in = root_ / "in";
+  fs::create_directories(in);
+  fs::copy_file(root_ / "src" / "DOORS.DXF", in / "A.DXF");
+  fs::copy_file(root_ / "src" / "PLAN.DXF", in / "C.DXF");
+  fs::copy_file(root_ / "src" / "DOORS.DXF", in / "D.DXF");
+  const auto group = [](int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; };
+  std::string big = group(0, "SECTION") + group(2, "HEADER") + group(9, "$CLAYER") + group(8, "WALLS") + group(0, "ENDSEC");
+  big += group(0, "SECTION") + group(2, "TABLES") + group(0, "TABLE") + group(2, "LAYER") + group(70, "1") + group(0, "LAYER") +
+         group(2, "WALLS") + group(70, "0") + group(62, "3") + group(6, "DASHED") + group(0, "ENDTAB") + group(0, "ENDSEC");
+  big += group(0, "SECTION") + group(2, "BLOCKS") + group(0, "BLOCK") + group(8, "0") + group(2, "DOOR") + group(70, "0") +
+         group(10, "0") + group(20, "0") + group(0, "LINE") + group(8, "0") + group(10, "0") + group(20, "0") + group(11, "1") +
+         group(21, "1") + group(0, "TEXT") + group(8, "WALLS") + group(10, "0") + group(20, "0") + group(40, "1") +
+         group(1, "door") + group(0, "ENDBLK") + group(8, "0") + group(0, "ENDSEC");
+  big += group(0, "SECTION") + group(2, "ENTITIES");
+  for (int i = 0; i < 3000; ++i) {
+    big += group(0, "INSERT") + group(8, "WALLS") + group(2, "DOOR") + group(10, std::to_string(i)) + group(20, "5");
+  }
+  big += group(0, "ENDSEC") + group(0, "EOF");
+  WriteFile(in / "B.DXF", big);
+  const fs::path out = root_ / "out";
+  const std::string command = std::string(VORNIX_EXE) + " to-tvrl -j 1 --font 3 -o " + out.string() + " " + in.string();
+  const ProgramRun run = RunShell("bash -c 'ulimit -f 64; exec " + command + "'", root_);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "vornix: " + (in / "B.DXF").string() + ": Run-time error 101: write error: File too large\n");
+  EXPECT_EQ(Entries(out), (std::set<std::string>{"A.TVR", "C.TVR", "D.TVR"}));
+  // The targets are those of a batch without the failing file.
+  fs::remove(in / "B.DXF");
+  ASSERT_EQ(Batch({"to-tvrl", "-j", "1", "--font", "3", "-o", (root_ / "free").string(), in.string()}).code, 0);
+  for (const char* name : {"A.TVR", "C.TVR", "D.TVR"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ReadFile(out / name) == ReadFile(root_ / "free" / name));
+  }
 }
 
 // On a terminal, standard error carries the progress line, redrawn in place; the report

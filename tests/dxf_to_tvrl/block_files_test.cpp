@@ -202,11 +202,11 @@ TEST_F(BlockFilesTest, EmptyBlocksAndSectionsMakeNoMoreThanTheBasePoint) {
   ignored.G(0, "SHAPE").G(8, "0").G(0, "ATTDEF").G(8, "0");
   ReadBlocksOf({{"EMPTY", ignored}});
   EXPECT_EQ(BlockFile("EMPTY.BLK"), (std::vector<std::string>{"10", "0.000000", "20", "0.000000"}));
-  ResetBlockFiles();
+  FreshTranslation();
   std::filesystem::remove(HostFile("EMPTY.BLK"));
   ReadBlocksOf({});
   EXPECT_TRUE(BlkFilesOnDrive().empty());
-  EXPECT_EQ(translation.BlockCount, 0);
+  EXPECT_EQ(Current().state.BlockCount, 0);
 }
 
 // A drive on which no block file can be created.

@@ -43,7 +43,32 @@ TEST_F(DxfEntityTest, ClassifyEntityLooksAtSingleCharacters) {
     EXPECT_EQ(kind, c.kind);
   }
   EXPECT_EQ(keys_.waits.size(), 1u);  // the font dialog, at the first TEXT only
-  EXPECT_NE(translation.TextFont, kFontNotChosen);
+  EXPECT_NE(Current().state.TextFont, kFontNotChosen);
+}
+
+// The font is a question of the translation's answers, not of a dialog: with answers that
+// need no key, the first text asks once and sets the font in the form of the version.
+TEST_F(DxfEntityTest, TheFirstTextAsksTheTranslationsAnswersForTheFont) {
+  class FontAnswers final : public Answers {
+   public:
+    char TvrlVersion() override { return 'B'; }
+    bool Grouping() override { return false; }
+    int TextFont() override { return ++asked, 4; }
+    int asked = 0;
+  };
+  for (const char version : {'A', 'B'}) {
+    SCOPED_TRACE(version);
+    FontAnswers answers;
+    Translation translation(answers);
+    const CurrentTranslation current(translation);
+    translation.state.TvrlVersion = version;
+    EntityKind kind = EntityKind::kArc;
+    ClassifyEntity("TEXT", kind);
+    ClassifyEntity("TEXT", kind);
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(translation.state.TextFont, version == 'A' ? 4 - 10 : 4 - 11);
+    EXPECT_TRUE(keys_.waits.empty());
+  }
 }
 
 TEST_F(DxfEntityTest, ClearingSetsTheDefaultsOfTheKind) {
@@ -172,8 +197,8 @@ TEST_F(DxfEntityTest, LayerNamesAreKnownByTheirFirstTwelveCharacters) {
   ReadEntityGroups(e);
   ReadName();
   ReadEntityGroups(e);
-  EXPECT_EQ(layers.LayerCount, 1);
-  EXPECT_EQ(layers.LayerTable[1].Name, "LONGLAYERNAM");
+  EXPECT_EQ(Current().layers.LayerCount, 1);
+  EXPECT_EQ(Current().layers.LayerTable[1].Name, "LONGLAYERNAM");
   EXPECT_EQ(e.Level, 1);
   EXPECT_EQ(ErrorCount(), 1);  // undefined layer, reported for the first entity only
 }

@@ -9,11 +9,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
@@ -92,7 +94,6 @@ class DxfTest : public ::testing::Test {
     platform::SetDriveRoot(scratch_.string());
     std::filesystem::create_directory(scratch_ / "A");
     shell::run.DefaultDrive = "A:";
-    dxf_to_tvrl::InitDxfTranslation();
   }
   ~DxfTest() override {
     shell::ResetRunState();
@@ -140,7 +141,7 @@ class DxfTest : public ::testing::Test {
   std::vector<std::string> Translate(std::string_view dxf, std::string_view keys = "AY1") {
     MakeFile("IN.DXF", dxf);
     keys_.Append(keys);
-    EXPECT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:OUT.TVR"));
+    EXPECT_TRUE(dxf_to_tvrl::TranslateDxfFile("A:IN.DXF", "A:OUT.TVR", &result_));
     return Lines(ReadHostFile(HostFile("OUT.TVR")));
   }
   // The statements between the opening VIEW line and the closing LEVELS line.
@@ -186,9 +187,23 @@ class DxfTest : public ::testing::Test {
     return text;
   }
 
+  // The translation that the units under test work in, in place of the one that a whole
+  // translation makes for itself.
+  void FreshTranslation() {
+    translation_.reset();
+    translation_.emplace(dialog_);
+  }
+
   ScreenKeys keys_;
   platform::Console console_;
   std::filesystem::path scratch_;
+  // The dialogs, on the test's console.
+  dxf_to_tvrl::DialogAnswers dialog_;
+  // The translation of the module tests; a whole translation (Translate) makes its own.
+  std::optional<dxf_to_tvrl::Translation> translation_{std::in_place, dialog_};
+  dxf_to_tvrl::CurrentTranslation current_{*translation_};
+  // What the last whole translation (Translate) told.
+  dxf_to_tvrl::TranslationResult result_;
 };
 
 }  // namespace dxf_test

@@ -37,7 +37,7 @@ class HeaderTablesTest : public DxfTest {
     ReadGroupCode(code);
     return ReadName();
   }
-  const LayerEntry& Layer(int index) { return layers.LayerTable[static_cast<std::size_t>(index)]; }
+  const LayerEntry& Layer(int index) { return Current().layers.LayerTable[static_cast<std::size_t>(index)]; }
 };
 
 constexpr std::string_view kViewLine =
@@ -60,7 +60,7 @@ TEST_F(HeaderTablesTest, LayersAreLevelsInTheirOrderAndTheOtherTablesAreReadThro
   body.G(0, "TABLE").G(2, "APPID").G(70, 1).G(0, "APPID").G(2, "ACAD").G(70, 0).G(0, "ENDTAB");
   EXPECT_EQ(Tables(body), std::vector<std::string>{std::string(kViewLine)});
   EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(Messages());
-  ASSERT_EQ(layers.LayerCount, 3);
+  ASSERT_EQ(Current().layers.LayerCount, 3);
   EXPECT_EQ(Layer(1).Name, "0");
   EXPECT_EQ(Layer(2).Name, "WALLS");
   EXPECT_EQ(Layer(2).LineType, 2);
@@ -98,7 +98,7 @@ TEST_F(HeaderTablesTest, LayersBeyondTwoHundredFiftySixShareTheOverflowSlot) {
   Tables(Dxf().LayerTable(many));
   EXPECT_EQ(ErrorCount(), 4);
   EXPECT_EQ(Messages().back(), "Layer definitions exceed 256 (L260)");
-  EXPECT_EQ(layers.LayerCount, kOverflowLayer);
+  EXPECT_EQ(Current().layers.LayerCount, kOverflowLayer);
   EXPECT_EQ(Layer(256).Name, "L256");
   EXPECT_EQ(Layer(kOverflowLayer).Name, "L260");
   EXPECT_EQ(Layer(kOverflowLayer).Colour, 260 % 7 + 1);
@@ -139,7 +139,7 @@ TEST_F(HeaderTablesTest, EntitiesTakeWhatTheyDoNotGiveFromTheirLayer) {
     EXPECT_EQ(e.LineType, c.line_type);
   }
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Undefined layer referenced (NEW)", "Undefined layer referenced (NEW2)"}));
-  EXPECT_EQ(layers.LayerCount, 5);
+  EXPECT_EQ(Current().layers.LayerCount, 5);
   EXPECT_EQ(Layer(4).LineTypeName, "CONTINUOUS");
   EXPECT_EQ(Layer(5).Colour, 6);
   EXPECT_EQ(Layer(5).LineTypeName, "DASHDOT");
@@ -148,7 +148,7 @@ TEST_F(HeaderTablesTest, EntitiesTakeWhatTheyDoNotGiveFromTheirLayer) {
 
 TEST_F(HeaderTablesTest, WithoutALayerTableEntitiesAddTheirLayers) {
   Tables(Dxf());
-  EXPECT_EQ(layers.LayerCount, 0);
+  EXPECT_EQ(Current().layers.LayerCount, 0);
   EXPECT_EQ(Layer(0).Colour, 7);
   EXPECT_EQ(Layer(0).LineType, 1);
   EXPECT_EQ(Entity(Dxf().G(8, "A")).Colour, 2);  // index 1: (1 mod 16) + 1
@@ -185,13 +185,13 @@ TEST_F(HeaderTablesTest, HeaderKeepsTheCurrentLayerAndFillMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitDxfTranslation();
+    FreshTranslation();
     shell::run.SourceFile.Close();
     OpenSource(Dxf(c.variables).EndSection().G(0, "AFTER").Text());
     std::string current = "old";
     ReadHeader(current);
     EXPECT_EQ(current, c.current_layer);
-    EXPECT_EQ(layers.FillMode, c.fill_mode);
+    EXPECT_EQ(Current().layers.FillMode, c.fill_mode);
     EXPECT_EQ(NextWord(), "AFTER");
   }
   EXPECT_EQ(ErrorCount(), 0);

@@ -59,7 +59,6 @@ TEST_F(InsertExpansionTest, ArcsAreMirroredByTheSignsOfTheScales) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitDxfTranslation();
     Dxf block;
     block.G(0, "ARC").G(8, "0").G(10, 0.0).G(20, 0.0).G(30, 0.0).G(40, 1.0).G(50, 0.0).G(51, 90.0);
     Dxf entities;

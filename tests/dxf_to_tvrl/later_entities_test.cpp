@@ -29,7 +29,7 @@ TEST_F(LaterKindsTest, KindsThatCannotBeDrawnAreReportedOncePerKindWithTheirCoun
                                                    "Entity kind XLINE not translated (1)", "Entity kind 3DSOLID not translated (1)"}));
   EXPECT_EQ(Body(program), std::vector<std::string>{
                                "LINE    5.000000, 5.000000, 0.000000, 6.000000, 6.000000, 0.000000, 15, 0, 1, 0, 0"});
-  EXPECT_EQ(translation.EntityCount, 1);
+  EXPECT_EQ(result_.EntityCount, 1);
 }
 
 TEST_F(LaterKindsTest, FormattingCodesAreTakenOutOfAMultiLineText) {
@@ -89,13 +89,11 @@ TEST_F(LaterKindsTest, AMultiLineTextIsItsLinesPlacedByAttachmentRotationAndSpac
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attachment);
-    InitDxfTranslation();
     const auto texts = Statements(Translate(DxfFile(mtext(c.attachment, c.rotation, "{\\fArial;ab}\\Pcd"))), "TEXT");
     EXPECT_EQ(texts, c.texts);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
   }
   // Height, rotation and the width of a text of factor 1 on the second line of a statement.
-  InitDxfTranslation();
   const auto program = Translate(DxfFile(mtext(1, 30, "abcd")));
   ASSERT_EQ(Body(program).size(), 2u);
   EXPECT_EQ(Body(program)[1], "`, 30.000000, 0.600000, 0.750000, 1, 15, 0, 1, 0, 0");
@@ -177,7 +175,6 @@ TEST_F(LaterKindsTest, AttributesOfLaterReleasesAreTextsAtTheirPlacesAndHiddenOn
                 .find(", 1, 1"), std::string::npos);
   EXPECT_EQ(Messages(), std::vector<std::string>{});
   // Release 9 drops attribute values.
-  InitDxfTranslation();
   EXPECT_EQ(Statements(Translate(DrawingWithBlocks({{"B", block}}, entities)), "TEXT"), std::vector<std::string>{});
 }
 
@@ -197,14 +194,12 @@ TEST_F(LaterKindsTest, EveryCopyOfAMinsertGridIsDrawnTurnedWithTheInsertAndAbsur
   Insert(outer, "B", 0, 0).G(70, 2).G(44, 3.0);
   Dxf nested;
   Insert(nested, "OUTER", 100, 0);
-  InitDxfTranslation();
   lines = Statements(Translate(DrawingWithBlocks({{"B", block}, {"OUTER", outer}}, nested, Dxf{}, LaterHeader())), "LINE");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 28), "LINE    103.000000, 0.000000");
   // 32000 by 32000 copies are cut, with a message.
   Dxf absurd;
   Insert(absurd, "B", 0, 0).G(70, 32000).G(71, 32000).G(44, 1.0).G(45, 1.0);
-  InitDxfTranslation();
   lines = Statements(Translate(DrawingWithBlocks({{"B", block}}, absurd, Dxf{}, LaterHeader())), "LINE");
   EXPECT_EQ(lines.size(), 10000u);
   EXPECT_EQ(Messages(), std::vector<std::string>{"MINSERT B drawn in part: 10000 of 1024000000 copies"});
@@ -222,7 +217,6 @@ TEST_F(LaterKindsTest, ADimensionOfALaterReleaseKeepsItsArrowheadInserts) {
   entities.G(0, "DIMENSION").G(8, "0").G(2, "*D1").G(70, 32);
   for (const std::string keys : {"AY1", "CY1"}) {
     SCOPED_TRACE(keys);
-    InitDxfTranslation();
     const auto program = Translate(DrawingWithBlocks({{"_ARROW", arrow}, {"*D1", dimension}}, entities, Dxf{}, LaterHeader()), keys);
     // The arrowhead: a polygon (A) or the lines of its outline (C), where the insert put it.
     const auto faces = keys[0] == 'A' ? Statements(program, "      10.000000, 0.000000") : Statements(program, "LINE    10.000000, 0.000000");
@@ -230,7 +224,6 @@ TEST_F(LaterKindsTest, ADimensionOfALaterReleaseKeepsItsArrowheadInserts) {
     EXPECT_EQ(Messages(), std::vector<std::string>{});
   }
   // Release 9 dimensions keep the form they always had.
-  InitDxfTranslation();
   const auto old = Translate(DrawingWithBlocks({{"_ARROW", arrow}, {"*D1", dimension}}, entities));
   EXPECT_TRUE(Statements(old, "REM    Begin Block").empty());
 }
@@ -252,7 +245,6 @@ TEST_F(LaterKindsTest, AMalformedMultiLineTextDrawsWhatItCanAndAnEndlessOneIsCut
   endless.G(0, "MTEXT").G(8, "0").G(40, 1.0);
   for (int i = 0; i < 300; ++i) endless.G(3, std::string(249, 'a') + " ");
   endless.G(1, "end");
-  InitDxfTranslation();
   const auto texts = Statements(Translate(DxfFile(endless)), "TEXT");
   // 262 whole words of 249 characters, each broken into 4 text lines, and the first 36
   // characters of the next.

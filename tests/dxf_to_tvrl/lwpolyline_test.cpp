@@ -92,7 +92,7 @@ TEST_F(LaterEntitiesTest, TheTestersDrawingHasItsSquareAndLeaderAndNoPhantomLine
   };
   EXPECT_EQ(Body(Translate(DxfFile(d), "AN")), expected);
   EXPECT_EQ(ErrorCount(), 0);
-  EXPECT_EQ(dxf_to_tvrl::translation.EntityCount, 5);
+  EXPECT_EQ(result_.EntityCount, 5);
 }
 
 // Statement for statement what the same POLYLINE with VERTEXes gives: the segments and bulge

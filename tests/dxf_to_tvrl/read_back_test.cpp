@@ -77,7 +77,6 @@ std::string Drawing() {
 TEST_F(ReadBackTest, EveryVersionsProgramReadsBackWithoutAnUnknownStatement) {
   for (const std::string keys : {"AY1", "BN2", "CY6", "D3"}) {
     SCOPED_TRACE(keys);
-    dxf_to_tvrl::InitDxfTranslation();
     const std::vector<std::string> program = Translate(Drawing(), keys);
     ASSERT_GT(program.size(), 15u);
     const std::vector<tvrl_to_dxf::ReportedError> reports = ReadBack();

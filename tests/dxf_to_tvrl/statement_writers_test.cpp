@@ -23,12 +23,12 @@ class StatementWritersTest : public DxfTest {
   StatementWritersTest() {
     // Layers 0 (level 1), WALLS (level 2); layer 0's colour is 3.
     SetLayers({"0", "WALLS"});
-    layers.LayerTable[0].Colour = 3;
+    Current().layers.LayerTable[0].Colour = 3;
     OpenTarget();
   }
   static void SetLayers(const std::vector<std::string>& names) {
-    layers.LayerCount = static_cast<int>(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) layers.LayerTable[i + 1].Name = names[i];
+    Current().layers.LayerCount = static_cast<int>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) Current().layers.LayerTable[i + 1].Name = names[i];
   }
   static DxfEntity Entity(EntityKind kind, int colour, int level, int line_type) {
     DxfEntity e;
@@ -42,8 +42,8 @@ class StatementWritersTest : public DxfTest {
 };
 
 TEST_F(StatementWritersTest, EachStatementHasItsExactForm) {
-  translation.Grouping = true;
-  translation.TextFont = -9;  // font field 1
+  Current().state.Grouping = true;
+  Current().state.TextFont = -9;  // font field 1
   DxfEntity line = Entity(EntityKind::kLine, 7, 2, 1);
   line.X[2] = 10;
   line.Y[2] = 5.5;
@@ -83,8 +83,8 @@ TEST_F(StatementWritersTest, EachStatementHasItsExactForm) {
 // taken (huge coordinates, levels and groups of many digits, long texts) and statements
 // that meet the end of the buffer must still read exactly as the number forms write them.
 TEST_F(StatementWritersTest, StatementsOfAnyLengthReadAsTheirFields) {
-  translation.Grouping = true;
-  translation.GroupMember = 12345;
+  Current().state.Grouping = true;
+  Current().state.GroupMember = 12345;
   const double coordinates[] = {1.5, -0.0, 1e20, std::nan(""), -1.7976931348623157e308, 999999999.9999995, -1234.5678915};
   const int numbers[] = {7, 99, 100, 999, 1000, 32767, -3};
   std::string expected;
@@ -131,7 +131,7 @@ TEST_F(StatementWritersTest, LevelZeroIsTheLevelOfLayerZero) {
   };
   const Case cases[] = {{{"A", "B", "C", "0"}, ", 4"}, {{"A", "B"}, ", 0"}, {{}, ", 0"}};
   for (const Case& c : cases) {
-    ResetLayers();
+    FreshTranslation();
     SetLayers(c.layer_names);
     WriteLevel(0);
     EndLine();
@@ -142,10 +142,10 @@ TEST_F(StatementWritersTest, LevelZeroIsTheLevelOfLayerZero) {
 }
 
 TEST_F(StatementWritersTest, LineTypeFieldAndGroupTail) {
-  layers.LayerTable[0].LineType = 3;
-  translation.GroupMember = 7;
+  Current().layers.LayerTable[0].LineType = 3;
+  Current().state.GroupMember = 7;
   WriteLineTypeAndGroup(2, 4);  // not grouping: the empty tail
-  translation.Grouping = true;
+  Current().state.Grouping = true;
   WriteLineTypeAndGroup(0, 4);
   WriteLineTypeAndGroup(-1, 0);
   WriteLineTypeAndGroup(-2, 1);

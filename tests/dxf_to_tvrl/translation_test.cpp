@@ -1,6 +1,7 @@
 // Whole translations: the questions, the framing of the program, the ENTITIES section with
 // its per-kind statements, polylines bracketed and grouped, inserts' group lines, and the
 // sections of files that later releases wrote or that end early.
+#include "block_drawing.h"
 #include "dxf_fixture.h"
 #include "dxf_to_tvrl/layer_table.h"
 #include "dxf_to_tvrl/option_dialogs.h"
@@ -43,8 +44,8 @@ TEST_F(DxfTranslationTest, TheOptionsDialogAsksVersionThenGrouping) {
   EXPECT_EQ(InputRow(grouping, 7), "Enter your choice (A-D): [A] A");
   EXPECT_EQ(InputRow(grouping, 8), "Group the individual blocks and");
   EXPECT_EQ(InputRow(grouping, 9), "polylines (Y/N)? [Y]");
-  EXPECT_EQ(translation.TvrlVersion, 'A');
-  EXPECT_TRUE(translation.Grouping);
+  EXPECT_EQ(result_.TvrlVersion, 'A');
+  EXPECT_TRUE(result_.Grouping);
   EXPECT_EQ(InputRow(console_.Screen(), 1), "The target file is in 3D notation.");
 }
 
@@ -60,10 +61,10 @@ TEST_F(DxfTranslationTest, VersionAndGroupingAnswers) {
     SCOPED_TRACE(c.keys);
     keys_.waits.clear();
     keys_.Append(c.keys);
-    InitDxfTranslation();
+    FreshTranslation();
     AskTvrlOptions();
-    EXPECT_EQ(translation.TvrlVersion, c.version);
-    EXPECT_EQ(translation.Grouping, c.grouping);
+    EXPECT_EQ(Current().state.TvrlVersion, c.version);
+    EXPECT_EQ(Current().state.Grouping, c.grouping);
     EXPECT_EQ(keys_.waits.size(), c.questions);
   }
 }
@@ -124,7 +125,6 @@ TEST_F(DxfTranslationTest, CurrentLayerSettingsByVersion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.current_layer);
-    InitDxfTranslation();
     Dxf header;
     if (!c.current_layer.empty()) header.G(9, "$CLAYER").G(8, c.current_layer);
     const std::vector<std::string> program = Translate(DxfFile(Dxf(), Layers(), header), c.keys);
@@ -155,7 +155,7 @@ TEST_F(DxfTranslationTest, EachKindBecomesItsStatementWithFlatEntitiesElevated) 
       "`, 30.000000, 0.500000, 1.500000, 1, 15, 1, 1, 0, 0",
   }));
   EXPECT_EQ(ErrorCount(), 0);
-  EXPECT_EQ(translation.EntityCount, 9);
+  EXPECT_EQ(result_.EntityCount, 9);
   EXPECT_EQ(InputRow(console_.Screen(), 3), "Entity count:     9");
 }
 
@@ -166,7 +166,7 @@ TEST_F(DxfTranslationTest, AnEntityNotRecognisedIsReportedAndItsGroupsSkipped) {
   EXPECT_EQ(body, std::vector<std::string>{"POINT   2.000000, 0.000000, 0.000000, 15, 1, 0, 0"});
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid entity (MARKER) in Entity Section",
                                                    "Invalid entity (GLYPH) in Entity Section"}));
-  EXPECT_EQ(translation.EntityCount, 1);
+  EXPECT_EQ(result_.EntityCount, 1);
 }
 
 TEST_F(DxfTranslationTest, APolylineIsBracketedAndGrouped) {
@@ -270,7 +270,7 @@ TEST_F(DxfTranslationTest, GroupingStopsAtTheHundredTwentyEighthGroup) {
   EXPECT_EQ(body[128], "GROUP \"POLY_128\", 128, 1");
   EXPECT_EQ(body[129], "LINE    1.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 12, 2, 2, 0, 0");
   EXPECT_EQ(body[132], "LINE    1.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 12, 2, 2, 0, 0");
-  EXPECT_FALSE(translation.Grouping);
+  EXPECT_FALSE(result_.Grouping);
 }
 
 TEST_F(DxfTranslationTest, TheHundredTwentyNinthInsertsGroupLineIsARemark) {
@@ -348,6 +348,57 @@ TEST_F(DxfTranslationTest, ATruncatedFileEndsWithAMessageAndAClosedProgram) {
     EXPECT_NE(Messages().back().find("expected, end of file read"), std::string::npos) << Messages().back();
     EXPECT_FALSE(shell::run.TargetFile.IsOpen());
   }
+}
+
+// Nothing of a translation outlives it: a drawing translated after a busy one (blocks,
+// layers, inserts, texts, kinds of a later release, a header that changes the reading)
+// gives the program, the messages and the questions of the first translation of the
+// process, and so does the busy one after the other.
+TEST_F(DxfTranslationTest, ATranslationAfterAnotherGivesWhatItGivesAlone) {
+  Dxf block;
+  Line(block, 0, 0, 1, 1).G(0, "TEXT").G(8, "WALLS").G(10, 0.0).G(20, 0.0).G(40, 1.0).G(1, "in block");
+  Insert(block, "DOOR", 1, 1);  // inserts itself: the depth limit is met
+  Dxf entities;
+  Insert(entities, "DOOR", 5, 5, 2, 2, 30, "WALLS");
+  entities.Raw(Polyline(1, {{0, 0}, {1, 0}, {1, 1}}).Text());
+  entities.G(0, "LWPOLYLINE").G(8, "0").G(90, 2).G(70, 1).G(10, 0.0).G(20, 0.0).G(42, 1.0).G(10, 4.0).G(20, 0.0);
+  entities.G(0, "MTEXT").G(8, "WALLS").G(10, 1.0).G(20, 1.0).G(40, 2.0).G(1, "a\\Pb");
+  entities.G(0, "IMAGE").G(10, 1.0).G(20, 2.0);
+  entities.G(0, "SOLID").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0).G(12, 0.0).G(22, 1.0).G(13, 1.0).G(23, 1.0);
+  const Dxf header = Dxf().G(9, "$ACADVER").G(1, "AC1015").G(9, "$CLAYER").G(8, "WALLS").G(9, "$FILLMODE").G(70, 0);
+  const std::string busy = DrawingWithBlocks({{"DOOR", block, 1, 1}}, entities, Layers(), header);
+  Dxf others;
+  Insert(others, "DOOR", 0, 0);  // no such block in this drawing
+  others.G(0, "TEXT").G(8, "NEW").G(10, 2.0).G(20, 2.0).G(40, 1.0).G(1, "alone");
+  others.G(0, "SOLID").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0).G(12, 0.0).G(22, 1.0).G(13, 1.0).G(23, 1.0);
+  others.G(0, "POINT").G(8, "WALLS").G(10, 3.0);
+  const std::string other = DxfFile(others, Dxf().LayerTable({{"WALLS", 3, "CENTER"}}));
+  struct Run {
+    std::vector<std::string> program;
+    std::vector<std::string> messages;
+    std::size_t questions;
+    bool operator==(const Run&) const = default;
+  };
+  const auto run = [&](const std::string& dxf, std::string_view keys) {
+    shell::SelectWindow(shell::kErrorWindow);
+    shell::ClearWindow();
+    keys_.waits.clear();
+    Run r;
+    r.program = Translate(dxf, keys);
+    r.messages = Messages();
+    r.questions = keys_.waits.size();
+    return r;
+  };
+  const Run other_first = run(other, "AY3");
+  const Run busy_first = run(busy, "BY2");
+  EXPECT_EQ(run(other, "AY3"), other_first);
+  EXPECT_EQ(run(busy, "BY2"), busy_first);
+  // What the runs compare is there to compare: each drawing's texts, groups and messages.
+  EXPECT_EQ(Statements(other_first.program, "TEXT").size(), 1u);
+  EXPECT_FALSE(other_first.messages.empty());
+  EXPECT_FALSE(Statements(busy_first.program, "GROUP").empty());
+  EXPECT_GE(Statements(busy_first.program, "TEXT").size(), 3u);
+  EXPECT_FALSE(busy_first.messages.empty());
 }
 
 }  // namespace
