@@ -30,6 +30,7 @@ struct RunState {
   char output_format_mark = ' ';    // blank until the source is open
   // The temporary files that the current translation made are in platform::OwnFiles();
   // the erase of mode 'E' touches no other file.
+
   // The error window of the translation under way; ResetErrors starts each one afresh.
   ErrorWindowState errors;
   // Where the reports also go; nullptr: the error window alone.
