@@ -299,7 +299,16 @@ void DefineArray(platform::TextReader& source) {
   long count = 0;
   bool early = false;  // "}" met before all values were read
   bool ended = false;  // the source ended before all values were read
+  constexpr std::size_t kValuesAtOnce = 32;
+  double plain[kValuesAtOnce];
   while (count < values && !early && !ended) {
+    // The common values, plain numbers, a run of them at a time; whatever else comes
+    // (a line end, an empty field, a brace, another form) goes the field by field way.
+    const std::size_t taken =
+        ReadPlainRealsAhead(source, plain, std::min<std::size_t>(kValuesAtOnce, static_cast<std::size_t>(values - count)));
+    for (std::size_t i = 0; i < taken; ++i) out.Write(plain[i]);
+    count += static_cast<long>(taken);
+    if (taken > 0) continue;
     ++count;
     double value = 0.0;
     int status = kRealValid;

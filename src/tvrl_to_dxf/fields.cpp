@@ -268,6 +268,21 @@ bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const>
   return true;
 }
 
+std::size_t ReadPlainRealsAhead(platform::TextReader& source, double* values, std::size_t most) {
+  const std::string_view ahead = source.Ahead();
+  std::string_view rest = ahead;
+  std::size_t count = 0;
+  while (count < most && !AtBufferedLineBreak(rest)) {
+    ScannedNumber number;
+    std::size_t consumed = 0;
+    if (!ScanNumberAhead(rest, false, number, consumed) || number.empty) break;
+    values[count++] = RealOf(number);
+    rest.remove_prefix(consumed);
+  }
+  source.Skip(ahead.size() - rest.size());
+  return count;
+}
+
 void ReadTextString(platform::TextReader& source, EntityRecord& rec) {
   // Reading stops at the end of the source as well as at the delimiter: a text whose
   // closing delimiter never comes keeps what was read. Lines past the tenth are read

@@ -30,6 +30,13 @@ void ReadRealField(platform::TextReader& source, double& value, int& status);
 inline constexpr std::size_t kMostPlainFields = 8;
 bool ReadPlainFieldsAhead(platform::TextReader& source, std::span<double* const> reals,
                           std::span<int* const> integers);
+// The real fields that follow, as long as each is a plain number (not empty) that the
+// reader's buffer holds, at most `most` of them, into `values`: each the value that
+// ReadRealField gives it (with status valid), with the same bytes consumed. Returns how
+// many were read; it stops before a line break, an empty field and any other form, which
+// ReadRealField then reads. The values of an ARRAY statement come this way, a line of
+// them in one scan.
+std::size_t ReadPlainRealsAhead(platform::TextReader& source, double* values, std::size_t most);
 // A delimited text, possibly over several source lines, into rec.Text[0..Count].
 void ReadTextString(platform::TextReader& source, EntityRecord& rec);
 

@@ -271,8 +271,11 @@ def round_trip(job):
         row["messages"] = sum(1 for line in there.stdout.splitlines() if re.match(r"\s+\d+\. ", line))
         row["message_texts"] = [re.sub(r"^\s+\d+\. ", "", line) for line in there.stdout.splitlines()
                                 if re.match(r"\s+\d+\. ", line)]
-        back = run([vornix, "to-dxf", "--dxf-version", "B", "--force", "-o", os.path.join(scratch, "back"), program])
+        back = run([vornix, "to-dxf", "--dxf-version", "B", "--force", "--messages", "-o", os.path.join(scratch, "back"), program])
         result = os.path.join(scratch, "back", "IN.DXF")
+        # What to-tvrl writes, our own TVRL reader reads without a message.
+        row["back_messages"] = [re.sub(r"^\s+\d+\. ", "", line) for line in back.stdout.splitlines()
+                                if re.match(r"\s+\d+\. ", line)]
         if back.returncode != 0 or not os.path.exists(result):
             row["status"] = "to-dxf failed: " + back.stdout.strip()[-200:]
             return row
@@ -466,6 +469,9 @@ def main():
             texts = row.get("message_texts", [])
             if any(not t.startswith("Entity kind IMAGE not translated (") for t in texts) or len(texts) > 1:
                 print(row["file"], "unexpected messages:", texts)
+                both = -1
+            if row.get("back_messages"):
+                print(row["file"], "messages of the TVRL reader:", row["back_messages"][:3])
                 both = -1
     if args.csv:
         with open(args.csv, "w", encoding="utf-8") as out:

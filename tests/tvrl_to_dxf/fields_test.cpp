@@ -187,7 +187,10 @@ void RealField(platform::TextReader& source, double& value, int& status) {
 TEST_F(FieldsTest, FieldsFromTheBufferReadAsTheCharacterRulesReadThem) {
   const char* const pieces[] = {"1", "-2.5", "+3", "12345678901234567", "0.000001", "1.5E-05", "2e3", ".", "-",
                                 " ", "  ", ",", "]", "[", "\t", "}", "x", "32768", "-32768", "1234567890123456789012345678901",
-                                "-0", "007", "5.", "-.5", "32767", "99999", "123456789012345", "1234567890123456"};
+                                "-0", "007", "5.", "-.5", "32767", "99999", "123456789012345", "1234567890123456",
+                                // Eight digits around the point, and one more on either side.
+                                "1234.5678", "12345678.5", "0.12345678", "1.2345678", "-9.87654321", "12345678",
+                                "123456789", ".1234567", "1234567.", ".12345678", "-.123456789"};
   std::uint32_t seed = 99;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   std::string text;
@@ -274,6 +277,57 @@ TEST_F(FieldsTest, FieldsReadAtOnceReadAsFieldByField) {
   }
   EXPECT_TRUE(together.AtEnd());
   EXPECT_GT(read_at_once, 300);
+}
+
+// The values of an ARRAY statement read a run at a time give what the field reader gives
+// one by one, with the same bytes consumed; the run stops before whatever else comes.
+TEST_F(FieldsTest, PlainRealsReadAtOnceReadAsFieldByField) {
+  const char* const pieces[] = {"1", "-2.5", "+3", "0.000001", ".", "-", "", " ", "1.5E-05", "x", "}", "-0",
+                                "1234.5678", "0.12345678", ".123456789", "123456789012345", "1234567890123456", "7 }"};
+  std::uint32_t seed = 11;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  std::string text;
+  for (int line = 0; line < 3000; ++line) {
+    const int count = static_cast<int>(next() % 16);
+    for (int i = 0; i < count; ++i) {
+      text += pieces[next() % std::size(pieces)];
+      if (i + 1 < count) text += next() % 6 == 0 ? " " : ",";
+    }
+    text += next() % 4 == 0 ? "\n" : "\r\n";
+  }
+  platform::TextReader apart;
+  platform::TextReader& together = SourceAndCopy("RUN.TVR", text, apart);
+  std::size_t read_at_once = 0;
+  while (!apart.AtEnd()) {
+    double values[8];
+    const std::size_t taken = tvrl_to_dxf::ReadPlainRealsAhead(together, values, 1 + next() % 8);
+    read_at_once += taken;
+    for (std::size_t i = 0; i < taken; ++i) {
+      double expected = 0;
+      int status = 0;
+      tvrl_to_dxf::ReadRealField(apart, expected, status);
+      ASSERT_EQ(status, tvrl_to_dxf::kRealValid);
+      ASSERT_EQ(std::memcmp(&values[i], &expected, sizeof expected), 0) << values[i] << " " << expected;
+    }
+    ASSERT_EQ(together.Peek(), apart.Peek());
+    if (taken == 0) {  // what the run left: a field by field, or the line break
+      double value = 0;
+      double expected = 0;
+      int status = 0;
+      int expected_status = 0;
+      if (together.AtLineEnd()) {
+        together.SkipLine();
+        apart.SkipLine();
+        continue;
+      }
+      tvrl_to_dxf::ReadRealField(together, value, status);
+      tvrl_to_dxf::ReadRealField(apart, expected, expected_status);
+      ASSERT_EQ(status, expected_status);
+      ASSERT_EQ(together.Peek(), apart.Peek());
+    }
+  }
+  EXPECT_TRUE(together.AtEnd());
+  EXPECT_GT(read_at_once, 5000u);
 }
 
 TEST_F(FieldsTest, DelimitedTexts) {
