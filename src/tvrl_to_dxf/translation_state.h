@@ -1,4 +1,4 @@
-// The state of one TVRL-to-DXF translation: the answers to the option dialogs, the TVRL
+// The state of one TVRL-to-DXF translation: the options that its answers set, the TVRL
 // program's current settings, the drawing extents, views and levels, the temporary files,
 // the reading counters and the working storage of the arc segments. A Translation is made
 // for each translation and gone with it, so nothing carries over from one to the next.
