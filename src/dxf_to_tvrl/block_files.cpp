@@ -2,7 +2,6 @@
 #include "dxf_to_tvrl/block_files.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
+#include "platform/drive_files.h"
 #include "platform/plain_decimal.h"
 #include "platform/word_scan.h"
 #include "shell/error_window.h"
@@ -90,16 +90,6 @@ constexpr std::size_t kBaseLength = 8;
 constexpr std::string_view kExtension = ".BLK";
 // Numbered names beyond this are not tried; no drawing holds that many look-alike names.
 constexpr int kMostNumberedNames = 99999;
-
-// Names that DOS takes for its devices, whatever the extension.
-bool DeviceName(std::string_view base) {
-  static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONFIG$"};
-  for (std::string_view device : kDevices) {
-    if (base == device) return true;
-  }
-  const bool numbered = base.size() == 4 && base[3] >= '1' && base[3] <= '9';
-  return numbered && (base.substr(0, 3) == "COM" || base.substr(0, 3) == "LPT");
-}
 
 std::string FileNameOfBase(std::string_view base) {
   return shell::Run().DefaultDrive + std::string(base) + std::string(kExtension);
@@ -537,7 +527,7 @@ std::string BlockBaseName(std::string_view block_name) {
   base = base.substr(0, kBaseLength);
   if (base.empty()) base = "_";
   // A device name would open the device, not a file.
-  if (DeviceName(base)) base = base.substr(0, kBaseLength - 1) + "_";
+  if (platform::IsDosDeviceName(base)) base = base.substr(0, kBaseLength - 1) + "_";
   return base;
 }
 

@@ -265,6 +265,15 @@ constexpr std::array<bool, 256> kDosNameCharacters = [] {
 
 bool IsDosNameCharacter(char c) { return kDosNameCharacters[static_cast<unsigned char>(c)]; }
 
+bool IsDosDeviceName(std::string_view base) {
+  static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONFIG$"};
+  for (std::string_view device : kDevices) {
+    if (base == device) return true;
+  }
+  const bool numbered = base.size() == 4 && base[3] >= '1' && base[3] <= '9';
+  return numbered && (base.substr(0, 3) == "COM" || base.substr(0, 3) == "LPT");
+}
+
 std::string SafeFileName(std::string_view name_from_data) {
   std::string name(name_from_data);
   for (char& c : name) {

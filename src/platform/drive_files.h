@@ -72,6 +72,11 @@ std::string SafeFileName(std::string_view name_from_data);
 // array files) keep to them.
 bool IsDosNameCharacter(char c);
 
+// True when an upper-case base name (no extension) is one that DOS opens as a device
+// whatever the extension: CON, PRN, AUX, NUL, CLOCK$, CONFIG$, COM1-COM9 and LPT1-LPT9.
+// A name made from data must not be one, or writing the file would write to the device.
+bool IsDosDeviceName(std::string_view base);
+
 // ---- the system-call seam ------------------------------------------------------------
 
 // A file that a search found.

@@ -2,10 +2,10 @@
 #include "tvrl_to_dxf/array_files.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/drive_files.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "tvrl_to_dxf/array_store.h"
@@ -23,16 +23,6 @@ constexpr unsigned char kTab = 9;
 constexpr std::size_t kKeptCharacters = 3;  // of a name that DOS cannot hold
 
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
-
-// Names that DOS takes for its devices, whatever the extension.
-bool DeviceName(std::string_view base) {
-  static constexpr std::array<std::string_view, 13> kDevices = {
-      "CON", "PRN", "AUX", "NUL", "CLOCK$", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CONFIG$"};
-  for (std::string_view device : kDevices) {
-    if (base == device) return true;
-  }
-  return false;
-}
 
 // 16 bits of the FNV-1a hash of the name: a fixed function, so every pass finds the file.
 unsigned NameChecksum(std::string_view name) {
@@ -132,14 +122,14 @@ void AppendArrayBaseName(std::string_view array_name, std::string& out) {
   if (plain) {
     const std::size_t start = out.size();
     for (const char c : trimmed) out += Upper(static_cast<unsigned char>(c));
-    if (!DeviceName(std::string_view(out).substr(start))) return;
+    if (!platform::IsDosDeviceName(std::string_view(out).substr(start))) return;
     out.resize(start);
   }
 
   std::string upper;
   for (char c : array_name) upper += Upper(static_cast<unsigned char>(c));
   upper.erase(upper.find_last_not_of(' ') + 1);
-  bool safe = !upper.empty() && !DeviceName(upper);
+  bool safe = !upper.empty() && !platform::IsDosDeviceName(upper);
   for (char c : upper) safe = safe && platform::IsDosNameCharacter(c);
   std::string base;
   if (safe) {

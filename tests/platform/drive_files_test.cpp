@@ -429,6 +429,15 @@ TEST(DriveFilesNames, SafeFileNameKeepsNamesOnTheirDrive) {
   }
 }
 
+TEST(DriveFilesNames, DeviceNamesAreTheOnesDosOpensAsDevices) {
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONFIG$", "COM1", "COM9", "LPT1", "LPT9"}) {
+    EXPECT_TRUE(IsDosDeviceName(device)) << device;
+  }
+  for (std::string_view name : {"COM0", "LPT0", "COM10", "COM", "CONS", "CO", "", "con", "LPTX"}) {
+    EXPECT_FALSE(IsDosDeviceName(name)) << name;
+  }
+}
+
 // The translation's own files are placed under exactly their names: a name is taken only
 // when no entry of exactly that name is there (a user's file or folder keeps it), a file
 // made goes where the name was placed without a look at the folder, and the erase at

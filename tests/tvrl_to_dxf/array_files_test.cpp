@@ -242,7 +242,7 @@ TEST_F(ArrayFilesTest, NamesThatDosCannotHoldBecomeSafeNames) {
   EXPECT_EQ(ArrayFileName("pts  "), "PTS.ARR");
   EXPECT_EQ(ArrayFileName("A_B{1}"), "A_B{1}.ARR");
   const std::vector<std::string> unsafe = {"..", "../X", "..\\X", "A/B", "A\\B", "A:B", "C:X", "A.B",
-                                           "A B", "A\x01", "CON", "nul", "\xE4", ""};
+                                           "A B", "A\x01", "CON", "nul", "COM9", "lpt5", "\xE4", ""};
   std::vector<std::string> files;
   for (const std::string& name : unsafe) {
     SCOPED_TRACE(name);
