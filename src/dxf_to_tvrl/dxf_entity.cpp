@@ -92,10 +92,10 @@ void ReadGroupValue(DxfEntity& e, int code) {
     case group::kScaleX: e.ScaleX = ReadReal(); break;
     case group::kScaleY: e.ScaleY = ReadReal(); break;
     case group::kScaleZ: e.ScaleZ = ReadReal(); break;
-    case group::kAngle1: e.Angle1 = ReadReal(); break;
-    case group::kAngle2: e.Angle2 = ReadReal(); break;
+    case group::kAngle: e.Angle1 = ReadReal(); break;
+    case group::kEndAngle: e.Angle2 = ReadReal(); break;
     case group::kColour: e.Colour = ReadInteger(); break;
-    case group::kFollowFlag: e.FollowFlag = ReadInteger(); break;
+    case group::kEntitiesFollow: e.FollowFlag = ReadInteger(); break;
     case group::kFlags: e.Flags = ReadInteger(); break;
     case group::kFlags71: e.Flags71 = ReadInteger(); break;
     case group::kFlags72: e.Flags72 = ReadInteger(); break;

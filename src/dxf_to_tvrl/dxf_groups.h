@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dxf_to_tvrl/group_lines.h"
+#include "platform/dxf_group_codes.h"
 
 namespace dxf_to_tvrl {
 
@@ -20,42 +21,7 @@ inline constexpr std::size_t kTextLength = 79;
 inline constexpr std::size_t kBlockNameLength = 255;
 
 // Group codes by meaning.
-namespace group {
-inline constexpr int kStart = 0;            // entity, table entry or section word
-inline constexpr int kText = 1;             // text value
-inline constexpr int kName = 2;             // block, table, entry or section name
-inline constexpr int kSecondName = 3;
-inline constexpr int kLineTypeName = 6;
-inline constexpr int kStyleName = 7;
-inline constexpr int kLayer = 8;
-inline constexpr int kVariableName = 9;     // HEADER variable
-inline constexpr int kFirstX = 10;          // X of point k is 9 + k, k = 1 to 7
-inline constexpr int kLastX = 16;
-inline constexpr int kFirstY = 20;
-inline constexpr int kLastY = 26;
-inline constexpr int kFirstZ = 30;
-inline constexpr int kLastZ = 36;
-inline constexpr int kElevation = 38;
-inline constexpr int kThickness = 39;
-inline constexpr int kSize = 40;            // radius, text height
-inline constexpr int kScaleX = 41;
-inline constexpr int kScaleY = 42;          // also the bulge of a vertex
-inline constexpr int kScaleZ = 43;
-inline constexpr int kAngle1 = 50;
-inline constexpr int kAngle2 = 51;
-inline constexpr int kColour = 62;
-inline constexpr int kFollowFlag = 66;
-inline constexpr int kFlags = 70;
-inline constexpr int kFlags71 = 71;
-inline constexpr int kFlags72 = 72;
-inline constexpr int kFlags73 = 73;
-inline constexpr int kColumnSpacing = 44;   // of a MINSERT's grid
-inline constexpr int kRowSpacing = 45;
-inline constexpr int kExtrusionX = 210;     // normal of the object coordinate system
-inline constexpr int kExtrusionY = 220;
-inline constexpr int kExtrusionZ = 230;
-inline constexpr int kComment = 999;
-}  // namespace group
+namespace group = platform::dxf_group;
 
 // What the reader knows about the source as a whole; part of the translation.
 struct SourceState {

@@ -246,7 +246,7 @@ void ReadMTextValues(GroupSource& groups, MTextValues& m) {
       case group::kSize: m.height = groups.Real(); break;
       case group::kScaleX: m.reference_width = groups.Real(); break;
       case 44: m.spacing = groups.Real(); break;
-      case group::kAngle1: m.rotation = groups.Real(); break;
+      case group::kAngle: m.rotation = groups.Real(); break;
       case group::kFlags71: m.attachment = groups.Integer(); break;
       default: groups.Other(); break;
     }

@@ -105,8 +105,8 @@ void ConvertGendimStatement(platform::TextReader& source, GroupSink& out, Entity
       WriteGroupString(out, group::kLayer, t.Layer);
       WriteGroupString(out, group::kName, g.Text[0]);
       WriteGroupInteger(out, group::kFlags, kAnonymousBlock);
-      WriteGroupReal(out, group::kX, 0.0);
-      WriteGroupReal(out, group::kY, 0.0);
+      WriteGroupReal(out, group::kFirstX, 0.0);
+      WriteGroupReal(out, group::kFirstY, 0.0);
       WriteDimensionText(out, t, 0);
       // The HEADER's dimension variables take the first dimension's text height.
       if (Current().reading.DimensionTextHeight == 0.0) Current().reading.DimensionTextHeight = t.Z[1];

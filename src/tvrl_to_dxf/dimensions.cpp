@@ -49,8 +49,8 @@ class ArrayItems {
 void MapPoint(EntityRecord& rec, int i) { TransformByView(rec.X[i], rec.Y[i], rec.Z[i], rec.View); }
 
 void WritePair(GroupSink& out, int offset, double x, double y) {
-  WriteGroupReal(out, group::kX + offset, x);
-  WriteGroupReal(out, group::kY + offset, y);
+  WriteGroupReal(out, group::kFirstX + offset, x);
+  WriteGroupReal(out, group::kFirstY + offset, y);
 }
 
 void EndBlock(GroupSink& out, const EntityRecord& rec) {

@@ -77,9 +77,9 @@ void WriteHeaderExtents(GroupSink& target) {
   high.Y += dy;
   for (const int i : {1, 2}) {
     const ExtentCorner& corner = Current().tables.Extents[i];
-    WriteGroupString(target, group::kVariable, corner.Name);
-    WriteGroupReal(target, group::kX, corner.X);
-    WriteGroupReal(target, group::kY, corner.Y);
+    WriteGroupString(target, group::kVariableName, corner.Name);
+    WriteGroupReal(target, group::kFirstX, corner.X);
+    WriteGroupReal(target, group::kFirstY, corner.Y);
   }
 }
 
@@ -97,7 +97,7 @@ void WriteHeaderDimensionVariables(GroupSink& target) {
       {"$DIMTXT", h}, {"$DIMASZ", h}, {"$DIMEXO", 0.0}, {"$DIMEXE", 2.0 * h}, {"$DIMGAP", kSecondLineOffset * h},
   };
   for (const auto& v : variables) {
-    WriteGroupString(target, group::kVariable, v.name);
+    WriteGroupString(target, group::kVariableName, v.name);
     WriteGroupReal(target, group::kSize, v.value);
   }
 }
@@ -112,12 +112,12 @@ void WriteLineTypeTable(GroupSink& sink) {
     WriteGroupInteger(sink, group::kFlags, kEntryFlags);
     // The patterns' descriptions are longer than a string group holds.
     if (entry.dash_count == 0) {
-      WriteGroupString(sink, group::kDescription, entry.description);
+      WriteGroupString(sink, group::kSecondName, entry.description);
     } else {
-      WriteGroupLongString(sink, group::kDescription, entry.description);
+      WriteGroupLongString(sink, group::kSecondName, entry.description);
     }
-    WriteGroupInteger(sink, group::kAlignment, kAlignmentA);
-    WriteGroupInteger(sink, group::kDashCount, entry.dash_count);
+    WriteGroupInteger(sink, group::kFlags72, kAlignmentA);
+    WriteGroupInteger(sink, group::kFlags73, entry.dash_count);
     WriteGroupReal(sink, group::kSize, entry.pattern_length);
     for (int i = 0; i < entry.dash_count; ++i) {
       WriteGroupReal(sink, group::kDashLength, entry.dashes[static_cast<std::size_t>(i)]);

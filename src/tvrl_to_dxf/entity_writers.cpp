@@ -26,10 +26,10 @@ constexpr int kThreeDVertex = 32;
 void WriteVertexPoint(GroupSink& file, const EntityRecord& rec, int k) {
   WriteGroupString(file, group::kStart, "VERTEX");
   WriteGroupString(file, group::kLayer, rec.Layer);
-  WriteGroupReal(file, group::kX, rec.X[k]);
-  WriteGroupReal(file, group::kY, rec.Y[k]);
+  WriteGroupReal(file, group::kFirstX, rec.X[k]);
+  WriteGroupReal(file, group::kFirstY, rec.Y[k]);
   if (ThreeDPolylines()) {
-    WriteGroupReal(file, group::kZ, rec.Z[k]);
+    WriteGroupReal(file, group::kFirstZ, rec.Z[k]);
     WriteGroupInteger(file, group::kFlags, kThreeDVertex);
   }
 }
@@ -46,9 +46,9 @@ void WriteElevation(GroupSink& file, double z) {
 
 // Point k (1-based) of the record as groups 10 + k - 1, 20 + k - 1 and, in 3D, 30 + k - 1.
 void WritePointGroups(GroupSink& file, const EntityRecord& rec, int k, bool with_z) {
-  WriteGroupReal(file, group::kX + k - 1, rec.X[k]);
-  WriteGroupReal(file, group::kY + k - 1, rec.Y[k]);
-  if (with_z) WriteGroupReal(file, group::kZ + k - 1, rec.Z[k]);
+  WriteGroupReal(file, group::kFirstX + k - 1, rec.X[k]);
+  WriteGroupReal(file, group::kFirstY + k - 1, rec.Y[k]);
+  if (with_z) WriteGroupReal(file, group::kFirstZ + k - 1, rec.Z[k]);
 }
 
 // The replacement goes in before the byte is taken out, and the line is held to 79
@@ -109,11 +109,11 @@ void WriteText(GroupSink& file, const EntityRecord& rec) {
     WriteLayerAndLineType(file, rec);
     WriteGroupInteger(file, group::kColour, rec.Colour);
     WriteElevation(file, rec.Z[2]);
-    WriteGroupReal(file, group::kX, rec.X[1] + i * spacing * std::sin(angle));
-    WriteGroupReal(file, group::kY, rec.Y[1] - i * spacing * std::cos(angle));
+    WriteGroupReal(file, group::kFirstX, rec.X[1] + i * spacing * std::sin(angle));
+    WriteGroupReal(file, group::kFirstY, rec.Y[1] - i * spacing * std::cos(angle));
     WriteGroupReal(file, group::kSize, rec.Z[1]);
     if (rec.W[2] != 0.0) WriteGroupReal(file, group::kAngle, rec.W[2]);
-    if (width_factor != 1.0) WriteGroupReal(file, group::kWidthFactor, width_factor);
+    if (width_factor != 1.0) WriteGroupReal(file, group::kScaleX, width_factor);
     line = rec.Text[static_cast<std::size_t>(i)];
     ConvertSpecialCharacters(line);
     if (Current().options.Release12) NameControlCodes(line);

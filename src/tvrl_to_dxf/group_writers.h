@@ -9,33 +9,12 @@
 #include <vector>
 
 #include "platform/drive_files.h"
+#include "platform/dxf_group_codes.h"
 
 namespace tvrl_to_dxf {
 
 // Group codes by meaning.
-namespace group {
-inline constexpr int kStart = 0;          // entity, table entry or section marker
-inline constexpr int kText = 1;           // text value of a TEXT entity
-inline constexpr int kName = 2;           // section, table, entry or block name
-inline constexpr int kDescription = 3;    // line type description
-inline constexpr int kLineTypeName = 6;
-inline constexpr int kLayer = 8;
-inline constexpr int kVariable = 9;       // HEADER variable name
-inline constexpr int kX = 10;             // first point; + k for point k + 1
-inline constexpr int kY = 20;
-inline constexpr int kZ = 30;
-inline constexpr int kElevation = 38;
-inline constexpr int kSize = 40;          // radius, text height, pattern length
-inline constexpr int kWidthFactor = 41;
-inline constexpr int kDashLength = 49;
-inline constexpr int kAngle = 50;         // rotation, start angle
-inline constexpr int kEndAngle = 51;
-inline constexpr int kColour = 62;
-inline constexpr int kEntitiesFollow = 66;
-inline constexpr int kFlags = 70;
-inline constexpr int kAlignment = 72;
-inline constexpr int kDashCount = 73;
-}  // namespace group
+namespace group = platform::dxf_group;
 
 // Where group lines go. Each call is one line; the sink adds the line end.
 class GroupSink {

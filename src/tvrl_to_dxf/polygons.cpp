@@ -36,9 +36,9 @@ void WriteFace(GroupSink& target, EntityRecord& rec, ArrayReader& array) {
   }
   const bool with_z = o.OutputDimensions == 3 || version_a;
   for (int k = 1; k <= kFaceCorners; ++k) {
-    WriteGroupReal(target, group::kX + k - 1, rec.X[k]);
-    WriteGroupReal(target, group::kY + k - 1, rec.Y[k]);
-    if (with_z && rec.Z[k] != 0.0) WriteGroupReal(target, group::kZ + k - 1, rec.Z[k]);
+    WriteGroupReal(target, group::kFirstX + k - 1, rec.X[k]);
+    WriteGroupReal(target, group::kFirstY + k - 1, rec.Y[k]);
+    if (with_z && rec.Z[k] != 0.0) WriteGroupReal(target, group::kFirstZ + k - 1, rec.Z[k]);
   }
 }
 

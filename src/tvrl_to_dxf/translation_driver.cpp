@@ -101,7 +101,7 @@ void WriteDxfFile(platform::TextReader& source, GroupSink& target) {
   WriteGroupString(target, group::kStart, "SECTION");
   WriteGroupString(target, group::kName, "HEADER");
   if (Current().options.Release12) {
-    WriteGroupString(target, group::kVariable, "$ACADVER");
+    WriteGroupString(target, group::kVariableName, "$ACADVER");
     WriteGroupString(target, group::kText, "AC1009");
   }
   WriteHeaderExtents(target);
