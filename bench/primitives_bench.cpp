@@ -4,6 +4,8 @@
 // its end, so that the buffered reader is measured as the translators use it.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/drive_files.h"
+#include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "tvrl_to_dxf/fields.h"
@@ -134,12 +137,42 @@ void BM_ParseRealTvrl(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     double value = 0;
-    benchmark::DoNotOptimize(tvrl_to_dxf::ParseReal(texts[i++ % 5], value));
+    benchmark::DoNotOptimize(tvrl_to_dxf::RealFieldError(texts[i++ % 5], value));
     benchmark::DoNotOptimize(value);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseRealTvrl);
+
+// The plain-decimal reader against its form check followed by from_chars, on the numbers
+// the translations meet most: the reader is kept where it is the faster.
+constexpr std::string_view kPlainDecimals[] = {"-101.386000", "0.000000", "794.614000", "12345678.125", "7"};
+
+void BM_PlainDecimalInOnePass(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double value = 0;
+    benchmark::DoNotOptimize(platform::ParsePlainDecimal(kPlainDecimals[i++ % 5], value, false));
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainDecimalInOnePass);
+
+void BM_PlainDecimalFormThenFromChars(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string_view text = kPlainDecimals[i++ % 5];
+    double value = 0;
+    const platform::DecimalRealForm form = platform::ScanDecimalReal(text, false);
+    bool read = form.complete && form.end == text.size();
+    if (read) read = std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
+    benchmark::DoNotOptimize(read);
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainDecimalFormThenFromChars);
 
 void BM_FormatReal(benchmark::State& state) {
   const double values[] = {-101.386, 0.0, 794.614000001, -0.0000001, 1234567.125, 3.14159265358979};

@@ -345,39 +345,15 @@ void AppendRecord(DxfEntity& e) {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The word of a data line that starts at `at` (not a blank), as ParseShortDecimal or else
-// from_chars reads it; `at` moves to the end of the word. The records hold this program's
-// own numbers, nearly all of the short form that ParseShortDecimal takes (an optional minus
-// sign, digits and at most one point, 15 digits at most): they are converted while the
-// word is scanned, by the same exact division.
+// The word of a data line that starts at `at` (not a blank), as the plain-decimal reader or
+// else the general conversion reads it; `at` moves to the end of the word. The records hold
+// this program's own numbers, nearly all of them plain decimals of at most 15 digits.
 double ParseWord(const char* line, std::size_t& at, std::size_t end) {
   const std::size_t first = at;
-  const bool negative = line[at] == '-';
-  if (negative) ++at;
-  std::uint64_t digits = 0;
-  std::size_t count = 0;
-  std::size_t fraction = 0;
-  bool point = false;
-  bool plain = true;
-  for (; at < end && !IsBlank(line[at]); ++at) {
-    const char c = line[at];
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      fraction += point ? 1 : 0;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      plain = false;
-    }
-  }
+  while (at < end && !IsBlank(line[at])) ++at;
+  const std::string_view word(line + first, at - first);
   double value = 0;
-  if (plain && count > 0 && count <= platform::kExactDecimalDigits) {
-    const double magnitude = static_cast<double>(digits) / platform::kExactPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-  } else {
-    std::from_chars(line + first, line + at, value);
-  }
+  if (!platform::ParsePlainDecimal(word, value, false)) std::from_chars(word.data(), word.data() + word.size(), value);
   return value;
 }
 

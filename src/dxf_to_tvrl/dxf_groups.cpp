@@ -113,30 +113,17 @@ bool ReadIntegerAhead(int& value, bool sign) {
   return true;
 }
 
-// A plain decimal as ParseShortDecimal takes it, for the lines that
+// A plain decimal, for the lines that
 // group_lines::DecimalWords leaves (more digits, or a line near the buffer's end).
 bool ReadShortDecimalAhead(double& value) {
   platform::TextReader& in = In();
   const std::string_view ahead = in.Ahead();
-  std::size_t at = SkipBlanksAhead(ahead);
-  const bool negative = at < ahead.size() && ahead[at] == '-';
-  if (negative) ++at;
-  // The whole digits, then those after the point; too many digits wrap `digits`, but such
-  // a line is refused before it is used.
-  std::uint64_t digits = 0;
-  const std::size_t whole_start = at;
-  while (at < ahead.size() && IsDigit(ahead[at])) digits = digits * 10 + static_cast<std::uint64_t>(ahead[at++] - '0');
-  std::size_t count = at - whole_start;
-  std::size_t fraction = 0;
-  if (at < ahead.size() && ahead[at] == '.') {
-    const std::size_t fraction_start = ++at;
-    while (at < ahead.size() && IsDigit(ahead[at])) digits = digits * 10 + static_cast<std::uint64_t>(ahead[at++] - '0');
-    fraction = at - fraction_start;
-    count += fraction;
+  const std::size_t first = SkipBlanksAhead(ahead);
+  std::size_t at = first;
+  while (at < ahead.size() && (IsDigit(ahead[at]) || ahead[at] == '-' || ahead[at] == '.')) ++at;
+  if (!LineBreakAhead(ahead, at) || !platform::ParsePlainDecimal(ahead.substr(first, at - first), value, false)) {
+    return false;
   }
-  if (count == 0 || count > platform::kExactDecimalDigits || !LineBreakAhead(ahead, at)) return false;
-  const double magnitude = static_cast<double>(digits) / platform::ExactPowerOfTen(fraction);
-  value = negative ? -magnitude : magnitude;
   in.SkipThroughLineBreak(at);
   return true;
 }
@@ -161,46 +148,7 @@ bool ParseInteger(std::string_view text, int& value) {
   return true;
 }
 
-bool ParseShortDecimal(std::string_view text, double& value) {
-  return platform::ParsePlainDecimal(text, value, false);
-}
-
-bool ParseReal(std::string_view text, double& value) {
-  text = NumberToken(text);
-  if (ParseShortDecimal(text, value)) return true;
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const std::size_t whole = DigitsAt(text, at);
-  at += whole;
-  std::size_t fraction = 0;
-  if (at < text.size() && text[at] == '.') {
-    fraction = DigitsAt(text, at + 1);
-    at += 1 + fraction;
-  }
-  if (whole + fraction == 0) return false;
-  bool negative_exponent = false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    std::size_t e = at + 1;
-    if (e < text.size() && (text[e] == '+' || text[e] == '-')) negative_exponent = text[e++] == '-';
-    const std::size_t exponent = DigitsAt(text, e);
-    if (exponent == 0) return false;
-    at = e + exponent;
-  }
-  if (at != text.size()) return false;
-  // from_chars takes no plus sign; the syntax is already checked, so it sees only numbers.
-  std::string_view number = text;
-  if (number.front() == '+') number.remove_prefix(1);
-  double parsed = 0.0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error == std::errc::result_out_of_range) {
-    if (!negative_exponent) return false;  // too large to hold
-    parsed = 0.0;                          // too small to tell from 0
-  } else if (error != std::errc{} || end != number.data() + number.size()) {
-    return false;
-  }
-  value = parsed;
-  return true;
-}
+bool ParseReal(std::string_view text, double& value) { return platform::ParseReal(NumberToken(text), value); }
 
 void line_by_line::ReadGroupCode(int& code) {
   if (ReadIntegerAhead(code, false)) return;

@@ -35,11 +35,6 @@ struct SourceState {
 // numbers with optional sign, fraction and exponent.
 bool ParseInteger(std::string_view text, int& value);
 bool ParseReal(std::string_view text, double& value);
-// True, with the correctly rounded value, when the whole text is a plain decimal of at
-// most 15 digits: an optional minus sign, digits and an optional point with digits after
-// it (one digit at least, no blanks, no exponent). The quick form of the numbers this
-// program writes itself; anything else is left to the callers' own parsing.
-bool ParseShortDecimal(std::string_view text, double& value);
 
 // The line-by-line ways of the readers below, for the lines that the buffer words do not
 // take. Only those readers call them.

@@ -2,7 +2,6 @@
 #include "tvrl_to_dxf/fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -30,7 +29,7 @@ void AppendToLine(std::string& line, unsigned char c) {
 
 }  // namespace
 
-int ParseInteger16(std::string_view text, int& value) {
+int IntegerFieldError(std::string_view text, int& value) {
   std::size_t at = 0;
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
@@ -47,36 +46,13 @@ int ParseInteger16(std::string_view text, int& value) {
   return 0;
 }
 
-int ParseReal(std::string_view text, double& value) {
+int RealFieldError(std::string_view text, double& value) {
   if (platform::ParsePlainDecimal(text, value, true)) return 0;
-  // The form: sign, digits with at most one decimal point (one digit at least), then an
-  // optional exponent "E", sign and digits. Checked here, so that the conversion below
-  // never sees what it would take but the field form does not allow (inf, nan, hex).
-  std::size_t at = 0;
-  const auto bad = [&] { return static_cast<int>(at) + 1; };
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  std::size_t digits = 0;
-  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  }
-  if (digits == 0) return bad();
-  if (at < text.size() && text[at] == 'E') {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t exponent_digits = 0;
-    while (at < text.size() && IsDigit(text[at])) ++at, ++exponent_digits;
-    if (exponent_digits == 0) return bad();
-  }
-  if (at != text.size()) return bad();
-
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  double parsed = 0.0;
-  const auto result = std::from_chars(first, text.data() + text.size(), parsed, std::chars_format::general);
-  if (result.ec != std::errc() || !std::isfinite(parsed)) return static_cast<int>(text.size());
-  value = parsed;
+  // The form is checked before the conversion, so that it never sees what it would take
+  // but the field form does not allow (a lower-case exponent, inf, nan, hex).
+  const platform::DecimalRealForm form = platform::ScanDecimalReal(text, false);
+  if (!form.complete || form.end != text.size()) return static_cast<int>(form.end) + 1;
+  if (!platform::ConvertDecimalReal(text, value)) return static_cast<int>(text.size());
   return 0;
 }
 
@@ -201,7 +177,7 @@ void ReadIntegerField(platform::TextReader& source, int& value) {
   value = -1;
   if (n == 0) return;
   int parsed = 0;
-  if (ParseInteger16(std::string_view(text, length), parsed) == 0) value = parsed;
+  if (IntegerFieldError(std::string_view(text, length), parsed) == 0) value = parsed;
 }
 
 void ReadRealField(platform::TextReader& source, double& value, int& status) {
@@ -234,7 +210,7 @@ void ReadRealField(platform::TextReader& source, double& value, int& status) {
   }
   const std::string_view field(text, length);
   double parsed = 0.0;
-  status = ParseReal(field, parsed);
+  status = RealFieldError(field, parsed);
   if (status == kRealValid) {
     value = parsed;
   } else if (field.find('}') != std::string_view::npos) {

@@ -50,7 +50,7 @@ void ReadAttributeFields(platform::TextReader& source, EntityRecord& rec);
 
 // The conversions of the field texts: 0 and the value when valid, else the 1-based
 // position of the offending character (one past the end for a text cut short).
-int ParseInteger16(std::string_view text, int& value);
-int ParseReal(std::string_view text, double& value);
+int IntegerFieldError(std::string_view text, int& value);
+int RealFieldError(std::string_view text, double& value);
 
 }  // namespace tvrl_to_dxf

@@ -64,28 +64,6 @@ TEST_F(DxfGroupsTest, DecimalsReadAsFromCharsReadsThem) {
   }
 }
 
-TEST_F(DxfGroupsTest, ShortDecimalsOnlyInTheirPlainForm) {
-  const std::pair<std::string_view, bool> cases[] = {
-      {"-101.386000", true}, {"0.000000", true},  {"5.", true},         {".5", true},
-      {"+3", false},         {"1e5", false},      {"-", false},         {".", false},
-      {"", false},           {" 1", false},       {"1 ", false},        {"1.2.3", false},
-      {"123456789012345", true}, {"1234567890123456", false},
-  };
-  for (const auto& [text, plain] : cases) {
-    SCOPED_TRACE(text);
-    double value = 99;
-    EXPECT_EQ(ParseShortDecimal(text, value), plain);
-    if (plain) {
-      double expected = 0;
-      std::from_chars(text.data(), text.data() + text.size(), expected);
-      EXPECT_EQ(value, expected);
-    }
-  }
-  double zero = 1;
-  ASSERT_TRUE(ParseShortDecimal("-0.000000", zero));
-  EXPECT_TRUE(std::signbit(zero));
-}
-
 TEST_F(DxfGroupsTest, NumbersAreParsedWithoutLocale) {
   struct Case {
     std::string_view text;

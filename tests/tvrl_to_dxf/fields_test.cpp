@@ -128,7 +128,7 @@ TEST(FieldConversions, DecimalsConvertAsFromCharsConvertsThem) {
     double expected = 0;
     std::from_chars(text.data() + skip, text.data() + text.size(), expected);
     double value = 99;
-    ASSERT_EQ(tvrl_to_dxf::ParseReal(text, value), 0);
+    ASSERT_EQ(tvrl_to_dxf::RealFieldError(text, value), 0);
     ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
   }
 }
@@ -150,7 +150,7 @@ void IntegerField(platform::TextReader& source, int& value) {
   }
   value = -1;
   int parsed = 0;
-  if (n > 0 && tvrl_to_dxf::ParseInteger16(text, parsed) == 0) value = parsed;
+  if (n > 0 && tvrl_to_dxf::IntegerFieldError(text, parsed) == 0) value = parsed;
 }
 
 void RealField(platform::TextReader& source, double& value, int& status) {
@@ -174,7 +174,7 @@ void RealField(platform::TextReader& source, double& value, int& status) {
     return;
   }
   double parsed = 0.0;
-  status = tvrl_to_dxf::ParseReal(text, parsed);
+  status = tvrl_to_dxf::RealFieldError(text, parsed);
   if (status == tvrl_to_dxf::kRealValid) {
     value = parsed;
   } else if (text.find('}') != std::string::npos) {
