@@ -366,8 +366,7 @@ bool ParseShortWord(const char* line, std::size_t& at, std::size_t end, double& 
   const unsigned whole = number.whole;
   const unsigned fraction = number.fraction;
   if (whole + fraction == 0 || whole == 8 || fraction == 8 || (p != end && !IsBlank(line[p]))) return false;
-  const double magnitude = static_cast<double>(number.digits) / platform::kExactPowersOfTen[fraction];
-  value = number.negative ? -magnitude : magnitude;
+  value = platform::PlainDecimalValue(number.digits, fraction, number.negative);
   at = p;
   return true;
 }

@@ -91,8 +91,7 @@ inline bool SixDecimalsOfLine(std::string_view line, double& value) {
     return false;
   }
   const std::uint64_t digits = word_scan::DigitsValue(whole_word, whole) * 1000000U + word_scan::DigitsValue(decimals_word, 8);
-  const double magnitude = static_cast<double>(digits) / platform::kExactPowersOfTen[6];
-  value = negative ? -magnitude : magnitude;
+  value = platform::PlainDecimalValue(digits, 6, negative);
   return true;
 }
 
@@ -116,8 +115,7 @@ inline bool DecimalWords(platform::TextReader& in, double& value) {
   // The line has at most 15 characters, so at most 14 digits; a part of eight digits may
   // run on, and then the line goes on after it and fails the comparison.
   if (number.whole + number.fraction == 0 || at != end) return false;
-  const double magnitude = static_cast<double>(number.digits) / platform::kExactPowersOfTen[number.fraction];
-  value = number.negative ? -magnitude : magnitude;
+  value = platform::PlainDecimalValue(number.digits, number.fraction, number.negative);
   in.SkipThroughLineBreak(end);
   return true;
 }

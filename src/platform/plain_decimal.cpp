@@ -34,8 +34,7 @@ bool ParsePlainDecimal(std::string_view text, double& value, bool plus_allowed) 
     if (count > kExactDecimalDigits) return false;
   }
   if (count == 0) return false;
-  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
-  value = negative ? -magnitude : magnitude;
+  value = PlainDecimalValue(digits, fraction, negative);
   return true;
 }
 

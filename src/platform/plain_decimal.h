@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -16,8 +17,13 @@ inline constexpr std::size_t kExactDecimalDigits = 15;
 inline constexpr double kExactPowersOfTen[kExactDecimalDigits + 1] = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// 10 to the power n, exactly, for n from 0 to kExactDecimalDigits.
-inline double ExactPowerOfTen(std::size_t n) { return kExactPowersOfTen[n]; }
+// The value of a plain decimal from its digits read as one integer (at most
+// kExactDecimalDigits of them), the count of those after the point, and its sign. Every
+// reader of plain decimals, the eight-byte scanners included, ends here.
+inline double PlainDecimalValue(std::uint64_t digits, std::size_t fraction, bool negative) {
+  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+  return negative ? -magnitude : magnitude;
+}
 
 // A plain decimal: an optional "-" (or "+" when `plus_allowed`), digits with at most one
 // point among them, and at most kExactDecimalDigits digits in all. False, with `value`

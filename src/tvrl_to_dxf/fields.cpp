@@ -124,9 +124,7 @@ inline int IntegerOf(const ScannedNumber& number) {
   return number.empty || !in_range ? -1 : (number.negative ? -magnitude : magnitude);
 }
 inline double RealOf(const ScannedNumber& number) {
-  const double magnitude =
-      number.empty ? 0.0 : static_cast<double>(number.digits) / platform::ExactPowerOfTen(number.fraction);
-  return number.negative ? -magnitude : magnitude;
+  return platform::PlainDecimalValue(number.digits, number.fraction, number.negative);
 }
 
 // True when the reader stands at a line break that its buffer holds: a field there is
