@@ -44,13 +44,6 @@ constexpr const char* kResultName = "RESULT";
 constexpr const char* kPageName = "index.html";
 constexpr const char* kPreviewFolder = "previews";
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
 std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
@@ -69,7 +62,7 @@ struct Drawing {
 // In the child: the translation that gives the messages, the preview, and the result file
 // beside them on the scratch drive; nothing else is written.
 [[noreturn]] void ShowInChild(const Drawing& drawing) {
-  const bool tvrl = Upper(drawing.source.extension().string()) == ".TVR";
+  const bool tvrl = IsTvrlProgram(drawing.source);
   const Command direction = tvrl ? Command::kToDxf : Command::kToTvrl;
   BatchOptions answers;
   answers.command = direction;
@@ -129,7 +122,7 @@ std::string LinkTo(const fs::path& file, const fs::path& out) {
 // The translation of a drawing, when one was made: beside it, or below the page's folder
 // in the drawing's place (as `-r -o OUT` writes them).
 std::string TargetLink(const Drawing& drawing, const fs::path& out, const fs::path& below_out) {
-  const bool tvrl = Upper(drawing.source.extension().string()) == ".TVR";
+  const bool tvrl = IsTvrlProgram(drawing.source);
   const std::string stem = drawing.source.stem().string();
   for (const char* extension : tvrl ? std::vector<const char*>{".DXF", ".dxf"} : std::vector<const char*>{".TVR", ".tvr"}) {
     for (const fs::path& candidate : {drawing.source.parent_path() / (stem + extension), out / below_out.parent_path() / (stem + extension)}) {

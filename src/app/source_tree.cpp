@@ -124,4 +124,6 @@ std::vector<SourceFile> ListSources(const std::vector<std::string>& names, const
   return sources;
 }
 
+bool IsTvrlProgram(const fs::path& file) { return Lower(file.extension().string()) == ".tvr"; }
+
 }  // namespace app

@@ -29,6 +29,9 @@ struct SourceKinds {
 // reached twice (through a symbolic link to it or to a folder above it) is walked once.
 std::vector<SourceFile> ListSources(const std::vector<std::string>& names, const SourceKinds& kinds, bool recursive);
 
+// A TVRL program by its name: the extension .TVR, in any case.
+bool IsTvrlProgram(const std::filesystem::path& file);
+
 // The reason for a path that cannot be looked at, from the error of the look.
 std::string UnreachableReason(const std::error_code& error);
 

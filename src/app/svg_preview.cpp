@@ -13,6 +13,7 @@
 #include "app/markup_text.h"
 #include "app/preview_drawing.h"
 #include "app/preview_renderer.h"
+#include "app/source_tree.h"
 
 namespace app {
 
@@ -152,9 +153,7 @@ long WriteSvgPreview(const fs::path& dxf, const std::string& caption, std::ostre
 FileOutcome MakePreviewInScratch(const fs::path& source, const std::string& caption, const fs::path& scratch) {
   FileOutcome outcome;
   fs::path dxf = source;
-  std::string extension = source.extension().string();
-  for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  if (extension == ".TVR") {
+  if (IsTvrlProgram(source)) {
     // A TVRL program is seen through the DXF file that the dialogs' defaults make of it.
     BatchOptions defaults;
     defaults.command = Command::kToDxf;
