@@ -169,7 +169,7 @@ class Batch {
     if (signal_number != 0) {
       // The previous report stays whole: this one lacks the files not done.
       csv_.Discard();
-      streams_.errors << "vornix: stopped by " << SignalName(signal_number) << "; " << tally_.written
+      streams_.errors << "vornix: stopped by SIG" << sigabbrev_np(signal_number) << "; " << tally_.written
                       << (tally_.written == 1 ? " target" : " targets") << " written, " << not_done_
                       << (not_done_ == 1 ? " file" : " files") << " not done\n" << std::flush;
       return 128 + signal_number;
@@ -462,14 +462,6 @@ class Batch {
       if (job.refused.empty() && !job.up_to_date) folders.insert(job.target.parent_path());
     }
     for (const fs::path& folder : folders) RemoveLeftoverScratch(folder);
-  }
-
-  static const char* SignalName(int signal_number) {
-    switch (signal_number) {
-      case SIGHUP: return "SIGHUP";
-      case SIGTERM: return "SIGTERM";
-      default: return "SIGINT";
-    }
   }
 
   const BatchOptions& options_;
