@@ -68,6 +68,9 @@ class Renderer {
   // An arc of the circle (centre, radius) from a0 to a1 degrees counter-clockwise.
   static void ArcPoints(std::vector<Point>& points, Point centre, double radius, double a0, double a1) {
     double sweep = a1 - a0;
+    // Far from a turn, adding a turn no longer changes the angle: such a sweep is brought
+    // near first, in one step.
+    if (std::abs(sweep) > 720) sweep = std::fmod(sweep, 360);
     while (sweep <= 0) sweep += 360;
     while (sweep > 360) sweep -= 360;
     const int steps = std::max(4, static_cast<int>(std::ceil(sweep / 5)));

@@ -679,4 +679,12 @@ TEST_F(PreviewTest, OlderDrawingsAndMalformedEntitiesDrawNothingMore) {
   EXPECT_NE(bad.svg.find(" \xe2\x80\x94 5 entities<"), std::string::npos);
 }
 
+// An arc whose angles lie far from each other (1e20 degrees) is still drawn, and in time.
+TEST_F(PreviewTest, ArcsOfHugeAnglesAreDrawn) {
+  WriteFile(root_ / "FAR.DXF", LaterDrawing({}, {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "5"},
+                                                 {50, "1e20"}, {51, "0"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "FAR.DXF").string()), 0) << ReadFile(root_ / "report");
+  EXPECT_EQ(ReadSvg(ReadFile(root_ / "FAR.DXF.svg")).paths.size(), 1u);
+}
+
 }  // namespace
