@@ -11,8 +11,8 @@
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
 #   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines
-#                                dxf-inserts
-#                                dxf-curves, and the growth cases blocks arrays nesting)
+#                                dxf-inserts dxf-curves, and the growth cases blocks
+#                                arrays nesting)
 #   bench/run.sh --tmux          also times the 10 MB translations in an 80x25 tmux
 #                                session, the screen shown against /dev/null
 #   bench/run.sh --vornix PATH   times that vornix binary (an older build) on the same inputs
@@ -47,7 +47,7 @@ while [ $# -gt 0 ]; do
     --kinds) kinds=$2; shift ;;
     --tmux) tmux_check=1 ;;
     --vornix) vornix=$(realpath "$2"); shift ;;
-    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+    -h|--help) sed -n '/^set -euo/q; 2,$p' "$0"; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
