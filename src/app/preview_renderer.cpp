@@ -48,10 +48,9 @@ class Renderer {
     const auto found = drawing_.layer_colours.find(layer);
     return found == drawing_.layer_colours.end() ? kDxfWhite : found->second;
   }
-  // The colour of an entity: its own, the insert's for BYBLOCK, its layer's for BYLAYER
-  // (layer "0" inside a block taking the insert's).
-  int Resolve(const Entity& e, int inherited, const std::string& inherited_layer, std::string& layer) const {
-    layer = e.layer == "0" ? inherited_layer : e.layer;
+  // The colour of an entity on its layer: its own, the insert's for BYBLOCK, its layer's
+  // for BYLAYER.
+  int Resolve(const Entity& e, int inherited, const std::string& layer) const {
     if (e.colour == kByBlock) return inherited;
     if (e.colour == kByLayer || e.colour < 0 || e.colour > 255) return LayerColour(layer);
     return e.colour;
@@ -123,8 +122,9 @@ class Renderer {
   void Draw(const Entity& e, const Affine& m, int inherited, const std::string& inherited_layer, int depth) {
     if (Full()) return;
     ++visits_;
-    std::string layer;
-    const int colour = Resolve(e, inherited, inherited_layer, layer);
+    // Layer "0" inside a block takes the insert's.
+    const std::string& layer = e.layer == "0" ? inherited_layer : e.layer;
+    const int colour = Resolve(e, inherited, layer);
     const std::string& k = e.kind;
     if (k == "LINE" || k == "3DLINE") {
       AddPath({e.p[0], e.p[1]}, m, colour, false);
