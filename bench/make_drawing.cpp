@@ -599,7 +599,6 @@ Counts WriteTvrlArrays(Output& out, int arrays) {
   out.EndLine();
   out.Text("SET LEVEL, 1");
   out.EndLine();
-  std::string values;
   std::vector<double> large(kLargeArrayPoints * 3);
   char name[16];
   for (int n = 0; n < kLargeArrays; ++n) {

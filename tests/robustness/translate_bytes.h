@@ -32,9 +32,6 @@ struct Outcome {
   std::vector<std::string> messages;  // the error window's messages, in order
 };
 
-// Translates the bytes as a source of the given direction with the given answers. The
-// scratch drive is made on the first call and emptied after each run. Each blocked name
-// is made a folder first, so that a temporary file of that name cannot be created.
 // Every array of the TVRL-to-DXF translations goes to its file while one of these lives
 // (a budget of 0 holds none in memory), as a small one held in memory needs none.
 class ArraysInFiles {
@@ -45,6 +42,9 @@ class ArraysInFiles {
   ArraysInFiles& operator=(const ArraysInFiles&) = delete;
 };
 
+// Translates the bytes as a source of the given direction with the given answers. The
+// scratch drive is made on the first call and emptied after each run. Each blocked name
+// is made a folder first, so that a temporary file of that name cannot be created.
 Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source,
                        std::initializer_list<std::string_view> blocked = {});
 
