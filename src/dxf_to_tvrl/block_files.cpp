@@ -267,8 +267,8 @@ void PutInsertRecord(const DxfEntity& e) {
   PutReal(e.Angle1);
   PutReal(e.Elevation + Current().block_file.BlockElevation);
   PutAttributes(e);
-      Out().WriteLine(e.BlockName);
-      Out().WriteLine(e.Layer);
+  Out().WriteLine(e.BlockName);
+  Out().WriteLine(e.Layer);
 }
 
 void AppendRecord(DxfEntity& e) {
