@@ -267,8 +267,8 @@ void PutInsertRecord(const DxfEntity& e) {
   PutReal(e.Angle1);
   PutReal(e.Elevation + Current().block_file.BlockElevation);
   PutAttributes(e);
-      Out().WriteLine(e.BlockName);
-      Out().WriteLine(e.Layer);
+  Out().WriteLine(e.BlockName);
+  Out().WriteLine(e.Layer);
 }
 
 void AppendRecord(DxfEntity& e) {
@@ -542,18 +542,26 @@ std::string WriteBlockEntity() {
   DxfEntity& e = Current().state.entity;
   std::string word = ReadName();
   ClassifyEntity(word, e.Kind);
-  if (ReadLaterEntity(word, e, Current().block_file.open ? AppendTextLine : RecordNothing) != LaterEntity::kNone) return word;
-  if (IsLightPolyline(word, e.Kind)) {
-    ReadLightPolyline(e, Current().block_file.open ? kRecordedPolyline : kUnrecordedPolyline);
-    return word;
-  }
-  if (IsCurveEntity(word)) {
-    ReadCurveEntity(word, e, Current().block_file.open ? kRecordedCurves : kUnrecordedCurves);
-    return word;
-  }
-  if (IsLeader(word, e.Kind)) {
-    ReadLeader(e, Current().block_file.open ? AppendLeaderLine : RecordNothing);
-    return word;
+  const bool recording = Current().block_file.open;
+  switch (ReadingOf(word, e.Kind)) {
+    case EntityReading::kMText:
+      ReadMTextEntity(e, recording ? AppendTextLine : RecordNothing);
+      return word;
+    case EntityReading::kNotTranslated:
+      SkipNotTranslated(word, e);
+      return word;
+    case EntityReading::kLightPolyline:
+      ReadLightPolyline(e, recording ? kRecordedPolyline : kUnrecordedPolyline);
+      return word;
+    case EntityReading::kCurve:
+      ReadCurveEntity(word, e, recording ? kRecordedCurves : kUnrecordedCurves);
+      return word;
+    case EntityReading::kLeader:
+      ReadLeader(e, recording ? AppendLeaderLine : RecordNothing);
+      return word;
+    case EntityReading::kByKind:
+    case EntityReading::kNotRecognised:
+      break;
   }
   ReadEntityGroups(e);
   if (!Current().block_file.open) return word;

@@ -28,7 +28,10 @@ namespace {
 constexpr std::size_t kGroupNameLength = 8;
 constexpr std::string_view kRemark = "REM    ";
 
-void ShowEntityCount(int count) { shell::ShowCount("Entity count: ", count); }
+void CountEntity(TranslationState& t) {
+  ++t.EntityCount;
+  shell::ShowCount("Entity count: ", t.EntityCount);
+}
 
 void Elevate(DxfEntity& e, std::size_t first, std::size_t last) {
   for (std::size_t k = first; k <= last; ++k) e.Z[k] += e.Elevation;
@@ -209,28 +212,36 @@ void ReadEntities() {
       return;
     }
     ClassifyEntity(word, e.Kind);
-    const LaterEntity later = ReadLaterEntity(word, e, DrawTextLine);
-    if (later == LaterEntity::kDrawn) {
-      ++t.EntityCount;
-      ShowEntityCount(t.EntityCount);
-    } else if (later == LaterEntity::kNotTranslated) {
-      // Counted, and reported once for its kind at the end.
-    } else if (e.Kind == EntityKind::kNotRecognised && !IsCurveEntity(word)) {
-      Report(shell::msg::kInvalidEntity, word, " ");
-      SkipEntityGroups();
-    } else {
-      ++t.EntityCount;
-      ShowEntityCount(t.EntityCount);
-      if (IsCurveEntity(word)) {
+    switch (ReadingOf(word, e.Kind)) {
+      case EntityReading::kNotRecognised:
+        Report(shell::msg::kInvalidEntity, word, " ");
+        SkipEntityGroups();
+        break;
+      case EntityReading::kNotTranslated:
+        // Counted, and reported once for its kind at the end.
+        SkipNotTranslated(word, e);
+        break;
+      case EntityReading::kMText:
+        ReadMTextEntity(e, DrawTextLine);
+        CountEntity(t);
+        break;
+      case EntityReading::kCurve:
+        CountEntity(t);
         ReadCurveEntity(word, e, kDrawnCurves);
-      } else if (IsLightPolyline(word, e.Kind)) {
+        break;
+      case EntityReading::kLightPolyline:
+        CountEntity(t);
         ReadLightPolyline(e, kDrawnPolyline);
-      } else if (IsLeader(word, e.Kind)) {
+        break;
+      case EntityReading::kLeader:
+        CountEntity(t);
         ReadLeader(e, DrawLeaderLine);
-      } else {
+        break;
+      case EntityReading::kByKind:
+        CountEntity(t);
         ReadEntityGroups(e);
         ActOnEntity(t, e);
-      }
+        break;
     }
     ReadNameInto(word);
   }

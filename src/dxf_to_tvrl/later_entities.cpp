@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/multiline_text.h"
+#include "dxf_to_tvrl/polyline_segments.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/error_window.h"
@@ -70,19 +72,29 @@ void Count(std::string_view name) {
 
 }  // namespace
 
-LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& e, void (*text_line)(DxfEntity& text)) {
-  if (e.Kind != EntityKind::kNotRecognised && name == OwnName(e.Kind)) return LaterEntity::kNone;
-  if (name == "MTEXT") {
-    // Its lines are texts: the font is asked as at the first TEXT.
-    if (Current().state.TextFont == kFontNotChosen) AskTextFont();
-    ReadMText(e, text_line);
-    return LaterEntity::kDrawn;
+EntityReading ReadingOf(std::string_view name, EntityKind kind) {
+  // The older kinds by their own names first: nearly every entity is one.
+  if (kind != EntityKind::kNotRecognised && name == OwnName(kind)) return EntityReading::kByKind;
+  if (IsLightPolyline(name, kind)) return EntityReading::kLightPolyline;
+  if (IsLeader(name, kind)) return EntityReading::kLeader;
+  if (IsCurveEntity(name)) return EntityReading::kCurve;
+  if (name == "MTEXT") return EntityReading::kMText;
+  if (std::find(kNotTranslated.begin(), kNotTranslated.end(), name) != kNotTranslated.end()) {
+    return EntityReading::kNotTranslated;
   }
-  if (std::find(kNotTranslated.begin(), kNotTranslated.end(), name) == kNotTranslated.end()) return LaterEntity::kNone;
+  return kind == EntityKind::kNotRecognised ? EntityReading::kNotRecognised : EntityReading::kByKind;
+}
+
+void ReadMTextEntity(DxfEntity& e, void (*text_line)(DxfEntity& text)) {
+  // Its lines are texts: the font is asked as at the first TEXT.
+  if (Current().state.TextFont == kFontNotChosen) AskTextFont();
+  ReadMText(e, text_line);
+}
+
+void SkipNotTranslated(std::string_view name, DxfEntity& e) {
   Count(name);
   SkipEntityGroups();
   e.Kind = EntityKind::kNotRecognised;
-  return LaterEntity::kNotTranslated;
 }
 
 bool IsShownAttribute(const TranslationState& t, DxfEntity& e) {

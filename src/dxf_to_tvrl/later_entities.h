@@ -1,7 +1,7 @@
-// Entities of later releases met by name before the letters of the older kinds classify
-// them: the letters would take an IMAGE for an INSERT or a CAMERA for a CIRCLE. MTEXT is
-// drawn as its TEXT lines; the kinds that TVRL cannot draw at all are counted and reported
-// once per kind and drawing.
+// How each entity is read, told by its name: the letters of the older kinds alone would
+// take an IMAGE for an INSERT, a CAMERA for a CIRCLE and an LWPOLYLINE or a LEADER for a
+// LINE. Of the kinds of later releases, MTEXT is drawn as its TEXT lines; the kinds that
+// TVRL cannot draw at all are counted and reported once per kind and drawing.
 #pragma once
 
 #include <string_view>
@@ -10,17 +10,22 @@
 
 namespace dxf_to_tvrl {
 
-enum class LaterEntity {
-  kNone,           // a name of the older kinds, or of a later kind read elsewhere: not read here
-  kDrawn,          // read and drawn
-  kNotTranslated,  // read, counted, nothing drawn
+// How an entity is read, from its name and the kind its letters gave it.
+enum class EntityReading {
+  kByKind,         // the groups of the older kind its letters give (its own name or another)
+  kLightPolyline,  // LWPOLYLINE: its vertices as a POLYLINE's
+  kLeader,         // LEADER: its vertices as lines
+  kCurve,          // ELLIPSE, SPLINE, HATCH
+  kMText,          // its lines as TEXT records
+  kNotTranslated,  // a kind that TVRL cannot draw: counted, nothing drawn
+  kNotRecognised,  // no kind at all
 };
+EntityReading ReadingOf(std::string_view name, EntityKind kind);
 
-// Reads an entity of a later kind, its name just read and classified by its letters into
-// entity.Kind, up to and including the next group code 0: MTEXT hands each of its lines
-// to `text_line` as a TEXT record; a kind that TVRL cannot draw is counted. kNone, and
-// nothing read, for every other name.
-LaterEntity ReadLaterEntity(std::string_view name, DxfEntity& entity, void (*text_line)(DxfEntity& text));
+// Read up to and including the next group code 0. An MTEXT hands each of its lines to
+// `text_line` as a TEXT record; a kind not translated is counted under its name.
+void ReadMTextEntity(DxfEntity& entity, void (*text_line)(DxfEntity& text));
+void SkipNotTranslated(std::string_view name, DxfEntity& entity);
 
 // An ATTRIB that a drawing of a later release shows: visible (bit 1 of its flags clear)
 // and not empty; it is then made a TEXT record (the font asked as at the first TEXT).

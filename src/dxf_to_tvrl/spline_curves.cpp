@@ -256,47 +256,30 @@ const char* FitPointSpline(const SplineData& s, PointSink& sink) {
   return nullptr;
 }
 
+// Keeps `value` while there is room for it; `read` is the number it was given as.
+template <typename Value>
+void Add(SplineData& s, std::vector<Value>& values, double read, const Value& value) {
+  s.Check(read);
+  if (values.size() < kMostSplineValues) {
+    values.push_back(value);
+  } else {
+    s.too_many = true;
+  }
+}
+
 }  // namespace
 
 void SplineData::Check(double value) {
   if (!Finite(value)) not_a_number = true;
 }
 
-void SplineData::AddKnot(double knot) {
-  Check(knot);
-  if (knots.size() < kMostSplineValues) {
-    knots.push_back(knot);
-  } else {
-    too_many = true;
-  }
-}
+void SplineData::AddKnot(double knot) { Add(*this, knots, knot, knot); }
 
-void SplineData::AddWeight(double weight) {
-  Check(weight);
-  if (weights.size() < kMostSplineValues) {
-    weights.push_back(weight);
-  } else {
-    too_many = true;
-  }
-}
+void SplineData::AddWeight(double weight) { Add(*this, weights, weight, weight); }
 
-void SplineData::AddControlX(double x) {
-  Check(x);
-  if (control.size() < kMostSplineValues) {
-    control.push_back({x, 0, 0});
-  } else {
-    too_many = true;
-  }
-}
+void SplineData::AddControlX(double x) { Add(*this, control, x, CurvePoint{x, 0, 0}); }
 
-void SplineData::AddFitX(double x) {
-  Check(x);
-  if (fit.size() < kMostSplineValues) {
-    fit.push_back({x, 0, 0});
-  } else {
-    too_many = true;
-  }
-}
+void SplineData::AddFitX(double x) { Add(*this, fit, x, CurvePoint{x, 0, 0}); }
 
 void SplineData::SetCoordinate(std::vector<CurvePoint>& points, int axis, double value) {
   if (points.empty()) return;
