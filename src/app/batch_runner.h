@@ -48,7 +48,14 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options,
                                const std::filesystem::path& source,
                                const std::filesystem::path& scratch);
 
-// The name of the scratch target of a direction ("OUT.DXF" or "OUT.TVR").
+// The names of the scratch source and target of a direction ("IN.TVR" and "OUT.DXF", or
+// "IN.DXF" and "OUT.TVR").
+std::string ScratchSourceName(Command direction);
 std::string ScratchTargetName(Command direction);
+
+// Makes the scratch directory the current directory and the drive root, and puts the
+// source on it as `name`; returns why it cannot, or "".
+std::string PutOnScratchDrive(const std::filesystem::path& source, const std::filesystem::path& scratch,
+                              const std::string& name);
 
 }  // namespace app

@@ -248,25 +248,27 @@ FileOutcome RunWorker(const Job& job, const BatchOptions& options, const fs::pat
   return outcome;
 }
 
+std::string ScratchSourceName(Command direction) { return direction == Command::kToDxf ? "IN.TVR" : "IN.DXF"; }
+
 std::string ScratchTargetName(Command direction) { return direction == Command::kToDxf ? "OUT.DXF" : "OUT.TVR"; }
+
+std::string PutOnScratchDrive(const fs::path& source, const fs::path& scratch, const std::string& name) {
+  if (::chdir(scratch.c_str()) != 0) return "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
+  platform::SetDriveRoot(scratch.string());
+  std::error_code ec;
+  fs::create_symlink(source, scratch / name, ec);
+  if (ec) return "cannot be put on the scratch drive: " + ec.message();
+  return "";
+}
 
 FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, const fs::path& source,
                                const fs::path& scratch) {
   FileOutcome outcome;
   const bool to_dxf = direction == Command::kToDxf;
-  const std::string source_name = to_dxf ? "IN.TVR" : "IN.DXF";
+  const std::string source_name = ScratchSourceName(direction);
   const std::string target_name = ScratchTargetName(direction);
-  if (::chdir(scratch.c_str()) != 0) {
-    outcome.reason = "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
-    return outcome;
-  }
-  platform::SetDriveRoot(scratch.string());
-  std::error_code ec;
-  fs::create_symlink(source, scratch / source_name, ec);
-  if (ec) {
-    outcome.reason = "cannot be put on the scratch drive: " + ec.message();
-    return outcome;
-  }
+  outcome.reason = PutOnScratchDrive(source, scratch, source_name);
+  if (!outcome.reason.empty()) return outcome;
 
   NoKeys keys;
   platform::Console console(keys);

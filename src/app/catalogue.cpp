@@ -73,7 +73,8 @@ struct Drawing {
   if (tvrl && !translated.ok) {
     error = translated.reason;
   } else {
-    const fs::path dxf = tvrl ? drawing.scratch / ScratchTargetName(direction) : drawing.source;
+    // The translation has put the source on the scratch drive.
+    const std::string dxf = tvrl ? ScratchTargetName(direction) : ScratchSourceName(direction);
     std::ofstream svg(drawing.scratch / kPreviewScratchName, std::ios::binary);
     entities = WriteSvgPreview(dxf, drawing.source.filename().string(), svg);
     svg.close();

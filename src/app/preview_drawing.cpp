@@ -1,114 +1,97 @@
-// The preview's reading of a DXF file: every reading loop ends at the end of the file, and
-// a value that is no number reads as 0.
+// The preview's reading of a DXF file, group by group through the translation's reader:
+// every reading loop ends at the end of the file, and a value that is no number reads as 0.
 #include "app/preview_drawing.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <utility>
 
 #include "app/preview_later_kinds.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/header_tables.h"
+#include "platform/drive_files.h"
+#include "platform/run_time_error.h"
 #include "platform/terminal.h"
 
 namespace app::preview {
 
-namespace fs = std::filesystem;
-
 namespace {
 
+using dxf_to_tvrl::GroupReader;
+
 // Numbers are read as the translation reads them; one that it would report reads as 0.
-double Real(std::string_view text) {
+double Real(GroupReader& groups) {
   double value = 0;
-  if (!dxf_to_tvrl::ParseReal(text, value) || !std::isfinite(value)) return 0;
+  if (!groups.Real(value) || !std::isfinite(value)) return 0;
   return value;
 }
 
-int Integer(std::string_view text) {
+int Integer(GroupReader& groups) {
   int value = 0;
-  return dxf_to_tvrl::ParseInteger(text, value) ? value : 0;
+  return groups.Integer(value) ? value : 0;
 }
 
-// The lines of a text file, each ended by CR LF, LF or a CR alone (files from DOS, Unix
-// and old Macs).
-class LineReader {
- public:
-  explicit LineReader(const fs::path& file) : in_(file, std::ios::binary) {}
-
-  bool Next(std::string& line) {
-    line.clear();
-    std::streambuf* buffer = in_.rdbuf();
-    if (!in_ || buffer == nullptr) return false;
-    for (;;) {
-      const int c = buffer->sbumpc();
-      if (c == std::char_traits<char>::eof()) {
-        in_.setstate(std::ios::eofbit);
-        return !line.empty();
+// One group of an entity of the older kinds; a code with nothing after it, at the end of
+// the file, is no group.
+void SetGroup(Entity& e, int code, GroupReader& groups) {
+  const bool point = (code >= 10 && code <= 13) || (code >= 20 && code <= 23) || (code >= 30 && code <= 33) ||
+                     (code >= 210 && code <= 230 && code % 10 == 0);
+  if (point || code == 38 || code == 40 || code == 41 || code == 42 || code == 44 || code == 45 || code == 50 ||
+      code == 51) {
+    const double value = Real(groups);
+    if (groups.Ended()) return;
+    if (code >= 10 && code <= 13) {
+      e.p[code - 10].x = value;
+      e.has_p[code - 10] = true;
+    } else if (code >= 20 && code <= 23) {
+      e.p[code - 20].y = value;
+      e.has_p[code - 20] = true;
+    } else if (code >= 30 && code <= 33) {
+      e.z[code - 30] = value;
+    } else if (code >= 210) {
+      e.extrusion[(code - 210) / 10] = value;
+    } else {
+      switch (code) {
+        case 38: e.elevation = value; break;
+        case 40: e.size = value; break;
+        case 41: e.scale_x = value; break;
+        case 42: e.scale_y = e.bulge = value; break;
+        case 44: e.column_spacing = value; break;
+        case 45: e.row_spacing = value; break;
+        case 50: e.angle = value; break;
+        default: e.end_angle = value; break;
       }
-      if (c == '\n') return true;
-      if (c == '\r') {
-        if (buffer->sgetc() == '\n') buffer->sbumpc();
-        return true;
-      }
-      line.push_back(static_cast<char>(c));
     }
-  }
-
- private:
-  std::ifstream in_;
-};
-
-void SetGroup(Entity& e, int code, const std::string& value) {
-  if (code >= 10 && code <= 13) {
-    e.p[code - 10].x = Real(value);
-    e.has_p[code - 10] = true;
-  } else if (code >= 20 && code <= 23) {
-    e.p[code - 20].y = Real(value);
-    e.has_p[code - 20] = true;
-  } else if (code >= 30 && code <= 33) {
-    e.z[code - 30] = Real(value);
-  } else if (code >= 210 && code <= 230 && code % 10 == 0) {
-    e.extrusion[(code - 210) / 10] = Real(value);
+  } else if (code == 62 || code == 70 || code == 71 || code == 72) {
+    const int value = Integer(groups);
+    if (groups.Ended()) return;
+    (code == 62 ? e.colour : code == 70 ? e.flags : code == 71 ? e.rows : e.align) = value;
+  } else if (code == 1 || code == 2 || code == 8) {
+    std::string value;
+    if (groups.Value(value)) (code == 1 ? e.text : code == 2 ? e.name : e.layer) = std::move(value);
   } else {
-    switch (code) {
-      case 1: e.text = value; break;
-      case 2: e.name = value; break;
-      case 8: e.layer = value; break;
-      case 40: e.size = Real(value); break;
-      case 41: e.scale_x = Real(value); break;
-      case 38: e.elevation = Real(value); break;
-      case 42: e.scale_y = e.bulge = Real(value); break;
-      case 44: e.column_spacing = Real(value); break;
-      case 45: e.row_spacing = Real(value); break;
-      case 50: e.angle = Real(value); break;
-      case 51: e.end_angle = Real(value); break;
-      case 62: e.colour = Integer(value); break;
-      case 70: e.flags = Integer(value); break;
-      case 71: e.rows = Integer(value); break;
-      case 72: e.align = Integer(value); break;
-      default: break;
-    }
+    groups.Skip();
   }
 }
 
 // The groups of a light polyline or a leader that make its vertices: each 10 begins one,
-// the 20 and the bulge (42) after it are its own.
-bool SetVertexGroup(Entity& e, int code, const std::string& value) {
+// the 20, 30 and the bulge (42) after it are its own; before the first 10 they are passed
+// over.
+bool SetVertexGroup(Entity& e, int code, GroupReader& groups) {
   if (e.kind != "LWPOLYLINE" && e.kind != "LEADER") return false;
+  if (code != 10 && code != 20 && code != 30 && code != 42) return false;
+  const double value = Real(groups);
+  if (groups.Ended()) return true;
   if (code == 10) {
     e.vertices.emplace_back();
-    e.vertices.back().at.x = Real(value);
-    return true;
-  }
-  if ((code == 20 || code == 30 || code == 42) && !e.vertices.empty()) {
+    e.vertices.back().at.x = value;
+  } else if (!e.vertices.empty()) {
     Vertex& v = e.vertices.back();
-    (code == 20 ? v.at.y : code == 30 ? v.z : v.bulge) = Real(value);
-    return true;
+    (code == 20 ? v.at.y : code == 30 ? v.z : v.bulge) = value;
   }
-  return code == 20 || code == 30 || code == 42;
+  return true;
 }
 
 // The records that belong to the entity before them rather than standing alone.
@@ -170,10 +153,9 @@ std::string DxfTextCharacters(std::string_view bytes) {
   return out;
 }
 
-Drawing ReadDrawing(const fs::path& file) {
-  Drawing drawing;
-  LineReader in(file);
-  std::string code_line;
+namespace {
+
+void ReadGroups(GroupReader& groups, Drawing& drawing) {
   std::string value;
   std::string section;
   bool section_name_next = false;
@@ -186,8 +168,6 @@ Drawing ReadDrawing(const fs::path& file) {
   int layer_colour = 7;
   bool in_layer = false;
   std::string header_variable;
-  // The groups of a later kind's record, read into its parts once it ends.
-  std::vector<Group> held;
   std::size_t part_budget = kMostPartPoints;
 
   const auto finish_record = [&]() {
@@ -220,29 +200,50 @@ Drawing ReadDrawing(const fs::path& file) {
     // Attribute values show in drawings of later releases, when visible (bit 1 of the
     // flags clear) and not empty; Release 9 drops them.
     if (record.kind == "ATTRIB" && (!drawing.later_release || (record.flags & 1) != 0 || record.text.empty())) return;
-    if (IsLaterKind(record.kind)) {
-      ReadLaterKind(held, record, part_budget);
-    } else if (record.kind != "INSERT" && record.kind != "POLYLINE") {
-      // An insert is carried copy by copy of its grid; a polyline's vertices as they come.
-      CarryToWorld(record);
-    }
+    // An insert is carried copy by copy of its grid; a polyline's vertices as they come;
+    // a later kind's parts are in world coordinates already.
+    if (record.kind != "INSERT" && record.kind != "POLYLINE" && !IsLaterKind(record.kind)) CarryToWorld(record);
     list->push_back(std::move(record));
   };
 
-  while (in.Next(code_line) && in.Next(value)) {
-    const int code = Integer(code_line);
-    if (code == 0) {
-      finish_record();
-      if (value == "SECTION") {
-        section_name_next = true;
-        continue;
+  int code = groups.Code();
+  while (!groups.Ended()) {
+    if (code != 0) {
+      if (section_name_next && code == 2) {
+        if (!groups.Value(section)) break;
+        section_name_next = false;
+        if (section == "ENTITIES") list = &drawing.entities;
+      } else if (section == "HEADER" && (code == 9 || (code == 1 && header_variable == "$ACADVER"))) {
+        if (!groups.Value(value)) break;
+        if (code == 9) {
+          header_variable = value;
+        } else {
+          drawing.later_release = dxf_to_tvrl::IsLaterRelease(value);
+        }
+      } else if (section != "HEADER" && in_layer && code == 2) {
+        groups.Value(layer_name);
+      } else if (section != "HEADER" && in_layer && code == 62) {
+        const int colour = Integer(groups);
+        if (!groups.Ended()) layer_colour = colour;
+      } else if (section != "HEADER" && !in_layer && in_record) {
+        if (!SetVertexGroup(record, code, groups)) SetGroup(record, code, groups);
+      } else {
+        groups.Skip();
       }
-      if (value == "ENDSEC") {
-        section.clear();
-        list = nullptr;
-        continue;
-      }
-      if (value == "EOF") break;
+      code = groups.Code();
+      continue;
+    }
+    if (!groups.Value(value)) break;
+    finish_record();
+    code = -1;
+    if (value == "SECTION") {
+      section_name_next = true;
+    } else if (value == "ENDSEC") {
+      section.clear();
+      list = nullptr;
+    } else if (value == "EOF") {
+      break;
+    } else {
       if (section == "ENTITIES" && !IsSubRecord(value)) ++drawing.entity_count;
       if (section == "TABLES" && value == "LAYER") {
         in_layer = true;
@@ -252,29 +253,32 @@ Drawing ReadDrawing(const fs::path& file) {
         record = Entity{};
         record.kind = value;
         in_record = true;
-        held.clear();
+        // A later kind's groups are read into its parts at once, up to the code that ends
+        // it; in a BLOCKS section outside a block, where nothing is kept, they are passed over.
+        if (IsLaterKind(value)) {
+          std::size_t nothing = 0;
+          ReadLaterKind(groups, record, list != nullptr ? part_budget : nothing);
+          code = 0;
+        }
       }
-      continue;
     }
-    if (section_name_next && code == 2) {
-      section = value;
-      section_name_next = false;
-      if (section == "ENTITIES") list = &drawing.entities;
-      continue;
-    }
-    if (section == "HEADER") {
-      if (code == 9) header_variable = value;
-      if (code == 1 && header_variable == "$ACADVER") drawing.later_release = dxf_to_tvrl::IsLaterRelease(value);
-    } else if (in_layer) {
-      if (code == 2) layer_name = value;
-      if (code == 62) layer_colour = Integer(value);
-    } else if (in_record && IsLaterKind(record.kind)) {
-      held.push_back({code, value});
-    } else if (in_record && !SetVertexGroup(record, code, value)) {
-      SetGroup(record, code, value);
-    }
+    if (code < 0) code = groups.Code();
   }
   finish_record();
+}
+
+}  // namespace
+
+Drawing ReadDrawing(std::string_view dos_name) {
+  Drawing drawing;
+  platform::TextReader in;
+  if (!in.Open(dos_name)) return drawing;
+  GroupReader groups(in);
+  try {
+    ReadGroups(groups, drawing);
+  } catch (const platform::RunTimeError&) {
+    // A file that cannot be read on shows what was read of it.
+  }
   return drawing;
 }
 

@@ -2,7 +2,6 @@
 // its entities, with the groups a picture needs.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -85,16 +84,11 @@ struct Drawing {
 // characters dropped.
 std::string DxfTextCharacters(std::string_view bytes);
 
-// An entity's groups as they stand in the file.
-struct Group {
-  int code = 0;
-  std::string value;
-};
-
-// Reads the file group by group, its lines ended by CR LF, LF or CR alike; a file that
-// cannot be read is an empty drawing. Points are carried from an entity's own plane
-// (its extrusion) to the world as the translation carries them, but for an insert's,
-// which is carried copy by copy of its grid when it is drawn.
-Drawing ReadDrawing(const std::filesystem::path& file);
+// Reads the file of that name on the drive group by group, as the translation reads it (its
+// lines ended by CR LF, LF or CR alike); a file that cannot be read is an empty drawing.
+// Points are carried from an entity's own plane (its extrusion) to the world as the
+// translation carries them, but for an insert's, which is carried copy by copy of its
+// grid when it is drawn.
+Drawing ReadDrawing(std::string_view dos_name);
 
 }  // namespace app::preview

@@ -19,45 +19,52 @@ namespace {
 
 namespace dt = dxf_to_tvrl;
 
-// The held groups of one entity handed out as the translation's reader hands out those of
-// the source: a number that cannot be read is no number, and the layer and colour go to
-// the entity.
-class HeldGroups final : public dt::GroupSource {
+// The groups of one entity read from the file as the translation's reader hands out those
+// of its source: a number that cannot be read is no number (one missing at the end of the
+// file reads as 0), and the layer and colour go to the entity.
+class EntityGroups final : public dt::GroupSource {
  public:
-  HeldGroups(const std::vector<Group>& groups, Entity& entity) : groups_(groups), entity_(entity) {}
-  int Code() const override { return next_ < groups_.size() ? groups_[next_].code : 0; }
+  EntityGroups(dt::GroupReader& groups, Entity& entity) : groups_(groups), entity_(entity), code_(groups.Code()) {}
+  int Code() const override { return code_; }
   double Real() override {
     double value = 0;
-    if (!dt::ParseReal(Value(), value)) value = std::numeric_limits<double>::quiet_NaN();
-    ++next_;
-    return value;
+    if (!groups_.Real(value) && !groups_.Ended()) value = std::numeric_limits<double>::quiet_NaN();
+    return Next(value);
   }
   int Integer() override {
     int value = 0;
-    if (!dt::ParseInteger(Value(), value)) value = 0;
-    ++next_;
-    return value;
+    groups_.Integer(value);
+    return Next(value);
   }
   void Whole(std::string& value) override {
-    value = Value();
-    ++next_;
+    groups_.Value(value);
+    Next(0);
   }
   void Other() override {
-    if (Code() == 8) entity_.layer = Value();
-    if (Code() == 62 && !dt::ParseInteger(Value(), entity_.colour)) entity_.colour = 0;
-    ++next_;
+    if (code_ == 8) {
+      groups_.Value(entity_.layer);
+    } else if (code_ == 62) {
+      if (!groups_.Integer(entity_.colour)) entity_.colour = 0;
+    } else {
+      groups_.Skip();
+    }
+    Next(0);
   }
-  void Skip() override { ++next_; }
+  void Skip() override {
+    groups_.Skip();
+    Next(0);
+  }
 
  private:
-  const std::string& Value() const {
-    static const std::string none;
-    return next_ < groups_.size() ? groups_[next_].value : none;
+  template <class Value>
+  Value Next(Value value) {
+    code_ = groups_.Code();
+    return value;
   }
 
-  const std::vector<Group>& groups_;
+  dt::GroupReader& groups_;
   Entity& entity_;
-  std::size_t next_ = 0;
+  int code_ = 0;
 };
 
 Point Flat(const dt::CurvePoint& p) { return {p.x, p.y}; }
@@ -97,15 +104,8 @@ Point ToWorld(const dt::ObjectCoordinates& plane, Point p, double z) {
 // A 2D polyline: not 3D (8), a mesh (16) or a polyface (64).
 constexpr int k3dPolylineBits = 8 | 16 | 64;
 
-}  // namespace
-
-bool IsLaterKind(std::string_view kind) {
-  return kind == "ELLIPSE" || kind == "SPLINE" || kind == "HATCH" || kind == "MTEXT";
-}
-
-void ReadLaterKind(const std::vector<Group>& groups, Entity& e, std::size_t& budget) {
-  if (budget == 0) return;
-  HeldGroups source(groups, e);
+// The parts of a later kind from its groups; a malformed entity has none.
+void ReadParts(dt::GroupSource& source, Entity& e, std::size_t& budget) {
   PartList parts(e, budget);
   std::vector<dt::CurvePoint> points;
   dt::PointList list(points, budget);
@@ -141,6 +141,18 @@ void ReadLaterKind(const std::vector<Group>& groups, Entity& e, std::size_t& bud
       e.parts.push_back(std::move(part));
     }
   }
+}
+
+}  // namespace
+
+bool IsLaterKind(std::string_view kind) {
+  return kind == "ELLIPSE" || kind == "SPLINE" || kind == "HATCH" || kind == "MTEXT";
+}
+
+void ReadLaterKind(dt::GroupReader& groups, Entity& e, std::size_t& budget) {
+  EntityGroups source(groups, e);
+  if (budget != 0) ReadParts(source, e, budget);
+  while (!source.AtEnd()) source.Skip();
 }
 
 void CarryToWorld(Entity& e) {

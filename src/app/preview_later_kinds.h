@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/preview_drawing.h"
+#include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/insert_grid.h"
 
 namespace app::preview {
@@ -20,11 +21,11 @@ bool IsLaterKind(std::string_view kind);
 // a picture draws, so that a drawing of many large hatches takes no more memory than that.
 inline constexpr std::size_t kMostPartPoints = 1'000'000;
 
-// Reads the entity's groups into its parts, and its layer and colour; a malformed entity,
-// which the translation reports and leaves out, has no parts. A hatch's solid fill is
-// faces, its pattern lines paths of two points. The points of the parts are taken from
-// `budget`; once it is spent, parts are left out.
-void ReadLaterKind(const std::vector<Group>& groups, Entity& entity, std::size_t& budget);
+// Reads the entity's groups, up to and including the code 0 that ends it, into its parts,
+// and its layer and colour; a malformed entity, which the translation reports and leaves
+// out, has no parts. A hatch's solid fill is faces, its pattern lines paths of two points.
+// The points of the parts are taken from `budget`; once it is spent, parts are left out.
+void ReadLaterKind(dxf_to_tvrl::GroupReader& groups, Entity& entity, std::size_t& budget);
 
 // The points of an ARC, CIRCLE, TEXT, ATTRIB, SOLID, TRACE or 2D polyline (its
 // vertices) carried from the entity's plane to world coordinates, angles and bulges with

@@ -56,7 +56,7 @@ std::string Factor(double value) {
 
 }  // namespace
 
-long WriteSvgPreview(const fs::path& dxf, const std::string& caption, std::ostream& svg) {
+long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostream& svg) {
   const preview::Drawing drawing = preview::ReadDrawing(dxf);
   const std::vector<Piece> pieces = preview::Render(drawing);
 
@@ -152,14 +152,17 @@ long WriteSvgPreview(const fs::path& dxf, const std::string& caption, std::ostre
 
 FileOutcome MakePreviewInScratch(const fs::path& source, const std::string& caption, const fs::path& scratch) {
   FileOutcome outcome;
-  fs::path dxf = source;
+  std::string dxf = ScratchSourceName(Command::kToTvrl);
   if (IsTvrlProgram(source)) {
     // A TVRL program is seen through the DXF file that the dialogs' defaults make of it.
     BatchOptions defaults;
     defaults.command = Command::kToDxf;
     outcome = TranslateInScratch(Command::kToDxf, defaults, source, scratch);
     if (!outcome.ok) return outcome;
-    dxf = scratch / ScratchTargetName(Command::kToDxf);
+    dxf = ScratchTargetName(Command::kToDxf);
+  } else {
+    outcome.reason = PutOnScratchDrive(source, scratch, dxf);
+    if (!outcome.reason.empty()) return outcome;
   }
   std::ofstream svg(scratch / kPreviewScratchName, std::ios::binary);
   outcome.entities = WriteSvgPreview(dxf, caption, svg);

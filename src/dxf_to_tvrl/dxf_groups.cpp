@@ -36,17 +36,18 @@ platform::TextReader& In() { return shell::Run().SourceFile; }
 
 // The rest of the current line, its first `keep` characters kept; the line break is
 // consumed. False (and the source marked as ended) when nothing at all was left to read.
-bool ReadLineInto(LineText& line, std::size_t keep) {
-  platform::TextReader& in = In();
+bool ReadLineInto(platform::TextReader& in, SourceState& source, LineText& line, std::size_t keep) {
   line.size = 0;
   if (group_lines::ShortLineWords(in, line.data, keep, line.size)) return true;
   if (in.AtEnd()) {
-    Current().source.ended = true;
+    source.ended = true;
     return false;
   }
   line.size = in.ReadLineInto(line.data, keep);
   return true;
 }
+
+bool ReadLineInto(LineText& line, std::size_t keep) { return ReadLineInto(In(), Current().source, line, keep); }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -97,8 +98,7 @@ bool LineBreakAhead(std::string_view ahead, std::size_t at) {
 
 // A 16-bit integer: an optional minus sign (when `sign` allows it) and at most five digits,
 // for the lines that group_lines::IntegerWords leaves (such as one near the buffer's end).
-bool ReadIntegerAhead(int& value, bool sign) {
-  platform::TextReader& in = In();
+bool ReadIntegerAhead(platform::TextReader& in, int& value, bool sign) {
   const std::string_view ahead = in.Ahead();
   std::size_t at = SkipBlanksAhead(ahead);
   const bool negative = sign && at < ahead.size() && ahead[at] == '-';
@@ -115,8 +115,7 @@ bool ReadIntegerAhead(int& value, bool sign) {
 
 // A plain decimal, for the lines that
 // group_lines::DecimalWords leaves (more digits, or a line near the buffer's end).
-bool ReadShortDecimalAhead(double& value) {
-  platform::TextReader& in = In();
+bool ReadShortDecimalAhead(platform::TextReader& in, double& value) {
   const std::string_view ahead = in.Ahead();
   const std::size_t first = SkipBlanksAhead(ahead);
   std::size_t at = first;
@@ -126,6 +125,43 @@ bool ReadShortDecimalAhead(double& value) {
   }
   in.SkipThroughLineBreak(at);
   return true;
+}
+
+// The line-by-line ways of the code, real and integer lines, for the translation's reading
+// and a GroupReader alike: false when the line holds no number, which then reads as 0 and
+// is left in `line` for the message.
+bool ReadCodeLine(platform::TextReader& in, SourceState& source, int& code, LineText& line) {
+  if (ReadIntegerAhead(in, code, false)) return true;
+  code = 0;
+  for (;;) {
+    const unsigned char c = in.Peek();
+    if (c == ' ' || c == '\t') {
+      in.Get();
+    } else if (c == platform::kCarriageReturn) {
+      in.SkipLine();
+    } else {
+      break;
+    }
+  }
+  if (!ReadLineInto(in, source, line, kLineKeep) || ParseInteger(line.View(), code)) return true;
+  code = 0;
+  return false;
+}
+
+bool ReadRealLine(platform::TextReader& in, SourceState& source, double& value, LineText& line) {
+  value = 0.0;
+  if (ReadShortDecimalAhead(in, value)) return true;
+  if (!ReadLineInto(in, source, line, kLineKeep) || ParseReal(line.View(), value)) return true;
+  value = 0.0;
+  return false;
+}
+
+bool ReadIntegerLine(platform::TextReader& in, SourceState& source, int& value, LineText& line) {
+  value = 0;
+  if (ReadIntegerAhead(in, value, true)) return true;
+  if (!ReadLineInto(in, source, line, kLineKeep) || ParseInteger(line.View(), value)) return true;
+  value = 0;
+  return false;
 }
 
 }  // namespace
@@ -151,25 +187,8 @@ bool ParseInteger(std::string_view text, int& value) {
 bool ParseReal(std::string_view text, double& value) { return platform::ParseReal(NumberToken(text), value); }
 
 void line_by_line::ReadGroupCode(int& code) {
-  if (ReadIntegerAhead(code, false)) return;
-  platform::TextReader& in = In();
-  code = 0;
-  for (;;) {
-    const unsigned char c = in.Peek();
-    if (c == ' ' || c == '\t') {
-      in.Get();
-    } else if (c == platform::kCarriageReturn) {
-      in.SkipLine();
-    } else {
-      break;
-    }
-  }
   LineText line;
-  if (!ReadLineInto(line, kLineKeep)) return;
-  if (!ParseInteger(line.View(), code)) {
-    ReportNotANumber(line.View());
-    code = 0;
-  }
+  if (!ReadCodeLine(In(), Current().source, code, line)) ReportNotANumber(line.View());
 }
 
 std::string ReadName() {
@@ -198,23 +217,15 @@ std::string ReadText() {
 
 double line_by_line::ReadReal() {
   double value = 0.0;
-  if (ReadShortDecimalAhead(value)) return value;
   LineText line;
-  if (ReadLineInto(line, kLineKeep) && !ParseReal(line.View(), value)) {
-    ReportNotANumber(line.View());
-    value = 0.0;
-  }
+  if (!ReadRealLine(In(), Current().source, value, line)) ReportNotANumber(line.View());
   return value;
 }
 
 int line_by_line::ReadInteger() {
   int value = 0;
-  if (ReadIntegerAhead(value, true)) return value;
   LineText line;
-  if (ReadLineInto(line, kLineKeep) && !ParseInteger(line.View(), value)) {
-    ReportNotANumber(line.View());
-    value = 0;
-  }
+  if (!ReadIntegerLine(In(), Current().source, value, line)) ReportNotANumber(line.View());
   return value;
 }
 
@@ -300,6 +311,36 @@ void ExpectGroup(int code, std::string_view text) {
   int actual = 0;
   ExpectGroupCode(code, actual);
   ExpectText(text);
+}
+
+bool GroupReader::Value(std::string& value) {
+  if (in_.AtEnd()) {
+    source_.ended = true;
+    value.clear();
+    return false;
+  }
+  value = in_.ReadLine(kWholeValueLength);
+  return true;
+}
+
+void GroupReader::Skip() {
+  LineText line;
+  ReadLineInto(in_, source_, line, 0);
+}
+
+void GroupReader::CodeLine(int& code) {
+  LineText line;
+  ReadCodeLine(in_, source_, code, line);
+}
+
+bool GroupReader::RealLine(double& value) {
+  LineText line;
+  return ReadRealLine(in_, source_, value, line);
+}
+
+bool GroupReader::IntegerLine(int& value) {
+  LineText line;
+  return ReadIntegerLine(in_, source_, value, line);
 }
 
 }  // namespace dxf_to_tvrl

@@ -120,4 +120,40 @@ constexpr bool IsLaterReleaseCode(int code) {
 // Decimal text of a number, cut to its first `length` characters (as messages show codes).
 std::string CodeText(int code, std::size_t length);
 
+// The groups of a DXF file read outside a translation (a preview): from a reader of the
+// caller's, by the translation's own rules for line ends, codes, numbers and the end of the
+// file, but with names and texts kept whole (up to kWholeValueLength characters) and with
+// nothing reported: a line that holds no number where one belongs reads as 0, and the
+// reader tells the caller so.
+class GroupReader {
+ public:
+  // Longer than any value the format allows; the rest of a longer line is passed over.
+  static constexpr std::size_t kWholeValueLength = 4096;
+
+  explicit GroupReader(platform::TextReader& in) : in_(in) {}
+
+  // The next group's code, as ReadGroupCode reads it; 0 at the end of the file.
+  int Code() {
+    int code = 0;
+    if (!group_lines::IntegerWords(in_, code, false)) CodeLine(code);
+    return code;
+  }
+  // Its value as it stands (false, and the value empty, at the end of the file), or as a
+  // number (false when the line holds no number).
+  bool Value(std::string& value);
+  bool Real(double& value) { return group_lines::DecimalWords(in_, value) || RealLine(value); }
+  bool Integer(int& value) { return group_lines::IntegerWords(in_, value, true) || IntegerLine(value); }
+  void Skip();
+  // True once a read found nothing left: every further read yields 0 or "".
+  bool Ended() const { return source_.ended; }
+
+ private:
+  void CodeLine(int& code);
+  bool RealLine(double& value);
+  bool IntegerLine(int& value);
+
+  platform::TextReader& in_;
+  SourceState source_;
+};
+
 }  // namespace dxf_to_tvrl

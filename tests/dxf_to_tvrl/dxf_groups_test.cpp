@@ -203,5 +203,53 @@ TEST_F(DxfGroupsTest, TheEndOfFileMarkEndsTheSource) {
   EXPECT_TRUE(SourceEnded());
 }
 
+// Outside a translation (no run, no error window): the same codes and numbers, values
+// whole, a number that is not one told to the caller, whatever the line ends.
+TEST(GroupReaderTest, ReadsAFileOutsideATranslationWithValuesWhole) {
+  const std::string long_text(300, 'x');
+  const std::vector<std::string> lines = {"  0", "SECTION", "\t 10", "-1.5", " 62", "  -7 ", "1", long_text,
+                                          "  8", "  A layer name longer than twelve  ", "40", "1,5", "70", "XX", "",
+                                          "", "  0", "EOF"};
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + end;
+    platform::TextReader in;
+    in.OpenBytes(bytes);
+    GroupReader groups(in);
+    std::string value;
+    double real = 99;
+    int integer = 99;
+    EXPECT_EQ(groups.Code(), 0);
+    EXPECT_TRUE(groups.Value(value));
+    EXPECT_EQ(value, "SECTION");
+    EXPECT_EQ(groups.Code(), 10);
+    EXPECT_TRUE(groups.Real(real));
+    EXPECT_EQ(real, -1.5);
+    EXPECT_EQ(groups.Code(), 62);
+    EXPECT_TRUE(groups.Integer(integer));
+    EXPECT_EQ(integer, -7);
+    EXPECT_EQ(groups.Code(), 1);
+    groups.Value(value);
+    EXPECT_EQ(value, long_text);
+    EXPECT_EQ(groups.Code(), 8);
+    groups.Value(value);
+    EXPECT_EQ(value, "  A layer name longer than twelve  ");
+    EXPECT_EQ(groups.Code(), 40);
+    EXPECT_FALSE(groups.Real(real));
+    EXPECT_EQ(real, 0);
+    EXPECT_EQ(groups.Code(), 70);
+    EXPECT_FALSE(groups.Integer(integer));
+    EXPECT_EQ(integer, 0);
+    EXPECT_EQ(groups.Code(), 0);  // after the empty lines
+    groups.Skip();
+    EXPECT_FALSE(groups.Ended());
+    EXPECT_EQ(groups.Code(), 0);
+    EXPECT_TRUE(groups.Ended());
+    EXPECT_FALSE(groups.Value(value));
+    EXPECT_EQ(value, "");
+  }
+}
+
 }  // namespace
 }  // namespace dxf_test
