@@ -9,6 +9,8 @@
 
 #include "app/dxf_colours.h"
 #include "app/preview_later_kinds.h"
+#include "dxf_to_tvrl/polyline_segments.h"
+#include "shell/geometry.h"
 
 namespace app::preview {
 
@@ -89,21 +91,25 @@ class Renderer {
       if (i + 1 == n && !closed) break;
       const Vertex& w = vertices[(i + 1) % n];
       if (v.bulge == 0 || (i + 1 == n && n < 2)) continue;
-      const double dx = w.at.x - v.at.x;
-      const double dy = w.at.y - v.at.y;
-      const double chord = std::hypot(dx, dy);
-      if (chord == 0) continue;
-      const double included = 4 * std::atan(v.bulge);
-      const double radius = chord / (2 * std::sin(std::abs(included) / 2));
-      // The centre lies off the chord's midpoint, on the left for a positive bulge.
-      const double off = radius * std::cos(included / 2) * (v.bulge > 0 ? 1 : -1);
-      const Point mid{(v.at.x + w.at.x) / 2, (v.at.y + w.at.y) / 2};
-      const Point centre{mid.x - dy / chord * off, mid.y + dx / chord * off};
-      const double start = std::atan2(v.at.y - centre.y, v.at.x - centre.x);
-      const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(included) * 180 / kPi / 5)));
+      // The segment's arc as the translation makes it: its centre, radius and the span
+      // that runs counter-clockwise from one end (the vertex for a positive bulge).
+      dxf_to_tvrl::DxfEntity segment;
+      segment.X[2] = v.at.x;
+      segment.Y[2] = v.at.y;
+      segment.X[1] = w.at.x;
+      segment.Y[1] = w.at.y;
+      segment.W[4] = v.bulge;
+      dxf_to_tvrl::MakeSegment(segment);
+      if (segment.Kind != dxf_to_tvrl::EntityKind::kArc) continue;
+      // The span from the bulge itself, as the translation adds it to the start: a span
+      // taken back from the two angles would turn a tiny one into a whole turn.
+      const double sweep = 4 * std::atan(std::abs(v.bulge)) * shell::kDegreesPerRadian;
+      const double start = v.bulge > 0 ? segment.Angle1 : segment.Angle2;
+      const double turn = v.bulge > 0 ? sweep : -sweep;
+      const int steps = std::max(2, static_cast<int>(std::ceil(sweep / 5)));
       for (int k = 1; k < steps; ++k) {
-        const double t = start + included * k / steps;
-        points.push_back({centre.x + std::abs(radius) * std::cos(t), centre.y + std::abs(radius) * std::sin(t)});
+        const double t = (start + turn * k / steps) / shell::kDegreesPerRadian;
+        points.push_back({segment.W[1] + segment.Size * std::cos(t), segment.W[2] + segment.Size * std::sin(t)});
       }
     }
     return points;

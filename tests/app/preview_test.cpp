@@ -687,4 +687,18 @@ TEST_F(PreviewTest, ArcsOfHugeAnglesAreDrawn) {
   EXPECT_EQ(ReadSvg(ReadFile(root_ / "FAR.DXF.svg")).paths.size(), 1u);
 }
 
+// A bulge so near a whole turn that it makes no arc is a straight segment, as in the
+// translation, and the rest of the drawing keeps its size.
+TEST_F(PreviewTest, ABulgeOfAWholeTurnIsAStraightSegment) {
+  WriteFile(root_ / "TURN.DXF", LaterDrawing({}, {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {70, "0"}, {10, "0"},
+                                                  {20, "50"}, {42, "1e20"}, {10, "100"}, {20, "50"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "TURN.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn drawn = ReadSvg(ReadFile(root_ / "TURN.DXF.svg"));
+  ASSERT_EQ(drawn.paths.size(), 1u) << drawn.svg;
+  ASSERT_EQ(drawn.paths[0].points.size(), 2u) << drawn.svg;
+  EXPECT_NEAR(drawn.paths[0].points[0].x, 0, kPixel);
+  EXPECT_NEAR(drawn.paths[0].points[1].x, 100, kPixel);
+  EXPECT_NEAR(drawn.paths[0].points[1].y, 50, kPixel);
+}
+
 }  // namespace
