@@ -1,14 +1,17 @@
 // The preview's geometry: every entity drawn in drawing coordinates, inserts and dimensions
 // expanded through their blocks, every curve cut into short segments (so that an insert's
-// transformation applies to it exactly).
+// transformation applies to it exactly). Points and texts are carried through the open
+// inserts as the translation's insert expansion carries them, innermost first.
 #include "app/preview_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
 #include "app/dxf_colours.h"
 #include "app/preview_later_kinds.h"
+#include "dxf_to_tvrl/insert_expansion.h"
 #include "dxf_to_tvrl/polyline_segments.h"
 #include "shell/geometry.h"
 
@@ -24,24 +27,12 @@ constexpr int kMaxInsertDepth = 40;
 constexpr std::size_t kMaxPoints = 1'000'000;
 constexpr std::size_t kMaxVisits = 10'000'000;
 
-// x' = a x + c y + e, y' = b x + d y + f.
-struct Affine {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  Point operator()(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-  Affine Then(const Affine& outer) const {  // outer after this
-    return {outer.a * a + outer.c * b, outer.b * a + outer.d * b, outer.a * c + outer.c * d,
-            outer.b * c + outer.d * d, outer.a * e + outer.c * f + outer.e, outer.b * e + outer.d * f + outer.f};
-  }
-  double Scale() const { return std::sqrt(std::abs(a * d - b * c)); }
-  double Rotation() const { return std::atan2(b, a) * 180 / kPi; }
-};
-
 class Renderer {
  public:
   explicit Renderer(const Drawing& drawing) : drawing_(drawing) {}
 
   std::vector<Piece> DrawAll() {
-    for (const Entity& e : drawing_.entities) Draw(e, Affine{}, kDxfWhite, "0", 0);
+    for (const Entity& e : drawing_.entities) Draw(e, 0, kDxfWhite, "0", 0);
     return std::move(pieces_);
   }
 
@@ -115,17 +106,27 @@ class Renderer {
     return points;
   }
 
-  void AddPath(std::vector<Point> points, const Affine& m, int colour, bool closed, Piece::Kind kind = Piece::kPath) {
+  // A point of the innermost of `levels` open inserts in drawing coordinates.
+  Point Carry(Point p, int levels) const {
+    for (auto k = static_cast<std::size_t>(levels); k >= 1; --k) {
+      dxf_to_tvrl::TransformTurnedPoint(p.x, p.y, p.x, p.y, levels_[k].insert, levels_[k].cos, levels_[k].sin);
+    }
+    return p;
+  }
+
+  void AddPath(std::vector<Point> points, int levels, int colour, bool closed, Piece::Kind kind = Piece::kPath) {
     Piece piece;
     piece.kind = kind;
     piece.colour = colour;
     piece.closed = closed;
-    for (Point& p : points) p = m(p);
+    for (Point& p : points) p = Carry(p, levels);
     piece.points = std::move(points);
     Add(std::move(piece));
   }
 
-  void Draw(const Entity& e, const Affine& m, int inherited, const std::string& inherited_layer, int depth) {
+  // The entity in the innermost of `levels` open inserts (levels_[1] to levels_[levels]),
+  // nested `depth` deep in blocks.
+  void Draw(const Entity& e, int levels, int inherited, const std::string& inherited_layer, int depth) {
     if (Full()) return;
     ++visits_;
     // Layer "0" inside a block takes the insert's.
@@ -133,31 +134,31 @@ class Renderer {
     const int colour = Resolve(e, inherited, layer);
     const std::string& k = e.kind;
     if (k == "LINE" || k == "3DLINE") {
-      AddPath({e.p[0], e.p[1]}, m, colour, false);
+      AddPath({e.p[0], e.p[1]}, levels, colour, false);
     } else if (k == "POINT") {
-      AddPath({e.p[0]}, m, colour, false, Piece::kDot);
+      AddPath({e.p[0]}, levels, colour, false, Piece::kDot);
     } else if (k == "CIRCLE") {
       std::vector<Point> points;
       ArcPoints(points, e.p[0], e.size, 0, 360);
-      AddPath(std::move(points), m, colour, true);
+      AddPath(std::move(points), levels, colour, true);
     } else if (k == "ARC") {
       std::vector<Point> points;
       ArcPoints(points, e.p[0], e.size, e.angle, e.end_angle);
-      AddPath(std::move(points), m, colour, false);
+      AddPath(std::move(points), levels, colour, false);
     } else if (k == "SOLID" || k == "TRACE") {
       // Corners 3 and 4 swap places: a solid's outline runs 1, 2, 4, 3.
       const Point fourth = e.has_p[3] ? e.p[3] : e.p[2];
-      AddPath({e.p[0], e.p[1], fourth, e.p[2]}, m, colour, true, Piece::kPolygon);
+      AddPath({e.p[0], e.p[1], fourth, e.p[2]}, levels, colour, true, Piece::kPolygon);
     } else if (k == "3DFACE") {
       const Point fourth = e.has_p[3] ? e.p[3] : e.p[2];
-      AddPath({e.p[0], e.p[1], e.p[2], fourth}, m, colour, true);
+      AddPath({e.p[0], e.p[1], e.p[2], fourth}, levels, colour, true);
     } else if (k == "POLYLINE" || k == "LWPOLYLINE") {
       const bool closed = (e.flags & 1) != 0;
-      AddPath(PolylinePoints(e.vertices, closed), m, colour, closed);
+      AddPath(PolylinePoints(e.vertices, closed), levels, colour, closed);
     } else if (k == "LEADER") {
       std::vector<Point> points;
       for (const Vertex& v : e.vertices) points.push_back(v.at);
-      AddPath(std::move(points), m, colour, false);
+      AddPath(std::move(points), levels, colour, false);
     } else if (k == "TEXT" || k == "ATTRIB") {
       // A justified text stands at its alignment point: centred (1, 4), right (2), or
       // between both points when aligned or fitted (3, 5).
@@ -167,14 +168,14 @@ class Renderer {
         at = e.align == 3 || e.align == 5 ? Point{(e.p[0].x + e.p[1].x) / 2, (e.p[0].y + e.p[1].y) / 2} : e.p[1];
         anchor = e.align == 2 ? 2 : 1;
       }
-      AddText(at, anchor, e.size, e.scale_x, e.angle, e.text, m, colour);
+      AddText(at, anchor, e.size, e.scale_x, e.angle, e.text, levels, colour);
     } else if (!e.parts.empty()) {
       // The parts of a later kind: outlines and pattern lines, filled faces, text lines.
       for (const Part& part : e.parts) {
         if (part.kind == Part::kText) {
-          AddText(part.points[0], 0, part.height, 1, part.angle, part.text, m, colour);
+          AddText(part.points[0], 0, part.height, 1, part.angle, part.text, levels, colour);
         } else {
-          AddPath(part.points, m, colour, part.kind == Part::kFace, part.kind == Part::kFace ? Piece::kPolygon : Piece::kPath);
+          AddPath(part.points, levels, colour, part.kind == Part::kFace, part.kind == Part::kFace ? Piece::kPolygon : Piece::kPath);
         }
       }
     } else if (k == "INSERT" || k == "DIMENSION") {
@@ -183,42 +184,67 @@ class Renderer {
       if (found == drawing_.blocks.end()) return;
       const Block& block = found->second;
       if (k == "DIMENSION") {
-        for (const Entity& inner : block.entities) Draw(inner, m, colour, layer, depth + 1);
+        for (const Entity& inner : block.entities) Draw(inner, levels, colour, layer, depth + 1);
         return;
       }
-      // Each copy of the grid: translate(insertion) . rotate . scale . translate(-base).
+      // Each copy of the grid is a level of its own: the block's base moved to the copy's
+      // place, scaled and turned.
       ForEachInsertCopy(e, drawing_.later_release, [&](const InsertPlacement& placed) {
         if (Full()) return;
-        const double t = placed.rotation * kPi / 180;
-        Affine local;
-        local.a = std::cos(t) * placed.scale_x;
-        local.b = std::sin(t) * placed.scale_x;
-        local.c = -std::sin(t) * placed.scale_y;
-        local.d = std::cos(t) * placed.scale_y;
-        local.e = placed.at.x - (local.a * block.base.x + local.c * block.base.y);
-        local.f = placed.at.y - (local.b * block.base.x + local.d * block.base.y);
-        const Affine combined = local.Then(m);
-        for (const Entity& inner : block.entities) Draw(inner, combined, colour, layer, depth + 1);
+        Level& level = levels_[static_cast<std::size_t>(levels + 1)];
+        level.insert.X[1] = placed.at.x;
+        level.insert.Y[1] = placed.at.y;
+        level.insert.X[3] = block.base.x;
+        level.insert.Y[3] = block.base.y;
+        level.insert.ScaleX = placed.scale_x;
+        level.insert.ScaleY = placed.scale_y;
+        level.insert.Angle1 = placed.rotation;
+        level.cos = std::cos(placed.rotation * kPi / 180);
+        level.sin = std::sin(placed.rotation * kPi / 180);
+        for (const Entity& inner : block.entities) Draw(inner, levels + 1, colour, layer, depth + 1);
       });
     }
   }
 
   void AddText(Point at, int anchor, double size, double width_factor, double angle, const std::string& text,
-               const Affine& m, int colour) {
+               int levels, int colour) {
+    // The text's point, height, width factor and rotation, as the translation carries a
+    // text through its inserts: the height grows with the scale across its base line, the
+    // width factor with the scale along it, and it is never mirrored.
+    dxf_to_tvrl::DxfEntity carried;
+    carried.X[1] = at.x;
+    carried.Y[1] = at.y;
+    carried.Size = size > 0 ? size : 1;
+    carried.ScaleX = width_factor > 0 ? width_factor : 1;
+    carried.Angle1 = angle;
+    for (auto k = static_cast<std::size_t>(levels); k >= 1; --k) {
+      dxf_to_tvrl::CarryTextThrough(carried, levels_[k].insert, levels_[k].cos, levels_[k].sin);
+    }
     Piece piece;
     piece.kind = Piece::kText;
     piece.colour = colour;
-    piece.points = {m(at)};
+    piece.points = {{carried.X[1], carried.Y[1]}};
     piece.anchor = anchor;
-    piece.height = (size > 0 ? size : 1) * m.Scale();
+    piece.height = carried.Size;
     // Each character advances the height times the width factor, as in the drawing.
-    piece.advance = piece.height * (width_factor > 0 ? width_factor : 1);
-    piece.angle = angle + m.Rotation();
+    piece.advance = piece.height * carried.ScaleX;
+    // Turned from its own angle by at most a half turn either way (the carried angle is
+    // brought into 0 to 360).
+    piece.angle = levels == 0 ? angle : angle + std::remainder(carried.Angle1 - angle, 360.0);
     piece.text = DxfTextCharacters(text);
     Add(std::move(piece));
   }
 
   const Drawing& drawing_;
+  // The open inserts as the translation's insert stack holds them (insertion point 1,
+  // block base 3, scales and rotation), each turned by its exact rotation: the picture
+  // carries nothing of the translation's rounded degree. Entry 0 is not used.
+  struct Level {
+    dxf_to_tvrl::DxfEntity insert;
+    double cos = 1;
+    double sin = 0;
+  };
+  std::array<Level, kMaxInsertDepth + 1> levels_{};
   std::vector<Piece> pieces_;
   std::size_t points_ = 0;
   std::size_t visits_ = 0;

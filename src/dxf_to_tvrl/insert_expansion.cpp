@@ -160,13 +160,10 @@ void CosSin(double angle, double& cos, double& sin) {
 }  // namespace
 
 void TransformPoint(double& x_out, double& y_out, double x, double y, const DxfEntity& insert) {
-  const double dx = (x - insert.X[3]) * insert.ScaleX;
-  const double dy = (y - insert.Y[3]) * insert.ScaleY;
   double cos = 0;
   double sin = 0;
   CosSin(insert.Angle1 * shell::kRadiansPerDegree, cos, sin);
-  x_out = dx * cos - dy * sin + insert.X[1];
-  y_out = dx * sin + dy * cos + insert.Y[1];
+  TransformTurnedPoint(x_out, y_out, x, y, insert, cos, sin);
 }
 
 double TransformZ(double z, const DxfEntity& insert) { return insert.ScaleZ * z + insert.Elevation; }
@@ -220,26 +217,33 @@ void CarryCircleOrArc(DxfEntity& e) {
   });
 }
 
+void CarryTextThrough(DxfEntity& e, const DxfEntity& insert, double insert_cos, double insert_sin) {
+  const double sx = std::fabs(insert.ScaleX);
+  const double sy = std::fabs(insert.ScaleY);
+  double cos = 0;
+  double sin = 0;
+  CosSin(e.Angle1 * shell::kRadiansPerDegree, cos, sin);
+  // The scales along the text's base line and across it: the height grows with the
+  // one across, the width factor (width over height) with their ratio.
+  const double along = shell::Hypot(cos * sx, sin * sy);
+  const double across = shell::Hypot(sin * sx, cos * sy);
+  if (across != 0) e.ScaleX = e.ScaleX * along / across;
+  e.Size = e.Size * across;
+  // Unequal scales turn a slanted base line; texts are never mirrored.
+  if (sx != sy) e.Angle1 = std::atan2(sin * sy, cos * sx) * shell::kDegreesPerRadian;
+  TransformTurnedPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert, insert_cos, insert_sin);
+  // Two negative scales are no mirror but a half turn, which the text takes as well.
+  if (insert.ScaleX < 0 && insert.ScaleY < 0) e.Angle1 += 180;
+  e.Angle1 = insert.Angle1 + e.Angle1;
+  shell::NormalizeAngle(e.Angle1);
+}
+
 void CarryText(DxfEntity& e) {
   ForEachLevel([&](const DxfEntity& insert) {
-    const double sx = std::fabs(insert.ScaleX);
-    const double sy = std::fabs(insert.ScaleY);
     double cos = 0;
     double sin = 0;
-    CosSin(e.Angle1 * shell::kRadiansPerDegree, cos, sin);
-    // The scales along the text's base line and across it: the height grows with the
-    // one across, the width factor (width over height) with their ratio.
-    const double along = shell::Hypot(cos * sx, sin * sy);
-    const double across = shell::Hypot(sin * sx, cos * sy);
-    if (across != 0) e.ScaleX = e.ScaleX * along / across;
-    e.Size = e.Size * across;
-    // Unequal scales turn a slanted base line; texts are never mirrored.
-    if (sx != sy) e.Angle1 = std::atan2(sin * sy, cos * sx) * shell::kDegreesPerRadian;
-    TransformPoint(e.X[1], e.Y[1], e.X[1], e.Y[1], insert);
-    // Two negative scales are no mirror but a half turn, which the text takes as well.
-    if (insert.ScaleX < 0 && insert.ScaleY < 0) e.Angle1 += 180;
-    e.Angle1 = insert.Angle1 + e.Angle1;
-    shell::NormalizeAngle(e.Angle1);
+    CosSin(insert.Angle1 * shell::kRadiansPerDegree, cos, sin);
+    CarryTextThrough(e, insert, cos, sin);
     ApplyInsertLayer(e, insert);
   });
 }

@@ -701,4 +701,42 @@ TEST_F(PreviewTest, ABulgeOfAWholeTurnIsAStraightSegment) {
   EXPECT_NEAR(drawn.paths[0].points[1].y, 50, kPixel);
 }
 
+// A text in an insert of unequal scales keeps its height and widens by the scale along its
+// base line; in a mirrored insert it stays upright at its mirrored place: as the
+// translation carries a text through an insert.
+TEST_F(PreviewTest, TextsInScaledAndMirroredInsertsAreCarriedAsInTheTranslation) {
+  const Groups block = {{0, "BLOCK"}, {8, "0"}, {2, "T"},  {70, "0"}, {10, "0"}, {20, "0"},  {0, "TEXT"},
+                        {8, "0"},     {10, "0"}, {20, "0"}, {40, "5"}, {1, "HH"}, {0, "ENDBLK"}, {8, "0"}};
+  WriteFile(root_ / "SCALED.DXF",
+            LaterDrawing(block, {{0, "INSERT"}, {8, "0"}, {2, "T"}, {10, "20"}, {20, "50"}, {41, "2"}, {42, "1"},
+                                 {0, "INSERT"}, {8, "0"}, {2, "T"}, {10, "80"}, {20, "50"}, {41, "-1"}, {42, "1"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "SCALED.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn drawn = ReadSvg(ReadFile(root_ / "SCALED.DXF.svg"));
+  ASSERT_EQ(drawn.texts.size(), 2u) << drawn.svg;
+  // Each text's height and the advance of its characters, in drawing units.
+  struct Shown {
+    double height = 0, advance = 0;
+    bool turned = false;
+  };
+  std::vector<Shown> shown;
+  for (std::size_t at = drawn.svg.find("<text transform="); at != std::string::npos;
+       at = drawn.svg.find("<text transform=", at + 1)) {
+    const std::string_view element(drawn.svg.data() + at, drawn.svg.find('>', at) - at);
+    const std::string transform = Attribute(element, "transform");
+    const double font_size = std::stod(Attribute(element, "font-size"));
+    const double stretch = std::stod(transform.substr(transform.find("scale(") + 6));
+    shown.push_back({font_size * 0.72 / 10, stretch * 0.6 * font_size / 10, transform.find("rotate(") != std::string::npos});
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NEAR(shown[0].height, 5, 0.01);
+  EXPECT_NEAR(shown[0].advance, 10, 0.01) << "twice as wide";
+  EXPECT_FALSE(shown[0].turned);
+  EXPECT_NEAR(drawn.texts[0].at.x, 20, kPixel);
+  EXPECT_NEAR(shown[1].height, 5, 0.01);
+  EXPECT_NEAR(shown[1].advance, 5, 0.01);
+  EXPECT_FALSE(shown[1].turned) << "upright, not upside down";
+  EXPECT_NEAR(drawn.texts[1].at.x, 80, kPixel);
+  EXPECT_NEAR(drawn.texts[1].at.y, 50, kPixel);
+}
+
 }  // namespace
