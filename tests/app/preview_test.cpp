@@ -344,6 +344,22 @@ TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
   }
 }
 
+// The end-of-file mark of DOS text files ends the drawing there, as the translation reads it.
+TEST_F(PreviewTest, TheEndOfFileMarkEndsTheDrawing) {
+  std::vector<std::pair<int, std::string>> first;
+  std::vector<std::pair<int, std::string>> second;
+  AddLine(first, 0, 0, 10, 10, 1);
+  AddLine(second, 10, 0, 0, 10, 3);
+  const std::string head = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
+  const std::string tail = Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+  WriteFile(root_ / "MARK.DXF", head + Dxf(first) + "\x1a" + Dxf(second) + tail);
+  ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "MARK.DXF").string()), 0);
+  EXPECT_NE(ReadFile(root_ / "MARK.DXF.svg").find(" \xe2\x80\x94 1 entity<"), std::string::npos);
+  ASSERT_EQ(Vornix("to-tvrl -o " + root_.string() + " " + (root_ / "MARK.DXF").string()), 0);
+  const std::string report = ReadFile(root_ / "report");
+  EXPECT_NE(report.find("MARK.TVR: 1 entities,"), std::string::npos) << "the translation reads one too: " << report;
+}
+
 TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
   EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
   EXPECT_EQ(ReadFile(root_ / "report"),
