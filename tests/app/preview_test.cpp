@@ -344,22 +344,6 @@ TEST_F(PreviewTest, CaptionCountsTheDrawingsEntitiesWithAnyLineEnds) {
   }
 }
 
-// The end-of-file mark of DOS text files ends the drawing there, as the translation reads it.
-TEST_F(PreviewTest, TheEndOfFileMarkEndsTheDrawing) {
-  std::vector<std::pair<int, std::string>> first;
-  std::vector<std::pair<int, std::string>> second;
-  AddLine(first, 0, 0, 10, 10, 1);
-  AddLine(second, 10, 0, 0, 10, 3);
-  const std::string head = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
-  const std::string tail = Dxf({{0, "ENDSEC"}, {0, "EOF"}});
-  WriteFile(root_ / "MARK.DXF", head + Dxf(first) + "\x1a" + Dxf(second) + tail);
-  ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "MARK.DXF").string()), 0);
-  EXPECT_NE(ReadFile(root_ / "MARK.DXF.svg").find(" \xe2\x80\x94 1 entity<"), std::string::npos);
-  ASSERT_EQ(Vornix("to-tvrl -o " + root_.string() + " " + (root_ / "MARK.DXF").string()), 0);
-  const std::string report = ReadFile(root_ / "report");
-  EXPECT_NE(report.find("MARK.TVR: 1 entities,"), std::string::npos) << "the translation reads one too: " << report;
-}
-
 TEST_F(PreviewTest, AMissingFileIsNamedWithExitCodeOne) {
   EXPECT_EQ(Vornix("preview -o " + root_.string() + " " + (root_ / "NONE.DXF").string()), 1);
   EXPECT_EQ(ReadFile(root_ / "report"),
@@ -753,6 +737,37 @@ TEST_F(PreviewTest, TextsInScaledAndMirroredInsertsAreCarriedAsInTheTranslation)
   EXPECT_FALSE(shown[1].turned) << "upright, not upside down";
   EXPECT_NEAR(drawn.texts[1].at.x, 80, kPixel);
   EXPECT_NEAR(drawn.texts[1].at.y, 50, kPixel);
+}
+
+// The lines of a drawing are read as the translation reads them: an empty line before a
+// group code is passed over, and the end-of-file mark of DOS text files ends the drawing.
+TEST_F(PreviewTest, LinesAreReadAsTheTranslationReadsThem) {
+  std::vector<std::pair<int, std::string>> first;
+  std::vector<std::pair<int, std::string>> second;
+  AddLine(first, 0, 0, 10, 10, 1);
+  AddLine(second, 10, 0, 0, 10, 3);
+  const std::string head = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
+  const std::string tail = Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+  struct Case {
+    const char* name;
+    std::string between;  // the bytes between the two lines
+    int entities;
+  };
+  const Case cases[] = {{"EMPTY", "\r\n\r\n", 2}, {"MARK", "\x1a", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dxf = root_ / (std::string(c.name) + ".DXF");
+    WriteFile(dxf, head + Dxf(first) + c.between + Dxf(second) + tail);
+    ASSERT_EQ(Vornix("preview -o " + root_.string() + " " + dxf.string()), 0);
+    const std::string svg = ReadFile(root_ / (std::string(c.name) + ".DXF.svg"));
+    const std::string count = std::to_string(c.entities) + (c.entities == 1 ? " entity<" : " entities<");
+    EXPECT_NE(svg.find(" \xe2\x80\x94 " + count), std::string::npos) << svg;
+    EXPECT_EQ(ReadSvg(svg).paths.size(), static_cast<std::size_t>(c.entities)) << svg;
+    ASSERT_EQ(Vornix("to-tvrl -o " + root_.string() + " " + dxf.string()), 0);
+    const std::string report = ReadFile(root_ / "report");
+    EXPECT_NE(report.find(".TVR: " + std::to_string(c.entities) + " entities,"), std::string::npos)
+        << "the translation reads as many: " << report;
+  }
 }
 
 }  // namespace
