@@ -33,44 +33,54 @@ int Integer(GroupReader& groups) {
   return groups.Integer(value) ? value : 0;
 }
 
-// One group of an entity of the older kinds; a code with nothing after it, at the end of
-// the file, is no group.
+// The fields that a group of an entity of the older kinds fills, by its code; none for the
+// groups a picture has no use for.
+double* RealField(Entity& e, int code) {
+  if (code >= 10 && code <= 13) return &e.p[code - 10].x;
+  if (code >= 20 && code <= 23) return &e.p[code - 20].y;
+  if (code >= 30 && code <= 33) return &e.z[code - 30];
+  if (code >= 210 && code <= 230 && code % 10 == 0) return &e.extrusion[(code - 210) / 10];
+  switch (code) {
+    case 38: return &e.elevation;
+    case 40: return &e.size;
+    case 41: return &e.scale_x;
+    case 42: return &e.bulge;  // and the Y scale
+    case 44: return &e.column_spacing;
+    case 45: return &e.row_spacing;
+    case 50: return &e.angle;
+    case 51: return &e.end_angle;
+    default: return nullptr;
+  }
+}
+
+int* IntegerField(Entity& e, int code) {
+  switch (code) {
+    case 62: return &e.colour;
+    case 70: return &e.flags;
+    case 71: return &e.rows;
+    case 72: return &e.align;
+    default: return nullptr;
+  }
+}
+
+std::string* TextField(Entity& e, int code) {
+  switch (code) {
+    case 1: return &e.text;
+    case 2: return &e.name;
+    case 8: return &e.layer;
+    default: return nullptr;
+  }
+}
+
 void SetGroup(Entity& e, int code, GroupReader& groups) {
-  const bool point = (code >= 10 && code <= 13) || (code >= 20 && code <= 23) || (code >= 30 && code <= 33) ||
-                     (code >= 210 && code <= 230 && code % 10 == 0);
-  if (point || code == 38 || code == 40 || code == 41 || code == 42 || code == 44 || code == 45 || code == 50 ||
-      code == 51) {
-    const double value = Real(groups);
-    if (groups.Ended()) return;
-    if (code >= 10 && code <= 13) {
-      e.p[code - 10].x = value;
-      e.has_p[code - 10] = true;
-    } else if (code >= 20 && code <= 23) {
-      e.p[code - 20].y = value;
-      e.has_p[code - 20] = true;
-    } else if (code >= 30 && code <= 33) {
-      e.z[code - 30] = value;
-    } else if (code >= 210) {
-      e.extrusion[(code - 210) / 10] = value;
-    } else {
-      switch (code) {
-        case 38: e.elevation = value; break;
-        case 40: e.size = value; break;
-        case 41: e.scale_x = value; break;
-        case 42: e.scale_y = e.bulge = value; break;
-        case 44: e.column_spacing = value; break;
-        case 45: e.row_spacing = value; break;
-        case 50: e.angle = value; break;
-        default: e.end_angle = value; break;
-      }
-    }
-  } else if (code == 62 || code == 70 || code == 71 || code == 72) {
-    const int value = Integer(groups);
-    if (groups.Ended()) return;
-    (code == 62 ? e.colour : code == 70 ? e.flags : code == 71 ? e.rows : e.align) = value;
-  } else if (code == 1 || code == 2 || code == 8) {
-    std::string value;
-    if (groups.Value(value)) (code == 1 ? e.text : code == 2 ? e.name : e.layer) = std::move(value);
+  if (double* field = RealField(e, code)) {
+    *field = Real(groups);
+    if (code == 42) e.scale_y = *field;
+    if (code >= 10 && code <= 23) e.has_p[code % 10] = true;
+  } else if (int* integer = IntegerField(e, code)) {
+    *integer = Integer(groups);
+  } else if (std::string* text = TextField(e, code)) {
+    groups.Value(*text);
   } else {
     groups.Skip();
   }
@@ -83,7 +93,6 @@ bool SetVertexGroup(Entity& e, int code, GroupReader& groups) {
   if (e.kind != "LWPOLYLINE" && e.kind != "LEADER") return false;
   if (code != 10 && code != 20 && code != 30 && code != 42) return false;
   const double value = Real(groups);
-  if (groups.Ended()) return true;
   if (code == 10) {
     e.vertices.emplace_back();
     e.vertices.back().at.x = value;
@@ -210,11 +219,11 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
   while (!groups.Ended()) {
     if (code != 0) {
       if (section_name_next && code == 2) {
-        if (!groups.Value(section)) break;
+        groups.Value(section);
         section_name_next = false;
         if (section == "ENTITIES") list = &drawing.entities;
       } else if (section == "HEADER" && (code == 9 || (code == 1 && header_variable == "$ACADVER"))) {
-        if (!groups.Value(value)) break;
+        groups.Value(value);
         if (code == 9) {
           header_variable = value;
         } else {
@@ -223,8 +232,7 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
       } else if (section != "HEADER" && in_layer && code == 2) {
         groups.Value(layer_name);
       } else if (section != "HEADER" && in_layer && code == 62) {
-        const int colour = Integer(groups);
-        if (!groups.Ended()) layer_colour = colour;
+        layer_colour = Integer(groups);
       } else if (section != "HEADER" && !in_layer && in_record) {
         if (!SetVertexGroup(record, code, groups)) SetGroup(record, code, groups);
       } else {
@@ -233,16 +241,14 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
       code = groups.Code();
       continue;
     }
-    if (!groups.Value(value)) break;
+    groups.Value(value);
     finish_record();
-    code = -1;
+    if (value == "EOF") break;
     if (value == "SECTION") {
       section_name_next = true;
     } else if (value == "ENDSEC") {
       section.clear();
       list = nullptr;
-    } else if (value == "EOF") {
-      break;
     } else {
       if (section == "ENTITIES" && !IsSubRecord(value)) ++drawing.entity_count;
       if (section == "TABLES" && value == "LAYER") {
@@ -253,16 +259,16 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
         record = Entity{};
         record.kind = value;
         in_record = true;
-        // A later kind's groups are read into its parts at once, up to the code that ends
-        // it; in a BLOCKS section outside a block, where nothing is kept, they are passed over.
         if (IsLaterKind(value)) {
+          // Its groups are read into its parts at once, up to the code 0 that ends it (in a
+          // BLOCKS section outside a block, where nothing is kept, they are passed over).
           std::size_t nothing = 0;
           ReadLaterKind(groups, record, list != nullptr ? part_budget : nothing);
-          code = 0;
+          continue;
         }
       }
     }
-    if (code < 0) code = groups.Code();
+    code = groups.Code();
   }
   finish_record();
 }

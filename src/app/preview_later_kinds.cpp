@@ -20,15 +20,15 @@ namespace {
 namespace dt = dxf_to_tvrl;
 
 // The groups of one entity read from the file as the translation's reader hands out those
-// of its source: a number that cannot be read is no number (one missing at the end of the
-// file reads as 0), and the layer and colour go to the entity.
+// of its source: a number that cannot be read is no number, and the layer and colour go to
+// the entity.
 class EntityGroups final : public dt::GroupSource {
  public:
   EntityGroups(dt::GroupReader& groups, Entity& entity) : groups_(groups), entity_(entity), code_(groups.Code()) {}
   int Code() const override { return code_; }
   double Real() override {
     double value = 0;
-    if (!groups_.Real(value) && !groups_.Ended()) value = std::numeric_limits<double>::quiet_NaN();
+    if (!groups_.Real(value)) value = std::numeric_limits<double>::quiet_NaN();
     return Next(value);
   }
   int Integer() override {

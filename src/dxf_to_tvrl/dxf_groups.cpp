@@ -313,15 +313,7 @@ void ExpectGroup(int code, std::string_view text) {
   ExpectText(text);
 }
 
-bool GroupReader::Value(std::string& value) {
-  if (in_.AtEnd()) {
-    source_.ended = true;
-    value.clear();
-    return false;
-  }
-  value = in_.ReadLine(kWholeValueLength);
-  return true;
-}
+void GroupReader::Value(std::string& value) { value = in_.ReadLine(kWholeValueLength); }
 
 void GroupReader::Skip() {
   LineText line;

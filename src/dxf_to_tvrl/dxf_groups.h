@@ -132,19 +132,21 @@ class GroupReader {
 
   explicit GroupReader(platform::TextReader& in) : in_(in) {}
 
-  // The next group's code, as ReadGroupCode reads it; 0 at the end of the file.
+  // The next group's code, as ReadGroupCode reads it; 0 at the end of the file, and for a
+  // code with nothing after it, which is no group.
   int Code() {
     int code = 0;
     if (!group_lines::IntegerWords(in_, code, false)) CodeLine(code);
-    return code;
+    if (!in_.AtEnd()) return code;
+    source_.ended = true;
+    return 0;
   }
-  // Its value as it stands (false, and the value empty, at the end of the file), or as a
-  // number (false when the line holds no number).
-  bool Value(std::string& value);
+  // Its value as it stands, or as a number (false when the line holds no number).
+  void Value(std::string& value);
   bool Real(double& value) { return group_lines::DecimalWords(in_, value) || RealLine(value); }
   bool Integer(int& value) { return group_lines::IntegerWords(in_, value, true) || IntegerLine(value); }
   void Skip();
-  // True once a read found nothing left: every further read yields 0 or "".
+  // True once the end of the file was met: every further read yields 0 or "".
   bool Ended() const { return source_.ended; }
 
  private:

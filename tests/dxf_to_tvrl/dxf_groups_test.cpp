@@ -209,7 +209,7 @@ TEST(GroupReaderTest, ReadsAFileOutsideATranslationWithValuesWhole) {
   const std::string long_text(300, 'x');
   const std::vector<std::string> lines = {"  0", "SECTION", "\t 10", "-1.5", " 62", "  -7 ", "1", long_text,
                                           "  8", "  A layer name longer than twelve  ", "40", "1,5", "70", "XX", "",
-                                          "", "  0", "EOF"};
+                                          "", "  0", "EOF", " 10"};
   for (const std::string end : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
     std::string bytes;
@@ -221,7 +221,7 @@ TEST(GroupReaderTest, ReadsAFileOutsideATranslationWithValuesWhole) {
     double real = 99;
     int integer = 99;
     EXPECT_EQ(groups.Code(), 0);
-    EXPECT_TRUE(groups.Value(value));
+    groups.Value(value);
     EXPECT_EQ(value, "SECTION");
     EXPECT_EQ(groups.Code(), 10);
     EXPECT_TRUE(groups.Real(real));
@@ -242,11 +242,12 @@ TEST(GroupReaderTest, ReadsAFileOutsideATranslationWithValuesWhole) {
     EXPECT_FALSE(groups.Integer(integer));
     EXPECT_EQ(integer, 0);
     EXPECT_EQ(groups.Code(), 0);  // after the empty lines
-    groups.Skip();
+    groups.Value(value);
+    EXPECT_EQ(value, "EOF");
     EXPECT_FALSE(groups.Ended());
-    EXPECT_EQ(groups.Code(), 0);
+    EXPECT_EQ(groups.Code(), 0) << "a code with nothing after it is no group";
     EXPECT_TRUE(groups.Ended());
-    EXPECT_FALSE(groups.Value(value));
+    groups.Value(value);
     EXPECT_EQ(value, "");
   }
 }
