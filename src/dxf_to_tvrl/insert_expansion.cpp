@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_reader.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"

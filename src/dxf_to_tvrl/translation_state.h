@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dxf_to_tvrl/answers.h"
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_copies.h"
+#include "dxf_to_tvrl/block_file_names.h"
+#include "dxf_to_tvrl/block_file_writer.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
