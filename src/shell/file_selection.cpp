@@ -87,7 +87,7 @@ std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLe
 
 }  // namespace
 
-RunState::RunState() { platform::OwnFiles().Clear(); }
+RunState::RunState(platform::Console& run_console) : console(run_console) { platform::OwnFiles().Clear(); }
 
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive) {

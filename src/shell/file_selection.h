@@ -9,6 +9,7 @@
 #include "platform/drive_files.h"
 #include "platform/scoped_current.h"
 #include "shell/error_window.h"
+#include "shell/screen_regions.h"
 
 namespace shell {
 
@@ -36,8 +37,14 @@ struct RunState {
   // Where the reports also go; nullptr: the error window alone.
   ReportSink* reports = nullptr;
 
+  // Every screen operation of the run goes through its console (the terminal's in the
+  // interactive program, an in-memory one in a batch worker and the tests), and the count
+  // it shows last is remembered with it.
+  platform::Console& console;
+  CountOnScreen shown_count;
+
   // A run starts with no temporary file of its own.
-  RunState();
+  explicit RunState(platform::Console& run_console);
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
 };

@@ -84,17 +84,19 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
 
 class DxfTest : public ::testing::Test {
  protected:
+  // The keys and the console of the test, which its runs draw on.
+  ScreenKeys keys_;
+  platform::Console console_;
   // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
+  std::optional<shell::RunState> run_{std::in_place, console_};
   shell::CurrentRun current_run_{*run_};
   void FreshRun() {
     run_.reset();
-    run_.emplace();
+    run_.emplace(console_);
   }
 
   DxfTest() : console_(keys_) {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
     char pattern[] = "/tmp/vornix_dxf_XXXXXX";
@@ -202,8 +204,6 @@ class DxfTest : public ::testing::Test {
     translation_.emplace(dialog_);
   }
 
-  ScreenKeys keys_;
-  platform::Console console_;
   std::filesystem::path scratch_;
   // The dialogs, on the test's console.
   dxf_to_tvrl::DialogAnswers dialog_;

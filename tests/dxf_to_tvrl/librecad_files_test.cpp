@@ -132,16 +132,18 @@ class Watchdog {
 
 class LibrecadFilesTest : public ::testing::Test {
  protected:
+  // The keys and the console of the test, which its runs draw on.
+  DefaultKeys keys_;
+  platform::Console console_;
   // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
+  std::optional<shell::RunState> run_{std::in_place, console_};
   shell::CurrentRun current_run_{*run_};
   void FreshRun() {
     run_.reset();
-    run_.emplace();
+    run_.emplace(console_);
   }
 
   LibrecadFilesTest() : console_(keys_) {
-    shell::AttachConsole(console_);
     FreshRun();
     char pattern[] = "/tmp/vornix_librecad_XXXXXX";
     scratch_ = mkdtemp(pattern);
@@ -156,8 +158,6 @@ class LibrecadFilesTest : public ::testing::Test {
   }
   fs::path HostFile(const char* name) const { return scratch_ / "A" / name; }
 
-  DefaultKeys keys_;
-  platform::Console console_;
   fs::path scratch_;
 };
 

@@ -27,17 +27,19 @@ using test_support::RecordingKeys;
 
 class ShellTest : public ::testing::Test {
  protected:
+  // The keys and the console of the test, which its runs draw on.
+  RecordingKeys keys_;
+  platform::Console console_;
   // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
+  std::optional<shell::RunState> run_{std::in_place, console_};
   shell::CurrentRun current_run_{*run_};
   void FreshRun() {
     run_.reset();
-    run_.emplace();
+    run_.emplace(console_);
   }
 
   ShellTest() : console_(keys_) {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
   }
@@ -72,8 +74,6 @@ class ShellTest : public ::testing::Test {
   }
   std::string Row(int row, int first = 1, int last = 80) const { return Row(Screen(), row, first, last); }
 
-  RecordingKeys keys_;
-  platform::Console console_;
   std::filesystem::path scratch_;
   std::filesystem::path old_cwd_;
 };

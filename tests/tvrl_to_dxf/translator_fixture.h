@@ -96,17 +96,19 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
 
 class TranslatorTest : public ::testing::Test {
  protected:
+  // The keys and the console of the test, which its runs draw on.
+  RecordingKeys keys_;
+  platform::Console console_;
   // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
+  std::optional<shell::RunState> run_{std::in_place, console_};
   shell::CurrentRun current_run_{*run_};
   void FreshRun() {
     run_.reset();
-    run_.emplace();
+    run_.emplace(console_);
   }
 
   TranslatorTest() : console_(keys_) {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
     char pattern[] = "/tmp/vornix_t2d_XXXXXX";
@@ -229,8 +231,6 @@ class TranslatorTest : public ::testing::Test {
   tvrl_to_dxf::TranslationResult result_;
   // The budget of the arrays held in memory in whole translations.
   std::size_t held_array_budget_ = tvrl_to_dxf::kHeldArrayBudget;
-  RecordingKeys keys_;
-  platform::Console console_;
   fs::path scratch_;
   fs::path old_cwd_;
   platform::TextReader reader_;
