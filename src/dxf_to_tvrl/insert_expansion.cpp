@@ -139,7 +139,7 @@ void ExpandNestedInsert(BlockFileReader& reader, int depth) {
 // The cosine and sine of an angle, from the translation's cache (SinCosCache) when there
 // is a translation; the same values computed afresh outside one.
 void CosSin(double angle, double& cos, double& sin) {
-  if (current_translation == nullptr) {
+  if (!CurrentTranslation::AnyCurrent()) {
     cos = std::cos(angle);
     sin = std::sin(angle);
     return;

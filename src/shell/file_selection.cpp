@@ -8,8 +8,6 @@
 
 namespace shell {
 
-RunState* current_run = nullptr;
-
 namespace {
 
 constexpr std::string_view kProbeName = "IO_TEST.DEF";

@@ -51,14 +51,8 @@ struct RunState {
 
 // The run under way (the interactive program, one file of a batch, a test): set by a
 // CurrentRun for as long as it lives.
-extern RunState* current_run;
-inline RunState& Run() { return *current_run; }
-
-// Makes a run the current one for its own lifetime.
-class CurrentRun : public platform::ScopedCurrent<RunState> {
- public:
-  explicit CurrentRun(RunState& run) : ScopedCurrent(current_run, run) {}
-};
+using CurrentRun = platform::ScopedCurrent<RunState>;
+inline RunState& Run() { return CurrentRun::Object(); }
 
 // Asks for both names and opens the files; sets MenuChoice to 'I' (no file open) when
 // the default drive cannot be written.
