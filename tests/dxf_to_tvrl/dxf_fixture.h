@@ -20,6 +20,7 @@
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -82,20 +83,9 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
   return file.Text();
 }
 
-class DxfTest : public ::testing::Test {
+class DxfTest : public test_support::RunFixture<ScreenKeys> {
  protected:
-  // The keys and the console of the test, which its runs draw on.
-  ScreenKeys keys_;
-  platform::Console console_;
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place, console_};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace(console_);
-  }
-
-  DxfTest() : console_(keys_) {
+  DxfTest() {
     keys_.Attach(&console_);
     shell::ResetErrors();
     FreshRun();

@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -25,20 +26,9 @@ namespace shell_test {
 
 using test_support::RecordingKeys;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public test_support::RunFixture<RecordingKeys> {
  protected:
-  // The keys and the console of the test, which its runs draw on.
-  RecordingKeys keys_;
-  platform::Console console_;
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place, console_};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace(console_);
-  }
-
-  ShellTest() : console_(keys_) {
+  ShellTest() {
     keys_.Attach(&console_);
     shell::ResetErrors();
     FreshRun();

@@ -20,6 +20,7 @@
 #include "support/collected_reports.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -94,20 +95,9 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
   return text.str();
 }
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorTest : public test_support::RunFixture<RecordingKeys> {
  protected:
-  // The keys and the console of the test, which its runs draw on.
-  RecordingKeys keys_;
-  platform::Console console_;
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place, console_};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace(console_);
-  }
-
-  TranslatorTest() : console_(keys_) {
+  TranslatorTest() {
     keys_.Attach(&console_);
     shell::ResetErrors();
     FreshRun();
