@@ -28,8 +28,8 @@ void ShowCount(std::string_view label, int count) {
   platform::Console& console = TheConsole();
   CountOnScreen& last = Run().shown_count;
   // Where only the digits would change, a screen that nobody watches is left as it is:
-  // the count's place, region and cursor stay what they were, so whatever comes next
-  // (a question the batch reads back) is drawn where it would be.
+  // the count's place, region and cursor stay what they were, so whatever comes next is
+  // drawn where it would be.
   if (!console.ShowsProgress() && last.shown && last.generation == console.Generation() &&
       last.label == label) {
     return;
