@@ -8,8 +8,6 @@
 
 namespace shell {
 
-RunState* current_run = nullptr;
-
 namespace {
 
 constexpr std::string_view kProbeName = "IO_TEST.DEF";
@@ -87,7 +85,7 @@ std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLe
 
 }  // namespace
 
-RunState::RunState() { platform::OwnFiles().Clear(); }
+RunState::RunState(platform::Console& run_console) : console(run_console) { platform::OwnFiles().Clear(); }
 
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive) {

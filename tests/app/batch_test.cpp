@@ -140,11 +140,10 @@ class BatchTest : public ::testing::Test {
     platform::SetDriveRoot(folder.string());
     platform::ScriptedKeys keys(std::string(1, menu) + " " + source + "\r" + target + "\r" + dialog_keys + " E");
     platform::Console console(keys);
-    shell::AttachConsole(console);
     InteractiveRun run;
     test_support::CollectedReports shown(nullptr, &run.messages);
     try {
-      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry}, &shown);
+      shell::RunVornix(console, {&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry}, &shown);
     } catch (const platform::RunTimeError& error) {
       ADD_FAILURE() << source << ": the keys ran out (" << error.what << ")";
     }
@@ -338,8 +337,7 @@ class AnswerTest : public BatchTest {
     app::NoKeys keys;
     platform::Console console(keys);
     keys.Attach(&console);
-    shell::AttachConsole(console);
-    shell::RunState run;
+    shell::RunState run(console);
     const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
     platform::SetDriveRoot((root_ / "src").string());
@@ -421,8 +419,7 @@ TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
   const auto options_of = [&](tvrl_to_dxf::Answers& answers, const std::string& keys) {
     platform::ScriptedKeys scripted(keys);
     platform::Console console(scripted);
-    shell::AttachConsole(console);
-    shell::RunState run;
+    shell::RunState run(console);
     const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
     platform::SetDriveRoot((root_ / "src").string());
@@ -491,7 +488,8 @@ TEST(NoKeys, AWaitForAKeyIsARunTimeError) {
   app::NoKeys keys;
   platform::Console console(keys);
   keys.Attach(&console);
-  shell::AttachConsole(console);
+  shell::RunState run(console);
+  const shell::CurrentRun current_run(run);
   shell::SelectWindow(shell::kInputWindow);
   shell::ClearWindow();
   shell::WriteAt("Press any key to continue. . .", shell::kLightRed, 1, 9, shell::kWhite);

@@ -20,6 +20,7 @@
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -82,19 +83,10 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
   return file.Text();
 }
 
-class DxfTest : public ::testing::Test {
+class DxfTest : public test_support::RunFixture<ScreenKeys> {
  protected:
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
-
-  DxfTest() : console_(keys_) {
+  DxfTest() {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
     char pattern[] = "/tmp/vornix_dxf_XXXXXX";
@@ -202,8 +194,6 @@ class DxfTest : public ::testing::Test {
     translation_.emplace(dialog_);
   }
 
-  ScreenKeys keys_;
-  platform::Console console_;
   std::filesystem::path scratch_;
   // The dialogs, on the test's console.
   dxf_to_tvrl::DialogAnswers dialog_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/collected_reports.h"
+#include "support/run_fixture.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
@@ -130,18 +131,9 @@ class Watchdog {
   std::thread thread_;
 };
 
-class LibrecadFilesTest : public ::testing::Test {
+class LibrecadFilesTest : public test_support::RunFixture<DefaultKeys> {
  protected:
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
-
-  LibrecadFilesTest() : console_(keys_) {
-    shell::AttachConsole(console_);
+  LibrecadFilesTest() {
     FreshRun();
     char pattern[] = "/tmp/vornix_librecad_XXXXXX";
     scratch_ = mkdtemp(pattern);
@@ -156,8 +148,6 @@ class LibrecadFilesTest : public ::testing::Test {
   }
   fs::path HostFile(const char* name) const { return scratch_ / "A" / name; }
 
-  DefaultKeys keys_;
-  platform::Console console_;
   fs::path scratch_;
 };
 

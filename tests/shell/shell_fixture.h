@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -25,19 +26,10 @@ namespace shell_test {
 
 using test_support::RecordingKeys;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public test_support::RunFixture<RecordingKeys> {
  protected:
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
-
-  ShellTest() : console_(keys_) {
+  ShellTest() {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
   }
@@ -72,8 +64,6 @@ class ShellTest : public ::testing::Test {
   }
   std::string Row(int row, int first = 1, int last = 80) const { return Row(Screen(), row, first, last); }
 
-  RecordingKeys keys_;
-  platform::Console console_;
   std::filesystem::path scratch_;
   std::filesystem::path old_cwd_;
 };

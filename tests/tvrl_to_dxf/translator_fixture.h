@@ -20,6 +20,7 @@
 #include "support/collected_reports.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "platform/drive_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -94,19 +95,10 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
   return text.str();
 }
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorTest : public test_support::RunFixture<RecordingKeys> {
  protected:
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
-
-  TranslatorTest() : console_(keys_) {
+  TranslatorTest() {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
     char pattern[] = "/tmp/vornix_t2d_XXXXXX";
@@ -229,8 +221,6 @@ class TranslatorTest : public ::testing::Test {
   tvrl_to_dxf::TranslationResult result_;
   // The budget of the arrays held in memory in whole translations.
   std::size_t held_array_budget_ = tvrl_to_dxf::kHeldArrayBudget;
-  RecordingKeys keys_;
-  platform::Console console_;
   fs::path scratch_;
   fs::path old_cwd_;
   platform::TextReader reader_;
