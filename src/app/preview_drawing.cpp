@@ -33,56 +33,36 @@ int Integer(GroupReader& groups) {
   return groups.Integer(value) ? value : 0;
 }
 
-// The fields that a group of an entity of the older kinds fills, by its code; none for the
-// groups a picture has no use for.
-double* RealField(Entity& e, int code) {
-  if (code >= 10 && code <= 13) return &e.p[code - 10].x;
-  if (code >= 20 && code <= 23) return &e.p[code - 20].y;
-  if (code >= 30 && code <= 33) return &e.z[code - 30];
-  if (code >= 210 && code <= 230 && code % 10 == 0) return &e.extrusion[(code - 210) / 10];
-  switch (code) {
-    case 38: return &e.elevation;
-    case 40: return &e.size;
-    case 41: return &e.scale_x;
-    case 42: return &e.bulge;  // and the Y scale
-    case 44: return &e.column_spacing;
-    case 45: return &e.row_spacing;
-    case 50: return &e.angle;
-    case 51: return &e.end_angle;
-    default: return nullptr;
-  }
-}
-
-int* IntegerField(Entity& e, int code) {
-  switch (code) {
-    case 62: return &e.colour;
-    case 70: return &e.flags;
-    case 71: return &e.rows;
-    case 72: return &e.align;
-    default: return nullptr;
-  }
-}
-
-std::string* TextField(Entity& e, int code) {
-  switch (code) {
-    case 1: return &e.text;
-    case 2: return &e.name;
-    case 8: return &e.layer;
-    default: return nullptr;
-  }
-}
-
 void SetGroup(Entity& e, int code, GroupReader& groups) {
-  if (double* field = RealField(e, code)) {
-    *field = Real(groups);
-    if (code == 42) e.scale_y = *field;
-    if (code >= 10 && code <= 23) e.has_p[code % 10] = true;
-  } else if (int* integer = IntegerField(e, code)) {
-    *integer = Integer(groups);
-  } else if (std::string* text = TextField(e, code)) {
-    groups.Value(*text);
+  if (code >= 10 && code <= 13) {
+    e.p[code - 10].x = Real(groups);
+    e.has_p[code - 10] = true;
+  } else if (code >= 20 && code <= 23) {
+    e.p[code - 20].y = Real(groups);
+    e.has_p[code - 20] = true;
+  } else if (code >= 30 && code <= 33) {
+    e.z[code - 30] = Real(groups);
+  } else if (code >= 210 && code <= 230 && code % 10 == 0) {
+    e.extrusion[(code - 210) / 10] = Real(groups);
   } else {
-    groups.Skip();
+    switch (code) {
+      case 1: groups.Value(e.text); break;
+      case 2: groups.Value(e.name); break;
+      case 8: groups.Value(e.layer); break;
+      case 40: e.size = Real(groups); break;
+      case 41: e.scale_x = Real(groups); break;
+      case 38: e.elevation = Real(groups); break;
+      case 42: e.scale_y = e.bulge = Real(groups); break;
+      case 44: e.column_spacing = Real(groups); break;
+      case 45: e.row_spacing = Real(groups); break;
+      case 50: e.angle = Real(groups); break;
+      case 51: e.end_angle = Real(groups); break;
+      case 62: e.colour = Integer(groups); break;
+      case 70: e.flags = Integer(groups); break;
+      case 71: e.rows = Integer(groups); break;
+      case 72: e.align = Integer(groups); break;
+      default: groups.Skip(); break;
+    }
   }
 }
 
