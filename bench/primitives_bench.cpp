@@ -15,7 +15,8 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
-#include "platform/drive_files.h"
+#include "platform/drive.h"
+#include "platform/text_reader.h"
 #include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -36,7 +37,9 @@ const std::string& ScratchRoot() {
     // Names without a drive letter are looked up in the current directory.
     if (::chdir(scratch_path) != 0) std::abort();
     std::atexit(RemoveScratch);
-    platform::SetDriveRoot(scratch_path);
+    // The drive of every benchmark; the program makes no other.
+    static platform::Drive drive(scratch_path);
+    static const platform::CurrentDrive current(drive);
     return std::string(scratch_path);
   }();
   return root;

@@ -16,7 +16,7 @@
 #include "app/target_placement.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
+#include "platform/drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -260,7 +260,8 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
     outcome.reason = "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
     return outcome;
   }
-  platform::SetDriveRoot(scratch.string());
+  platform::Drive drive(scratch.string());
+  const platform::CurrentDrive current_drive(drive);
   std::error_code ec;
   fs::create_symlink(source, scratch / source_name, ec);
   if (ec) {

@@ -12,7 +12,8 @@
 #include <unordered_set>
 
 #include "dxf_to_tvrl/dxf_entity.h"
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 
 namespace dxf_to_tvrl {
 

@@ -20,7 +20,7 @@
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
-#include "platform/drive_files.h"
+#include "support/scratch_drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -84,6 +84,8 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
 
 class DxfTest : public ::testing::Test {
  protected:
+  // The scratch drive, current while the test runs; first, as the translations need it.
+  test_support::ScratchDrive drive_{"vornix_dxf"};
   // The run that the test works in; FreshRun starts another in its place.
   std::optional<shell::RunState> run_{std::in_place};
   shell::CurrentRun current_run_{*run_};
@@ -97,15 +99,11 @@ class DxfTest : public ::testing::Test {
     shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
-    char pattern[] = "/tmp/vornix_dxf_XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    platform::SetDriveRoot(scratch_.string());
     std::filesystem::create_directory(scratch_ / "A");
     shell::Run().DefaultDrive = "A:";
   }
   ~DxfTest() override {
     FreshRun();
-    std::filesystem::remove_all(scratch_);
   }
 
   std::filesystem::path HostFile(std::string_view name) const { return scratch_ / "A" / std::string(name); }
@@ -204,7 +202,7 @@ class DxfTest : public ::testing::Test {
 
   ScreenKeys keys_;
   platform::Console console_;
-  std::filesystem::path scratch_;
+  const std::filesystem::path scratch_ = drive_.Path();
   // The dialogs, on the test's console.
   dxf_to_tvrl::DialogAnswers dialog_;
   // The translation of the module tests; a whole translation (Translate) makes its own.

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "support/collected_reports.h"
+#include "support/scratch_drive.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "shell/screen_regions.h"
@@ -132,6 +132,7 @@ class Watchdog {
 
 class LibrecadFilesTest : public ::testing::Test {
  protected:
+  test_support::ScratchDrive drive_{"vornix_librecad"};
   // The run that the test works in; FreshRun starts another in its place.
   std::optional<shell::RunState> run_{std::in_place};
   shell::CurrentRun current_run_{*run_};
@@ -143,22 +144,18 @@ class LibrecadFilesTest : public ::testing::Test {
   LibrecadFilesTest() : console_(keys_) {
     shell::AttachConsole(console_);
     FreshRun();
-    char pattern[] = "/tmp/vornix_librecad_XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    platform::SetDriveRoot(scratch_.string());
     fs::create_directory(scratch_ / "A");
     shell::Run().DefaultDrive = "A:";
   }
   ~LibrecadFilesTest() override {
     shell::Run().reports = nullptr;
     FreshRun();
-    fs::remove_all(scratch_);
   }
   fs::path HostFile(const char* name) const { return scratch_ / "A" / name; }
 
   DefaultKeys keys_;
   platform::Console console_;
-  fs::path scratch_;
+  const fs::path scratch_ = drive_.Path();
 };
 
 // Every kind these drawings hold is drawn, but the one raster image that TVRL cannot show,

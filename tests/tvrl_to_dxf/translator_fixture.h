@@ -20,7 +20,8 @@
 #include "support/collected_reports.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
-#include "platform/drive_files.h"
+#include "support/scratch_drive.h"
+#include "platform/text_reader.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -96,6 +97,8 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
 
 class TranslatorTest : public ::testing::Test {
  protected:
+  // The scratch drive, current while the test runs; first, as the translations need it.
+  test_support::ScratchDrive drive_{"vornix_t2d"};
   // The run that the test works in; FreshRun starts another in its place.
   std::optional<shell::RunState> run_{std::in_place};
   shell::CurrentRun current_run_{*run_};
@@ -109,18 +112,13 @@ class TranslatorTest : public ::testing::Test {
     shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
-    char pattern[] = "/tmp/vornix_t2d_XXXXXX";
-    scratch_ = mkdtemp(pattern);
     old_cwd_ = fs::current_path();
     fs::current_path(scratch_);
-    platform::SetDriveRoot(scratch_.string());
     shell::Run().reports = &collected_;
   }
   ~TranslatorTest() override {
     FreshRun();
-    platform::SetFileSystem(nullptr);
     fs::current_path(old_cwd_);
-    fs::remove_all(scratch_);
   }
 
   // Writes a file into the scratch directory (relative names only).
@@ -231,7 +229,7 @@ class TranslatorTest : public ::testing::Test {
   std::size_t held_array_budget_ = tvrl_to_dxf::kHeldArrayBudget;
   RecordingKeys keys_;
   platform::Console console_;
-  fs::path scratch_;
+  const fs::path scratch_ = drive_.Path();
   fs::path old_cwd_;
   platform::TextReader reader_;
   std::vector<tvrl_to_dxf::ReportedError> reported_;

@@ -1,0 +1,33 @@
+// The drive of the program, and the pointer to it.
+#include "platform/drive.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace platform {
+
+Drive* current_drive = nullptr;
+
+Drive::Drive(std::string root, FileSystem* files)
+    : root_(std::move(root)), files_(files != nullptr ? files : &host_) {}
+
+Drive& TheDrive() {
+  if (current_drive == nullptr) ProgrammingError("no drive is current");
+  return *current_drive;
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+}
+
+void ProgrammingError(std::string_view what) {
+  std::fprintf(stderr, "vornix: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+}  // namespace platform
