@@ -15,7 +15,9 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
+#include "platform/console.h"
 #include "platform/drive.h"
+#include "platform/key_input.h"
 #include "platform/text_reader.h"
 #include "platform/plain_decimal.h"
 #include "shell/error_window.h"
@@ -76,8 +78,11 @@ constexpr const char* kLineGroups =
     " 11\r\n794.614000\r\n 21\r\n-3.100000\r\n 31\r\n0.000000\r\n";
 
 void BM_DxfGroupCodeAndReal(benchmark::State& state) {
-  shell::RunState run;
+  platform::ScriptedKeys keys;
+  platform::Console console(keys);
+  shell::RunState run(console);
   const shell::CurrentRun current_run(run);
+  ScratchRoot();  // its drive, before the translation that registers its files with it
   dxf_to_tvrl::DialogAnswers dialog;
   const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);
@@ -97,8 +102,11 @@ void BM_DxfGroupCodeAndReal(benchmark::State& state) {
 BENCHMARK(BM_DxfGroupCodeAndReal);
 
 void BM_DxfLineEntityGroups(benchmark::State& state) {
-  shell::RunState run;
+  platform::ScriptedKeys keys;
+  platform::Console console(keys);
+  shell::RunState run(console);
   const shell::CurrentRun current_run(run);
+  ScratchRoot();  // its drive, before the translation that registers its files with it
   dxf_to_tvrl::DialogAnswers dialog;
   const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);

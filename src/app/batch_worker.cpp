@@ -273,10 +273,9 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   platform::Console console(keys);
   console.SetShowsProgress(false);
   keys.Attach(&console);
-  shell::AttachConsole(console);
   // The state of an interactive run at its first translation: the current directory as
   // the default drive, a fresh error window.
-  shell::RunState run;
+  shell::RunState run(console);
   const shell::CurrentRun current_run(run);
   FileReports reports(outcome, options.messages);
   run.reports = &reports;

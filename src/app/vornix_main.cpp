@@ -41,11 +41,10 @@ bool WriteScreen(const platform::VirtualScreen& screen) {
 
 int Run(platform::KeySource& keys, platform::ScreenPresenter* presenter) {
   platform::Console console(keys, presenter);
-  shell::AttachConsole(console);
   const shell::Translators translators{&tvrl_to_dxf::TranslateTvrlToDxf,
                                        &dxf_to_tvrl::TranslateDxfEntry};
   try {
-    const int code = shell::RunVornix(translators);
+    const int code = shell::RunVornix(console, translators);
     // A record that could not be written (a full disk, a closed pipe) is a failed console
     // operation, not a success.
     if (presenter == nullptr && !WriteScreen(console.Screen())) {

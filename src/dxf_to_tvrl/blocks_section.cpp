@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_writer.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/translation_state.h"
-#include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/screen_regions.h"
 
 namespace dxf_to_tvrl {
@@ -36,14 +35,6 @@ void ReadBlockHeader(double& base_x, double& base_y) {
   }
 }
 
-void WriteBasePoint(double base_x, double base_y) {
-  platform::TextWriter& out = Current().block_file.file;
-  out.WriteLine("10");
-  out.WriteLine(FormatCoordinate(base_x).View());
-  out.WriteLine("20");
-  out.WriteLine(FormatCoordinate(base_y).View());
-}
-
 }  // namespace
 
 void ReadBlocks() {
@@ -59,7 +50,7 @@ void ReadBlocks() {
     double base_y = 0;
     ReadBlockHeader(base_x, base_y);
     OpenBlockFile();
-    if (Current().block_file.open) WriteBasePoint(base_x, base_y);
+    if (Current().block_file.open) WriteBlockBase(base_x, base_y);
     // The ENDBLK's groups are read with it, up to the code 0 before the next word.
     do {
       word = WriteBlockEntity();

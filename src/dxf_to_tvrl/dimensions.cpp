@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_reader.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/faces.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dxf_to_tvrl/curve_output.h"
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_names.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_reader.h"
 #include "dxf_to_tvrl/dimensions.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/error_reports.h"
@@ -139,7 +139,7 @@ void ExpandNestedInsert(BlockFileReader& reader, int depth) {
 // The cosine and sine of an angle, from the translation's cache (SinCosCache) when there
 // is a translation; the same values computed afresh outside one.
 void CosSin(double angle, double& cos, double& sin) {
-  if (current_translation == nullptr) {
+  if (!CurrentTranslation::AnyCurrent()) {
     cos = std::cos(angle);
     sin = std::sin(angle);
     return;

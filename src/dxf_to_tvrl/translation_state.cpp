@@ -3,8 +3,6 @@
 
 namespace dxf_to_tvrl {
 
-Translation* current_translation = nullptr;
-
 void AskTvrlOptions() {
   Translation& translation = Current();
   TranslationState& t = translation.state;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dxf_to_tvrl/answers.h"
-#include "dxf_to_tvrl/block_files.h"
+#include "dxf_to_tvrl/block_file_copies.h"
+#include "dxf_to_tvrl/block_file_names.h"
+#include "dxf_to_tvrl/block_file_writer.h"
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
@@ -121,14 +123,8 @@ struct Translation {
 
 // The translation under way: set by a CurrentTranslation for as long as it lives, so that
 // the modules reach the translation's state without its being passed through every call.
-extern Translation* current_translation;
-inline Translation& Current() { return *current_translation; }
-
-// Makes a translation the current one for its own lifetime.
-class CurrentTranslation : public platform::ScopedCurrent<Translation> {
- public:
-  explicit CurrentTranslation(Translation& translation) : ScopedCurrent(current_translation, translation) {}
-};
+using CurrentTranslation = platform::ScopedCurrent<Translation>;
+inline Translation& Current() { return CurrentTranslation::Object(); }
 
 // Sets TvrlVersion and Grouping from the answers.
 void AskTvrlOptions();

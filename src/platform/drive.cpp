@@ -10,14 +10,12 @@
 
 namespace platform {
 
-Drive* current_drive = nullptr;
-
 Drive::Drive(std::string root, FileSystem* files)
     : root_(std::move(root)), files_(files != nullptr ? files : &host_) {}
 
 Drive& TheDrive() {
-  if (current_drive == nullptr) ProgrammingError("no drive is current");
-  return *current_drive;
+  if (!CurrentDrive::AnyCurrent()) ProgrammingError("no drive is current");
+  return CurrentDrive::Object();
 }
 
 std::string CurrentDirectory() {

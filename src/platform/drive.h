@@ -53,15 +53,10 @@ class Drive {
   OwnFileTable* own_files_ = nullptr;
 };
 
-// The drive in use: set by a CurrentDrive for as long as it lives.
-extern Drive* current_drive;
-Drive& TheDrive();
-
 // Makes a drive the current one for its own lifetime.
-class CurrentDrive : public ScopedCurrent<Drive> {
- public:
-  explicit CurrentDrive(Drive& drive) : ScopedCurrent(current_drive, drive) {}
-};
+using CurrentDrive = ScopedCurrent<Drive>;
+// The drive in use; see above for when there is none.
+Drive& TheDrive();
 
 // Makes a file system the current drive's for its own lifetime (a test's that fails some
 // calls or records them); the one before it is the drive's again at its end.

@@ -1,6 +1,6 @@
-// The object of a kind that is under way (a translation, a run), reached through a pointer
-// that a ScopedCurrent sets for its own lifetime, so that the modules need not pass it
-// through every call; at its end the object before it is current again.
+// The object of a kind that is under way (a translation, a run), made current by a
+// ScopedCurrent for its own lifetime and reached through Object(), so that the modules need
+// not pass it through every call; at its end the object before it is current again.
 #pragma once
 
 namespace platform {
@@ -8,13 +8,18 @@ namespace platform {
 template <typename T>
 class ScopedCurrent {
  public:
-  ScopedCurrent(T*& current, T& object) : current_(current), previous_(current) { current = &object; }
+  explicit ScopedCurrent(T& object) : previous_(current_) { current_ = &object; }
   ~ScopedCurrent() { current_ = previous_; }
   ScopedCurrent(const ScopedCurrent&) = delete;
   ScopedCurrent& operator=(const ScopedCurrent&) = delete;
 
+  // The current object; one must be current.
+  static T& Object() { return *current_; }
+  static bool AnyCurrent() { return current_ != nullptr; }
+
  private:
-  T*& current_;
+  // The one pointer of the kind: only the guards set it.
+  static inline T* current_ = nullptr;
   T* previous_;
 };
 

@@ -20,7 +20,7 @@ TextReader::TextReader() = default;
 // a reader that outlives every drive simply frees its own.
 TextReader::~TextReader() {
   Close();
-  if (current_drive != nullptr) current_drive->Buffers().GiveBack(std::move(buffer_));
+  if (CurrentDrive::AnyCurrent()) CurrentDrive::Object().Buffers().GiveBack(std::move(buffer_));
 }
 
 bool TextReader::Open(std::string_view dos_name) {

@@ -12,8 +12,6 @@
 
 namespace shell {
 
-RunState* current_run = nullptr;
-
 namespace {
 
 constexpr std::string_view kProbeName = "IO_TEST.DEF";
@@ -92,6 +90,8 @@ void EraseTemporaryFiles(std::string_view pattern) {
 std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLength); }
 
 }  // namespace
+
+RunState::RunState(platform::Console& run_console) : console(run_console) {}
 
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive) {

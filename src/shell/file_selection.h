@@ -10,6 +10,7 @@
 #include "platform/text_writer.h"
 #include "platform/scoped_current.h"
 #include "shell/error_window.h"
+#include "shell/screen_regions.h"
 
 namespace shell {
 
@@ -37,21 +38,21 @@ struct RunState {
   // Where the reports also go; nullptr: the error window alone.
   ReportSink* reports = nullptr;
 
-  RunState() = default;
+  // Every screen operation of the run goes through its console (the terminal's in the
+  // interactive program, an in-memory one in a batch worker and the tests), and the count
+  // it shows last is remembered with it.
+  platform::Console& console;
+  CountOnScreen shown_count;
+
+  explicit RunState(platform::Console& run_console);
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
 };
 
 // The run under way (the interactive program, one file of a batch, a test): set by a
 // CurrentRun for as long as it lives.
-extern RunState* current_run;
-inline RunState& Run() { return *current_run; }
-
-// Makes a run the current one for its own lifetime.
-class CurrentRun : public platform::ScopedCurrent<RunState> {
- public:
-  explicit CurrentRun(RunState& run) : ScopedCurrent(current_run, run) {}
-};
+using CurrentRun = platform::ScopedCurrent<RunState>;
+inline RunState& Run() { return CurrentRun::Object(); }
 
 // Asks for both names and opens the files; sets MenuChoice to 'I' (no file open) when
 // the default drive cannot be written.

@@ -58,8 +58,8 @@ void Translate(const Translators& translators) {
 
 }  // namespace
 
-int RunVornix(const Translators& translators, ReportSink* reports) {
-  RunState run;
+int RunVornix(platform::Console& console, const Translators& translators, ReportSink* reports) {
+  RunState run(console);
   run.reports = reports;
   const CurrentRun current(run);
   // The first menu clears all 25 rows: the whole screen is the window until a region is

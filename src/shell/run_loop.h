@@ -2,6 +2,7 @@
 // completion screen, and back to the menu until E.
 #pragma once
 
+#include "platform/console.h"
 #include "shell/error_window.h"
 
 namespace shell {
@@ -13,8 +14,8 @@ struct Translators {
   void (*dxf_to_tvrl)() = nullptr;
 };
 
-// Runs until the menu's E and returns the exit code (0), with the reports of its
-// translations also sent to `reports` when given. The console must be attached.
-int RunVornix(const Translators& translators, ReportSink* reports = nullptr);
+// Runs on the console until the menu's E and returns the exit code (0), with the reports
+// of its translations also sent to `reports` when given.
+int RunVornix(platform::Console& console, const Translators& translators, ReportSink* reports = nullptr);
 
 }  // namespace shell

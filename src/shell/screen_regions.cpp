@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "shell/file_selection.h"
+
 namespace shell {
 namespace {
-
-platform::Console* attached = nullptr;
 
 constexpr std::array<platform::Region, 5> kRegions = {{
     {1, 1, 80, 24},   // 1: menu and information screens
@@ -22,28 +22,15 @@ constexpr std::array<platform::Region, 5> kRegions = {{
 
 constexpr int kCountWidth = 5;
 
-// Where the last count's digits stand, and the screen as that count left it.
-struct CountOnScreen {
-  const platform::Console* console = nullptr;
-  std::uint64_t generation = 0;  // the console's generation just after the count
-  std::string label;
-  int digits_column = 0;
-  int digits_row = 0;
-  std::size_t length = 0;  // of the digits text, padding included
-  int cursor_column = 0;   // the cursor after the new line
-  int cursor_row = 0;
-};
-CountOnScreen shown_count;
-
 }  // namespace
 
 void ShowCount(std::string_view label, int count) {
   platform::Console& console = TheConsole();
-  CountOnScreen& last = shown_count;
+  CountOnScreen& last = Run().shown_count;
   // Where only the digits would change, a screen that nobody watches is left as it is:
-  // the count's place, region and cursor stay what they were, so whatever comes next
-  // (a question the batch reads back) is drawn where it would be.
-  if (!console.ShowsProgress() && last.console == &console && last.generation == console.Generation() &&
+  // the count's place, region and cursor stay what they were, so whatever comes next is
+  // drawn where it would be.
+  if (!console.ShowsProgress() && last.shown && last.generation == console.Generation() &&
       last.label == label) {
     return;
   }
@@ -57,7 +44,7 @@ void ShowCount(std::string_view label, int count) {
   const std::string_view shown(text, pad + length);
   // A text at least as long as the last covers all of it, so writing it over the last
   // leaves the screen as the whole sequence would.
-  if (last.console == &console && last.generation == console.Generation() && last.label == label &&
+  if (last.shown && last.generation == console.Generation() && last.label == label &&
       shown.size() >= last.length) {
     console.GotoXY(last.digits_column, last.digits_row);
     console.Write(shown);
@@ -79,14 +66,12 @@ void ShowCount(std::string_view label, int count) {
   const bool on_its_row = screen.CursorRow() == row && screen.CursorColumn() == column + static_cast<int>(shown.size());
   console.NewLine();
   if (on_its_row && screen.CursorRow() == row + 1) {
-    last = CountOnScreen{&console, console.Generation(), std::string(label), column, row, shown.size(),
+    last = CountOnScreen{true, console.Generation(), std::string(label), column, row, shown.size(),
                          screen.CursorColumn(), screen.CursorRow()};
   }
 }
 
-void AttachConsole(platform::Console& console) { attached = &console; }
-
-platform::Console& TheConsole() { return *attached; }
+platform::Console& TheConsole() { return Run().console; }
 
 platform::Region RegionBounds(int region) {
   if (region < 1 || region > 5) region = 1;

@@ -2,6 +2,8 @@
 // counters: the small set of screen operations that every dialog is built from.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,9 +30,7 @@ inline constexpr int kWhite = 15;
 // Longest text WriteAt writes and longest screen message.
 inline constexpr std::size_t kMaxScreenText = 79;
 
-// The console every screen operation goes through; main attaches the terminal's, tests an
-// in-memory one.
-void AttachConsole(platform::Console& console);
+// The console every screen operation goes through: the current run's (RunState::console).
 platform::Console& TheConsole();
 
 platform::Region RegionBounds(int region);
@@ -53,6 +53,19 @@ void SetColour(int colour);
 // count was shown, only the digits are written again: a count shown per entity of a large
 // file then costs a few cell writes. On a console that shows no progress, not even these.
 void ShowCount(std::string_view label, int count);
+
+// Where the last count's digits stand, and the screen as that count left it; the run keeps
+// it beside its console (RunState::shown_count).
+struct CountOnScreen {
+  bool shown = false;            // a count was shown and may be written over
+  std::uint64_t generation = 0;  // the console's generation just after the count
+  std::string label;
+  int digits_column = 0;
+  int digits_row = 0;
+  std::size_t length = 0;  // of the digits text, padding included
+  int cursor_column = 0;   // the cursor after the new line
+  int cursor_row = 0;
+};
 
 // One key without echo, upper-cased (only 'a' to 'z' change).
 char ReadKeyUpper();

@@ -3,8 +3,6 @@
 
 namespace tvrl_to_dxf {
 
-Translation* current_translation = nullptr;
-
 void ResetTextDefaults() {
   CurrentSettings& s = Current().settings;
   s.DefaultTextHeight = 1.0;

@@ -164,14 +164,8 @@ struct Translation {
 
 // The translation under way: set by a CurrentTranslation for as long as it lives, so that
 // the modules reach the translation's state without its being passed through every call.
-extern Translation* current_translation;
-inline Translation& Current() { return *current_translation; }
-
-// Makes a translation the current one for its own lifetime.
-class CurrentTranslation : public platform::ScopedCurrent<Translation> {
- public:
-  explicit CurrentTranslation(Translation& translation) : ScopedCurrent(current_translation, translation) {}
-};
+using CurrentTranslation = platform::ScopedCurrent<Translation>;
+inline Translation& Current() { return CurrentTranslation::Object(); }
 
 // Text height and aspect 1, angle 0, font 1.
 void ResetTextDefaults();

@@ -141,11 +141,10 @@ class BatchTest : public ::testing::Test {
     const platform::CurrentDrive current_drive(drive);
     platform::ScriptedKeys keys(std::string(1, menu) + " " + source + "\r" + target + "\r" + dialog_keys + " E");
     platform::Console console(keys);
-    shell::AttachConsole(console);
     InteractiveRun run;
     test_support::CollectedReports shown(nullptr, &run.messages);
     try {
-      shell::RunVornix({&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry}, &shown);
+      shell::RunVornix(console, {&tvrl_to_dxf::TranslateTvrlToDxf, &dxf_to_tvrl::TranslateDxfEntry}, &shown);
     } catch (const platform::RunTimeError& error) {
       ADD_FAILURE() << source << ": the keys ran out (" << error.what << ")";
     }
@@ -339,10 +338,9 @@ class AnswerTest : public BatchTest {
     app::NoKeys keys;
     platform::Console console(keys);
     keys.Attach(&console);
-    shell::AttachConsole(console);
     platform::Drive drive((root_ / "src").string());
     const platform::CurrentDrive current_drive(drive);
-    shell::RunState run;
+    shell::RunState run(console);
     const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
     EXPECT_TRUE(shell::Run().SourceFile.Open(source));
@@ -423,10 +421,9 @@ TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
   const auto options_of = [&](tvrl_to_dxf::Answers& answers, const std::string& keys) {
     platform::ScriptedKeys scripted(keys);
     platform::Console console(scripted);
-    shell::AttachConsole(console);
     platform::Drive drive((root_ / "src").string());
     const platform::CurrentDrive current_drive(drive);
-    shell::RunState run;
+    shell::RunState run(console);
     const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
     EXPECT_TRUE(shell::Run().SourceFile.Open("EMPTY.TVR"));
@@ -494,7 +491,8 @@ TEST(NoKeys, AWaitForAKeyIsARunTimeError) {
   app::NoKeys keys;
   platform::Console console(keys);
   keys.Attach(&console);
-  shell::AttachConsole(console);
+  shell::RunState run(console);
+  const shell::CurrentRun current_run(run);
   shell::SelectWindow(shell::kInputWindow);
   shell::ClearWindow();
   shell::WriteAt("Press any key to continue. . .", shell::kLightRed, 1, 9, shell::kWhite);

@@ -20,6 +20,7 @@
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "support/scratch_drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -82,21 +83,13 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
   return file.Text();
 }
 
-class DxfTest : public ::testing::Test {
+class DxfTest : public test_support::RunFixture<ScreenKeys> {
  protected:
   // The scratch drive, current while the test runs; first, as the translations need it.
   test_support::ScratchDrive drive_{"vornix_dxf"};
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
 
-  DxfTest() : console_(keys_) {
+  DxfTest() {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
     std::filesystem::create_directory(scratch_ / "A");
@@ -200,8 +193,6 @@ class DxfTest : public ::testing::Test {
     translation_.emplace(dialog_);
   }
 
-  ScreenKeys keys_;
-  platform::Console console_;
   const std::filesystem::path scratch_ = drive_.Path();
   // The dialogs, on the test's console.
   dxf_to_tvrl::DialogAnswers dialog_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/collected_reports.h"
+#include "support/run_fixture.h"
 #include "support/scratch_drive.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
@@ -130,19 +131,11 @@ class Watchdog {
   std::thread thread_;
 };
 
-class LibrecadFilesTest : public ::testing::Test {
+class LibrecadFilesTest : public test_support::RunFixture<DefaultKeys> {
  protected:
   test_support::ScratchDrive drive_{"vornix_librecad"};
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
 
-  LibrecadFilesTest() : console_(keys_) {
-    shell::AttachConsole(console_);
+  LibrecadFilesTest() {
     FreshRun();
     fs::create_directory(scratch_ / "A");
     shell::Run().DefaultDrive = "A:";
@@ -153,8 +146,6 @@ class LibrecadFilesTest : public ::testing::Test {
   }
   fs::path HostFile(const char* name) const { return scratch_ / "A" / name; }
 
-  DefaultKeys keys_;
-  platform::Console console_;
   const fs::path scratch_ = drive_.Path();
 };
 

@@ -56,7 +56,7 @@ TEST_F(ScratchDrivesTest, TwoDrivesShareNoAliasesAndNoOwnFiles) {
 // translation, is a fault of the program: it stops at once, naming what is missing.
 TEST(DriveDeathTest, UseWithoutADriveStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  ASSERT_EQ(current_drive, nullptr);
+  ASSERT_FALSE(CurrentDrive::AnyCurrent());
   EXPECT_DEATH(TheDrive(), "no drive is current");
   EXPECT_DEATH(HostPath("A:PART.TVR"), "no drive is current");
   Drive drive("");

@@ -58,11 +58,13 @@ std::set<std::string> Entries(const fs::path& folder) {
 }
 
 // Translates the drawing as A:IN.DXF into A:OUT.TVR on the drive of the scratch folder
-// (the current one), in a run of its own; the program written.
+// (the current one), in a run of its own on a console of its own; the program written.
 std::string Translate(const test_support::ScratchDrive& scratch, const std::string& drawing, Answering& answers) {
   fs::create_directory(scratch.Path() / "A");
   std::ofstream(scratch.Path() / "A" / "IN.DXF", std::ios::binary) << drawing;
-  shell::RunState run;
+  platform::ScriptedKeys keys;
+  platform::Console console(keys);
+  shell::RunState run(console);
   const shell::CurrentRun current_run(run);
   run.DefaultDrive = "A:";
   EXPECT_TRUE(run.SourceFile.Open("A:IN.DXF"));
@@ -74,9 +76,6 @@ std::string Translate(const test_support::ScratchDrive& scratch, const std::stri
 }
 
 TEST(SeparateDrivesTest, ATranslationInTheMiddleOfAnotherSharesNoFileWithIt) {
-  platform::ScriptedKeys keys;
-  platform::Console console(keys);
-  shell::AttachConsole(console);
   const auto alone = [](const std::string& drawing) {
     const test_support::ScratchDrive scratch("vornix_alone");
     Answering answers;

@@ -135,8 +135,7 @@ Outcome TranslateBytes(Direction direction, std::string_view answers, std::strin
 
   AnsweringKeys keys(answers);
   platform::Console console(keys);
-  shell::AttachConsole(console);
-  shell::RunState run;
+  shell::RunState run(console);
   const shell::CurrentRun current_run(run);
   Outcome outcome;
   test_support::CollectedReports shown(nullptr, &outcome.messages);

@@ -37,7 +37,7 @@ class MainMenuTest : public ShellTest {
  protected:
   MainMenuTest() { translations = 0; }
   int Run(const shell::Translators& translators = {&CountingTranslator, &CountingTranslator}) {
-    return shell::RunVornix(translators);
+    return shell::RunVornix(console_, translators);
   }
   // Screens at key waits that showed the first-run note.
   int NotesShown() const {

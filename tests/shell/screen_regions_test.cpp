@@ -106,6 +106,7 @@ TEST_F(ScreenRegionsTest, LongNameTypedNearTheRightEdgeStaysOnItsRow) {
 TEST_F(ScreenRegionsTest, CountsShowAsTheWholeSequenceShowsThem) {
   RecordingKeys other_keys;
   platform::Console other(other_keys);
+  shell::RunState other_run(other);
   const auto whole_sequence = [](std::string_view label, int count) {
     SelectWindow(shell::kInputWindow);
     WriteAt(label, shell::kLightCyan, 1, 3, shell::kLightGreen);
@@ -138,13 +139,13 @@ TEST_F(ScreenRegionsTest, CountsShowAsTheWholeSequenceShowsThem) {
   steps.push_back({"Block count: ", 6, false});
   for (const Step& step : steps) {
     SCOPED_TRACE(step.count);
-    for (platform::Console* console : {&other, &console_}) {
-      shell::AttachConsole(*console);
+    for (shell::RunState* run : {&other_run, &*run_}) {
+      const shell::CurrentRun current(*run);
       if (step.other_output_first) {
         SelectWindow(shell::kErrorWindow);
         WriteAt("message", shell::kLightRed, 1, 1, shell::kWhite);
       }
-      if (console == &other) {
+      if (run == &other_run) {
         whole_sequence(step.label, step.count);
       } else {
         shell::ShowCount(step.label, step.count);

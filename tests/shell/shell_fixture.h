@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/drive.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "support/scratch_drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -26,24 +27,16 @@ namespace shell_test {
 
 using test_support::RecordingKeys;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public test_support::RunFixture<RecordingKeys> {
  protected:
   // The drive of the test: the current directory, until UseScratchDrives puts a scratch
   // drive in its place.
   platform::Drive working_drive_{platform::CurrentDirectory()};
   platform::CurrentDrive current_working_drive_{working_drive_};
   std::optional<test_support::ScratchDrive> scratch_drive_;
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
 
-  ShellTest() : console_(keys_) {
+  ShellTest() {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
   }
@@ -73,8 +66,6 @@ class ShellTest : public ::testing::Test {
   }
   std::string Row(int row, int first = 1, int last = 80) const { return Row(Screen(), row, first, last); }
 
-  RecordingKeys keys_;
-  platform::Console console_;
   std::filesystem::path scratch_;
   std::filesystem::path old_cwd_;
 };

@@ -20,6 +20,7 @@
 #include "support/collected_reports.h"
 #include "platform/console.h"
 #include "support/recording_keys.h"
+#include "support/run_fixture.h"
 #include "support/scratch_drive.h"
 #include "platform/text_reader.h"
 #include "platform/run_time_error.h"
@@ -95,21 +96,13 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
   return text.str();
 }
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorTest : public test_support::RunFixture<RecordingKeys> {
  protected:
   // The scratch drive, current while the test runs; first, as the translations need it.
   test_support::ScratchDrive drive_{"vornix_t2d"};
-  // The run that the test works in; FreshRun starts another in its place.
-  std::optional<shell::RunState> run_{std::in_place};
-  shell::CurrentRun current_run_{*run_};
-  void FreshRun() {
-    run_.reset();
-    run_.emplace();
-  }
 
-  TranslatorTest() : console_(keys_) {
+  TranslatorTest() {
     keys_.Attach(&console_);
-    shell::AttachConsole(console_);
     shell::ResetErrors();
     FreshRun();
     old_cwd_ = fs::current_path();
@@ -227,8 +220,6 @@ class TranslatorTest : public ::testing::Test {
   tvrl_to_dxf::TranslationResult result_;
   // The budget of the arrays held in memory in whole translations.
   std::size_t held_array_budget_ = tvrl_to_dxf::kHeldArrayBudget;
-  RecordingKeys keys_;
-  platform::Console console_;
   const fs::path scratch_ = drive_.Path();
   fs::path old_cwd_;
   platform::TextReader reader_;
