@@ -8,6 +8,9 @@
 // with a CurrentDrive for as long as it runs, so that HostPath, the file-system seam and
 // the readers and writers find it without its being passed through every call. Two
 // drives share nothing: aliases, own files and buffers of one are unknown to the other.
+// A name without a drive letter is a name in the process's current directory, which is
+// not the drive's: a program that works on another folder changes to it, as a batch
+// worker does to its scratch drive.
 //
 // Reaching the drive when none is current is a programming error, never a silent
 // default: TheDrive() then reports it on the standard error and aborts the program, for
