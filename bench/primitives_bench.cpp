@@ -16,8 +16,9 @@
 #include "dxf_to_tvrl/option_dialogs.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
+#include "platform/drive.h"
 #include "platform/key_input.h"
+#include "platform/text_reader.h"
 #include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -38,7 +39,9 @@ const std::string& ScratchRoot() {
     // Names without a drive letter are looked up in the current directory.
     if (::chdir(scratch_path) != 0) std::abort();
     std::atexit(RemoveScratch);
-    platform::SetDriveRoot(scratch_path);
+    // The drive of every benchmark; the program makes no other.
+    static platform::Drive drive(scratch_path);
+    static const platform::CurrentDrive current(drive);
     return std::string(scratch_path);
   }();
   return root;
@@ -79,6 +82,7 @@ void BM_DxfGroupCodeAndReal(benchmark::State& state) {
   platform::Console console(keys);
   shell::RunState run(console);
   const shell::CurrentRun current_run(run);
+  ScratchRoot();  // its drive, before the translation that registers its files with it
   dxf_to_tvrl::DialogAnswers dialog;
   const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);
@@ -102,6 +106,7 @@ void BM_DxfLineEntityGroups(benchmark::State& state) {
   platform::Console console(keys);
   shell::RunState run(console);
   const shell::CurrentRun current_run(run);
+  ScratchRoot();  // its drive, before the translation that registers its files with it
   dxf_to_tvrl::DialogAnswers dialog;
   const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
   const dxf_to_tvrl::CurrentTranslation current(*translation);

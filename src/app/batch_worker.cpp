@@ -16,7 +16,7 @@
 #include "app/target_placement.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
+#include "platform/drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -254,7 +254,6 @@ std::string ScratchTargetName(Command direction) { return direction == Command::
 
 std::string PutOnScratchDrive(const fs::path& source, const fs::path& scratch, const std::string& name) {
   if (::chdir(scratch.c_str()) != 0) return "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
-  platform::SetDriveRoot(scratch.string());
   std::error_code ec;
   fs::create_symlink(source, scratch / name, ec);
   if (ec) return "cannot be put on the scratch drive: " + ec.message();
@@ -269,6 +268,8 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, c
   const std::string target_name = ScratchTargetName(direction);
   outcome.reason = PutOnScratchDrive(source, scratch, source_name);
   if (!outcome.reason.empty()) return outcome;
+  platform::Drive drive(scratch.string());
+  const platform::CurrentDrive current_drive(drive);
 
   NoKeys keys;
   platform::Console console(keys);

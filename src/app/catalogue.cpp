@@ -27,6 +27,7 @@
 #include "app/source_tree.h"
 #include "app/svg_preview.h"
 #include "app/target_placement.h"
+#include "platform/drive.h"
 
 namespace app {
 
@@ -75,6 +76,8 @@ struct Drawing {
   } else {
     // The translation has put the source on the scratch drive.
     const std::string dxf = tvrl ? ScratchTargetName(direction) : ScratchSourceName(direction);
+    platform::Drive drive(drawing.scratch.string());
+    const platform::CurrentDrive current_drive(drive);
     std::ofstream svg(drawing.scratch / kPreviewScratchName, std::ios::binary);
     entities = WriteSvgPreview(dxf, drawing.source.filename().string(), svg);
     svg.close();

@@ -11,7 +11,7 @@
 #include "app/preview_later_kinds.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/header_tables.h"
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 

@@ -14,6 +14,7 @@
 #include "app/preview_drawing.h"
 #include "app/preview_renderer.h"
 #include "app/source_tree.h"
+#include "platform/drive.h"
 
 namespace app {
 
@@ -164,6 +165,8 @@ FileOutcome MakePreviewInScratch(const fs::path& source, const std::string& capt
     outcome.reason = PutOnScratchDrive(source, scratch, dxf);
     if (!outcome.reason.empty()) return outcome;
   }
+  platform::Drive drive(scratch.string());
+  const platform::CurrentDrive current_drive(drive);
   std::ofstream svg(scratch / kPreviewScratchName, std::ios::binary);
   outcome.entities = WriteSvgPreview(dxf, caption, svg);
   svg.close();

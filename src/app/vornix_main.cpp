@@ -16,6 +16,7 @@
 #include "app/catalogue.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
+#include "platform/drive.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 #include "shell/run_loop.h"
@@ -83,6 +84,10 @@ int RunCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The drive letters are folders of the directory the program starts in; a batch worker
+  // works on a scratch drive of its own instead.
+  platform::Drive drive(platform::CurrentDirectory());
+  const platform::CurrentDrive current_drive(drive);
   // Past a file size limit (ulimit -f) a write fails as on a full disk, with the run-time
   // error 101 and the target closed, instead of the program dying in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -5,7 +5,8 @@
 #include "dxf_to_tvrl/block_records.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/translation_state.h"
-#include "platform/drive_files.h"
+#include "platform/file_system.h"
+#include "platform/text_reader.h"
 
 namespace dxf_to_tvrl {
 

@@ -4,7 +4,7 @@
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
-#include "platform/drive_files.h"
+#include "platform/dos_names.h"
 #include "shell/file_selection.h"
 
 namespace dxf_to_tvrl {

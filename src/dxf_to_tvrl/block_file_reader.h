@@ -11,7 +11,7 @@
 
 #include "dxf_to_tvrl/block_records.h"
 #include "dxf_to_tvrl/dxf_entity.h"
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 
 namespace dxf_to_tvrl {
 

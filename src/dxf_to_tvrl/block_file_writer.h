@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dxf_to_tvrl/dxf_entity.h"
-#include "platform/drive_files.h"
+#include "platform/text_writer.h"
 
 namespace dxf_to_tvrl {
 

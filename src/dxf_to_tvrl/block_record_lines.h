@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 
 namespace dxf_to_tvrl {
 

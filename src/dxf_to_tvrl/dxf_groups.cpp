@@ -10,7 +10,7 @@
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/group_lines.h"
 #include "dxf_to_tvrl/translation_state.h"
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "platform/plain_decimal.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "platform/plain_decimal.h"
 #include "platform/word_scan.h"
 #include "shell/file_selection.h"

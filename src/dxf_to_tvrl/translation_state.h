@@ -16,6 +16,7 @@
 #include "dxf_to_tvrl/dxf_entity.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/layer_table.h"
+#include "platform/own_files.h"
 #include "platform/scoped_current.h"
 
 namespace dxf_to_tvrl {
@@ -102,6 +103,9 @@ struct Translation {
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
+  // The block files made, registered with the current drive while the translation
+  // lives; first, so that the files of the other members are closed before it erases.
+  platform::OwnFileTable own_files;
   TranslationState state;
   LayerState layers;
   SourceState source;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/drive_files.h"
+#include "platform/text_writer.h"
 #include "platform/six_decimals.h"
 
 namespace dxf_to_tvrl {

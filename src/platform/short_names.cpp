@@ -1,4 +1,4 @@
-// Short aliases of long host names, made as DOS makes them and kept for the run.
+// Short aliases of long host names, made as DOS makes them and kept by their drive.
 #include "platform/short_names.h"
 
 #include <sys/stat.h>
@@ -12,7 +12,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/drive_files.h"
+#include "platform/dos_names.h"
+#include "platform/drive.h"
+#include "platform/file_system.h"
 #include "platform/pc_names.h"
 
 namespace platform {
@@ -23,34 +25,10 @@ constexpr std::size_t kExtensionLength = 3;
 constexpr std::string_view kNotInShortNames = "\"*+,/:;<=>?[\\]|";
 constexpr unsigned kLastAliasNumber = 9999999;  // "X~9999999" still has 8 characters
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperAscii(c);
-  return upper;
-}
-
 bool IsShortNameCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 128 || (byte > ' ' && byte != 127 && kNotInShortNames.find(c) == std::string_view::npos);
 }
-
-// The aliases given in one directory.
-struct DirectoryAliases {
-  std::unordered_map<std::string, std::string> alias_of;  // host name -> alias
-  std::unordered_set<std::string> given;                  // the aliases, upper case
-  // Where the search for a free number of a stem (base part and extension) goes on, so
-  // that many long names with one stem do not retry every number taken before.
-  std::unordered_map<std::string, unsigned> next_number;
-};
-
-// Directories by device and inode, so that every path to a folder shares its aliases.
-struct ShortNameState {
-  std::map<std::pair<dev_t, ino_t>, DirectoryAliases> directories;
-};
-
-ShortNameState state;
 
 // The base part and extension of an alias, before its number: the name in PC characters
 // (those without a PC form become '_'), upper case, blanks left out, the characters
@@ -81,10 +59,12 @@ std::string AliasWithNumber(const std::pair<std::string, std::string>& stem, uns
   return alias;
 }
 
+}  // namespace
+
 // Gives an alias to each name of new_names (sorted), avoiding the aliases already given
 // and the names in taken (upper case short names of the directory that fit 8.3).
-void GiveAliases(DirectoryAliases& aliases, const std::vector<std::string>& new_names,
-                 const std::unordered_set<std::string>& taken) {
+void ShortNames::GiveAliases(DirectoryAliases& aliases, const std::vector<std::string>& new_names,
+                             const std::unordered_set<std::string>& taken) {
   for (const std::string& host_name : new_names) {
     const auto stem = AliasStem(host_name);
     const std::string stem_key = stem.first + "." + stem.second;
@@ -101,8 +81,6 @@ void GiveAliases(DirectoryAliases& aliases, const std::vector<std::string>& new_
   }
 }
 
-}  // namespace
-
 bool FitsEightDotThree(std::string_view pc_name) {
   const std::size_t dot = pc_name.find('.');
   const std::string_view base = pc_name.substr(0, dot);
@@ -113,17 +91,17 @@ bool FitsEightDotThree(std::string_view pc_name) {
          std::all_of(extension.begin(), extension.end(), IsShortNameCharacter);
 }
 
-std::vector<DosEntry> DosEntries(const std::string& directory) {
+std::vector<DosEntry> ShortNames::Entries(const std::string& directory, FileSystem& files) {
   std::vector<DosEntry> entries;
   const char* path = directory.empty() ? "." : directory.c_str();
   struct stat info {};
   if (::stat(path, &info) != 0) return entries;
   std::vector<std::string> names;
-  if (!Files().ListDirectory(directory, names)) return entries;
+  if (!files.ListDirectory(directory, names)) return entries;
   entries.reserve(names.size());
   for (std::string& name : names) entries.push_back({std::move(name), {}, {}});
 
-  DirectoryAliases& aliases = state.directories[{info.st_dev, info.st_ino}];
+  DirectoryAliases& aliases = directories_[{info.st_dev, info.st_ino}];
   std::unordered_set<std::string> taken;
   std::vector<std::string> new_names;
   for (DosEntry& entry : entries) {
@@ -148,6 +126,9 @@ std::vector<DosEntry> DosEntries(const std::string& directory) {
   return entries;
 }
 
-void ForgetShortNames() { state = ShortNameState{}; }
+std::vector<DosEntry> DosEntries(const std::string& directory) {
+  Drive& drive = TheDrive();
+  return drive.Aliases().Entries(directory, drive.Files());
+}
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 // File selection and temporary-file housekeeping.
 #include "shell/file_selection.h"
 
+#include "platform/dos_names.h"
+#include "platform/drive.h"
+#include "platform/file_system.h"
+#include "platform/own_files.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/main_menu.h"
@@ -77,15 +81,17 @@ void ListFiles(std::string_view pattern) {
   if (row != 1) WaitForPage();
 }
 
+// Outside a translation there is no file of one's own to erase.
 void EraseTemporaryFiles(std::string_view pattern) {
-  platform::OwnFiles().EraseMatching(Cut(Run().DefaultDrive + std::string(pattern), kPatternLength));
+  platform::OwnFileTable* const own_files = platform::TheDrive().OwnFiles();
+  if (own_files != nullptr) own_files->EraseMatching(Cut(Run().DefaultDrive + std::string(pattern), kPatternLength));
 }
 
 std::string ReadTypedName() { return Cut(ReadLine(kTypedNameLength), kFileNameLength); }
 
 }  // namespace
 
-RunState::RunState(platform::Console& run_console) : console(run_console) { platform::OwnFiles().Clear(); }
+RunState::RunState(platform::Console& run_console) : console(run_console) {}
 
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive) {
@@ -98,8 +104,6 @@ std::string CompleteName(std::string_view typed, std::string_view extension,
 bool ClaimTemporaryFileName(std::string_view dos_name) { return platform::OwnFiles().Claim(dos_name); }
 
 void RegisterTemporaryFile(std::string_view dos_name) { platform::OwnFiles().Register(dos_name); }
-
-void EraseAllTemporaryFiles() { platform::OwnFiles().EraseAll(); }
 
 void ListOrEraseFiles(char mode, std::string_view pattern) {
   pattern = pattern.substr(0, kPatternLength);

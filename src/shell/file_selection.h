@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "platform/scoped_current.h"
 #include "shell/error_window.h"
 #include "shell/screen_regions.h"
@@ -29,8 +30,8 @@ struct RunState {
   int RunCount = 0;                 // earlier calls of SelectFiles in this run
   char input_format_mark = ' ';     // '1' DXF, '2' TVRL; read by ShowHeader
   char output_format_mark = ' ';    // blank until the source is open
-  // The temporary files that the current translation made are in platform::OwnFiles();
-  // the erase of mode 'E' touches no other file.
+  // The temporary files that the current translation made are in its own table
+  // (platform::OwnFiles()); the erase of mode 'E' touches no other file.
 
   // The error window of the translation under way; ResetErrors starts each one afresh.
   ErrorWindowState errors;
@@ -43,7 +44,6 @@ struct RunState {
   platform::Console& console;
   CountOnScreen shown_count;
 
-  // A run starts with no temporary file of its own.
   explicit RunState(platform::Console& run_console);
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
@@ -71,12 +71,9 @@ std::string CompleteName(std::string_view typed, std::string_view extension,
 // Translators claim the name of each temporary file before they make it (false when a
 // file of that name is on the drive: the name is the user's) and register each one they
 // made (its full name, with the default drive) so that the erase at the end of the
-// translation may remove it. Neither looks at the drive's folder.
+// translation may remove it. Neither looks at the drive's folder. The names go to the own
+// files of the translation under way, which erase whatever is left of them when it ends.
 bool ClaimTemporaryFileName(std::string_view dos_name);
 void RegisterTemporaryFile(std::string_view dos_name);
-
-// Erases every temporary file registered and not yet erased: a translation that ends
-// early (interrupted, or stopped by a failure outside the data) leaves none behind.
-void EraseAllTemporaryFiles();
 
 }  // namespace shell

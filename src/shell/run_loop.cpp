@@ -33,8 +33,8 @@ void Translate(const Translators& translators) {
     if (Run().MenuChoice == 'B') translators.dxf_to_tvrl();
   } catch (...) {
     // The program ends (Ctrl-C, a signal, a failure outside the data): the files it made
-    // for this translation go with it, and the target is closed with what it holds.
-    EraseAllTemporaryFiles();
+    // for this translation went with the translation, and the target is closed with what
+    // it holds.
     Run().SourceFile.Close();
     try {
       Run().TargetFile.Close();

@@ -4,7 +4,7 @@
 // text: the second pass writes them in its text run.
 #pragma once
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/group_writers.h"
 

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/drive_files.h"
+#include "platform/dos_names.h"
+#include "platform/file_system.h"
+#include "platform/text_reader.h"
+#include "platform/real_file.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "tvrl_to_dxf/array_store.h"

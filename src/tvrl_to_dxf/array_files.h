@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
+#include "platform/real_file.h"
 
 namespace tvrl_to_dxf {
 

@@ -3,7 +3,7 @@
 // second pass that writes the entities.
 #pragma once
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "tvrl_to_dxf/entity_record.h"
 #include "tvrl_to_dxf/group_writers.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "tvrl_to_dxf/entity_record.h"
 
 namespace tvrl_to_dxf {

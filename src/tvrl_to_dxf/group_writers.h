@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drive_files.h"
+#include "platform/text_writer.h"
 #include "platform/dxf_group_codes.h"
 
 namespace tvrl_to_dxf {

@@ -4,7 +4,7 @@
 // mapping of a point through a view.
 #pragma once
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "tvrl_to_dxf/entity_record.h"
 
 namespace tvrl_to_dxf {

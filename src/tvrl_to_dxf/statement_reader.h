@@ -2,7 +2,7 @@
 // into a statement code by letters at fixed positions, and shows the statement count.
 #pragma once
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 
 namespace tvrl_to_dxf {
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/drive_files.h"
+#include "platform/file_system.h"
+#include "platform/text_reader.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "tvrl_to_dxf/dxf_tables.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/drive_files.h"
+#include "platform/text_reader.h"
 #include "tvrl_to_dxf/answers.h"
 #include "tvrl_to_dxf/array_store.h"
 #include "tvrl_to_dxf/group_writers.h"

@@ -11,7 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/drive_files.h"
+#include "platform/text_writer.h"
+#include "platform/own_files.h"
 #include "platform/scoped_current.h"
 #include "tvrl_to_dxf/answers.h"
 #include "tvrl_to_dxf/array_store.h"
@@ -149,6 +150,9 @@ struct Translation {
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
+  // The temporary files made, registered with the current drive while the translation
+  // lives; first, so that the files of the other members are closed before it erases.
+  platform::OwnFileTable own_files;
   DxfOptions options;
   CurrentSettings settings;
   DrawingTables tables;

@@ -24,7 +24,7 @@
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
+#include "platform/drive.h"
 #include "platform/key_input.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
@@ -137,7 +137,8 @@ class BatchTest : public ::testing::Test {
     fs::create_directories(folder);
     fs::copy_file(root_ / "src" / source, folder / source, fs::copy_options::overwrite_existing);
     fs::current_path(folder);
-    platform::SetDriveRoot(folder.string());
+    platform::Drive drive(folder.string());
+    const platform::CurrentDrive current_drive(drive);
     platform::ScriptedKeys keys(std::string(1, menu) + " " + source + "\r" + target + "\r" + dialog_keys + " E");
     platform::Console console(keys);
     InteractiveRun run;
@@ -337,10 +338,11 @@ class AnswerTest : public BatchTest {
     app::NoKeys keys;
     platform::Console console(keys);
     keys.Attach(&console);
+    platform::Drive drive((root_ / "src").string());
+    const platform::CurrentDrive current_drive(drive);
     shell::RunState run(console);
     const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
-    platform::SetDriveRoot((root_ / "src").string());
     EXPECT_TRUE(shell::Run().SourceFile.Open(source));
     EXPECT_TRUE(shell::Run().TargetFile.Create("OUT.TMP"));
     shell::SelectWindow(shell::kTopPanel);
@@ -419,10 +421,11 @@ TEST_F(AnswerTest, TheBatchAnswersSetTheOptionsOfTheDialogsKeys) {
   const auto options_of = [&](tvrl_to_dxf::Answers& answers, const std::string& keys) {
     platform::ScriptedKeys scripted(keys);
     platform::Console console(scripted);
+    platform::Drive drive((root_ / "src").string());
+    const platform::CurrentDrive current_drive(drive);
     shell::RunState run(console);
     const shell::CurrentRun current_run(run);
     fs::current_path(root_ / "src");
-    platform::SetDriveRoot((root_ / "src").string());
     EXPECT_TRUE(shell::Run().SourceFile.Open("EMPTY.TVR"));
     EXPECT_TRUE(shell::Run().TargetFile.Create("OUT.TMP"));
     tvrl_to_dxf::DxfOptions options;

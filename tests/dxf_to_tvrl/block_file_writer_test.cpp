@@ -64,15 +64,16 @@ TEST_F(BlockFilesTest, EmptyBlocksAndSectionsMakeNoMoreThanTheBasePoint) {
 
 TEST_F(BlockFilesTest, ABlockFileThatCannotBeWrittenIsReportedAndItsInsertsToo) {
   NoBlockFiles refusing;
-  platform::SetFileSystem(&refusing);
   Dxf block;
   Line(block, 0, 0, 1, 0);
   block.G(0, "MTEXT").G(8, "0");  // not reported: nothing of the block is written
   Dxf entities;
   Insert(entities, "GONE", 0, 0);
   Line(entities, 1, 1, 2, 2);
-  const auto program = Translate(DrawingWithBlocks({{"GONE", block}}, entities));
-  platform::SetFileSystem(nullptr);
+  const auto program = [&] {
+    const platform::ScopedFileSystem seam(refusing);
+    return Translate(DrawingWithBlocks({{"GONE", block}}, entities));
+  }();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Unable to write block file (GONE)", "Unable to open block file (GONE)"}));
   EXPECT_EQ(Statements(program, "LINE").size(), 1u);
 }

@@ -21,7 +21,7 @@
 #include "platform/console.h"
 #include "support/recording_keys.h"
 #include "support/run_fixture.h"
-#include "platform/drive_files.h"
+#include "support/scratch_drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -85,19 +85,18 @@ inline std::string DxfFile(const Dxf& entities, const Dxf& tables = Dxf{}, const
 
 class DxfTest : public test_support::RunFixture<ScreenKeys> {
  protected:
+  // The scratch drive, current while the test runs; first, as the translations need it.
+  test_support::ScratchDrive drive_{"vornix_dxf"};
+
   DxfTest() {
     keys_.Attach(&console_);
     shell::ResetErrors();
     FreshRun();
-    char pattern[] = "/tmp/vornix_dxf_XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    platform::SetDriveRoot(scratch_.string());
     std::filesystem::create_directory(scratch_ / "A");
     shell::Run().DefaultDrive = "A:";
   }
   ~DxfTest() override {
     FreshRun();
-    std::filesystem::remove_all(scratch_);
   }
 
   std::filesystem::path HostFile(std::string_view name) const { return scratch_ / "A" / std::string(name); }
@@ -194,7 +193,7 @@ class DxfTest : public test_support::RunFixture<ScreenKeys> {
     translation_.emplace(dialog_);
   }
 
-  std::filesystem::path scratch_;
+  const std::filesystem::path scratch_ = drive_.Path();
   // The dialogs, on the test's console.
   dxf_to_tvrl::DialogAnswers dialog_;
   // The translation of the module tests; a whole translation (Translate) makes its own.

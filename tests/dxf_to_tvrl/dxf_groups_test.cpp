@@ -12,7 +12,7 @@
 
 #include "dxf_fixture.h"
 #include "support/decimal_texts.h"
-#include "platform/drive_files.h"
+#include "platform/text_buffers.h"
 
 namespace dxf_test {
 namespace {

@@ -22,11 +22,11 @@
 
 #include "support/collected_reports.h"
 #include "support/run_fixture.h"
+#include "support/scratch_drive.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "dxf_to_tvrl/translation_state.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
 #include "shell/screen_regions.h"
@@ -133,22 +133,20 @@ class Watchdog {
 
 class LibrecadFilesTest : public test_support::RunFixture<DefaultKeys> {
  protected:
+  test_support::ScratchDrive drive_{"vornix_librecad"};
+
   LibrecadFilesTest() {
     FreshRun();
-    char pattern[] = "/tmp/vornix_librecad_XXXXXX";
-    scratch_ = mkdtemp(pattern);
-    platform::SetDriveRoot(scratch_.string());
     fs::create_directory(scratch_ / "A");
     shell::Run().DefaultDrive = "A:";
   }
   ~LibrecadFilesTest() override {
     shell::Run().reports = nullptr;
     FreshRun();
-    fs::remove_all(scratch_);
   }
   fs::path HostFile(const char* name) const { return scratch_ / "A" / name; }
 
-  fs::path scratch_;
+  const fs::path scratch_ = drive_.Path();
 };
 
 // Every kind these drawings hold is drawn, but the one raster image that TVRL cannot show,

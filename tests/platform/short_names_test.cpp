@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/drive.h"
+
 namespace platform {
 namespace {
 
@@ -39,14 +41,12 @@ TEST(ShortNames, FitsEightDotThree) {
 class ShortNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ForgetShortNames();
     char scratch[] = "/tmp/short_names_XXXXXX";
     ASSERT_NE(::mkdtemp(scratch), nullptr);
     dir_ = scratch;
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    ForgetShortNames();
   }
   void Make(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
   // Short name of each host name in the directory.
@@ -56,6 +56,9 @@ class ShortNamesTest : public ::testing::Test {
     return names;
   }
   fs::path dir_;
+  // A drive of the test's own, so that no alias given before is known.
+  Drive drive_{""};
+  CurrentDrive current_drive_{drive_};
 };
 
 TEST_F(ShortNamesTest, AliasesAreMadeTheDosWay) {

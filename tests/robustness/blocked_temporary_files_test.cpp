@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_files.h"
+#include "platform/file_system.h"
 #include "translate_bytes.h"
 
 namespace {
@@ -64,10 +64,8 @@ TEST(BlockedTemporaryFilesTest, FilesThatCannotBeCreatedAreReportedAndTheTargetS
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RefusingFileSystem files(c.refused);
-    platform::SetFileSystem(&files);
     const robustness::Outcome outcome =
-        robustness::TranslateBytes(c.direction, c.answers, c.direction == Direction::kTvrlToDxf ? kTvrl : kDxf);
-    platform::SetFileSystem(nullptr);
+        robustness::TranslateBytes(c.direction, c.answers, c.direction == Direction::kTvrlToDxf ? kTvrl : kDxf, {}, &files);
     EXPECT_EQ(outcome.fault, "");
     for (const std::string_view text : c.shown) {
       EXPECT_TRUE(Shows(outcome.messages, text)) << "no message \"" << text << "\"";

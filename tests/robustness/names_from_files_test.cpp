@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_files.h"
 #include "support/recording_file_system.h"
 #include "translate_bytes.h"
 
@@ -33,11 +32,6 @@ const char* const kHostileNames[] = {"../X", "..\\..\\X", "/tmp/X", "C:\\X", "C:
 
 class NamesFromFilesTest : public ::testing::Test {
  protected:
-  // Every array goes to its file (a budget of 0 holds none in memory), so that its name
-  // becomes a file name.
-  NamesFromFilesTest() { platform::SetFileSystem(&files_); }
-  ~NamesFromFilesTest() override { platform::SetFileSystem(nullptr); }
-
   // The names used, each a plain name of the default drive, and among them the file
   // that the hostile name became (with the extension given).
   void ExpectOnlyDefaultDriveNames(const std::string& hostile, std::string_view extension) {
@@ -49,7 +43,10 @@ class NamesFromFilesTest : public ::testing::Test {
     EXPECT_TRUE(made) << "no " << extension << " file was made for \"" << hostile << "\"";
     files_.names.clear();
   }
+  // Every array goes to its file (a budget of 0 holds none in memory), so that its name
+  // becomes a file name.
   const robustness::ArraysInFiles arrays_in_files_;
+  // Every translation of the test goes through it.
   RecordingFileSystem files_;
 };
 
@@ -60,7 +57,7 @@ TEST_F(NamesFromFilesTest, ArrayNamesStayOnTheDefaultDrive) {
     const std::string tvrl = "ARRAY " + name + "[3][3]={0,0,0, 10,0,0, 10,10,0}\r\n" +
                              "POLYGON 3, 3, 1, " + name + ", 1, 1\r\n" +
                              "SPLINE N3, " + name + ", 3, 1\r\nLINE 0, 0, 0, 1, 1, 1\r\n";
-    const robustness::Outcome outcome = robustness::TranslateBytes(Direction::kTvrlToDxf, "", tvrl);
+    const robustness::Outcome outcome = robustness::TranslateBytes(Direction::kTvrlToDxf, "", tvrl, {}, &files_);
     EXPECT_EQ(outcome.fault, "");
     ExpectOnlyDefaultDriveNames(name, ".ARR");
   }
@@ -75,7 +72,7 @@ TEST_F(NamesFromFilesTest, BlockNamesStayOnTheDefaultDrive) {
         "\r\n 70\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n"
         "  0\r\nENDBLK\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n  8\r\n0\r\n  2\r\n" +
         name + "\r\n 10\r\n5\r\n 20\r\n5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    const robustness::Outcome outcome = robustness::TranslateBytes(Direction::kDxfToTvrl, "", dxf);
+    const robustness::Outcome outcome = robustness::TranslateBytes(Direction::kDxfToTvrl, "", dxf, {}, &files_);
     EXPECT_EQ(outcome.fault, "");
     EXPECT_NE(outcome.target.find("LINE"), std::string::npos) << "the insert drew its block";
     ExpectOnlyDefaultDriveNames(name, ".BLK");
@@ -118,11 +115,11 @@ TEST_F(NamesFromFilesTest, TemporaryFilesAreMadeWithoutListingAFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     files_.listed.clear();
-    EXPECT_EQ(robustness::TranslateBytes(c.direction, "", c.plain).fault, "");
+    EXPECT_EQ(robustness::TranslateBytes(c.direction, "", c.plain, {}, &files_).fault, "");
     const std::size_t plain_listings = files_.listed.size();
     files_.listed.clear();
     files_.names.clear();
-    const robustness::Outcome outcome = robustness::TranslateBytes(c.direction, "", c.many);
+    const robustness::Outcome outcome = robustness::TranslateBytes(c.direction, "", c.many, {}, &files_);
     EXPECT_EQ(outcome.fault, "");
     const auto made = std::count_if(files_.names.begin(), files_.names.end(),
                                     [&](const std::string& name) { return name.ends_with(c.extension); });

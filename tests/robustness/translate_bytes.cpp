@@ -13,7 +13,7 @@
 #include "support/collected_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
 #include "platform/console.h"
-#include "platform/drive_files.h"
+#include "platform/drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -66,7 +66,7 @@ class AnsweringKeys : public platform::KeySource {
   int extra_ = 0;
 };
 
-// One scratch drive for the whole process, removed when the process ends so that a test
+// One scratch folder for the whole process, removed when the process ends so that a test
 // run leaves nothing in the system's temporary folder.
 class ScratchFolder {
  public:
@@ -76,7 +76,6 @@ class ScratchFolder {
     if (made == nullptr) abort();
     path_ = made;
     fs::current_path(path_);
-    platform::SetDriveRoot(made);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -119,8 +118,10 @@ unsigned AnswerSetCount(Direction direction) {
 }
 
 Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source,
-                       std::initializer_list<std::string_view> blocked) {
+                       std::initializer_list<std::string_view> blocked, platform::FileSystem* files) {
   const fs::path& scratch = ScratchDrive();
+  platform::Drive drive(scratch.string(), files);
+  const platform::CurrentDrive current_drive(drive);
   const bool to_dxf = direction == Direction::kTvrlToDxf;
   const std::string source_name = to_dxf ? "PART.TVR" : "PART.DXF";
   const std::string target_name = to_dxf ? "PART.DXF" : "PART.TVR";

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class FileSystem;
+}
+
 namespace robustness {
 
 enum class Direction { kTvrlToDxf, kDxfToTvrl };
@@ -42,10 +46,11 @@ class ArraysInFiles {
   ArraysInFiles& operator=(const ArraysInFiles&) = delete;
 };
 
-// Translates the bytes as a source of the given direction with the given answers. The
-// scratch drive is made on the first call and emptied after each run. Each blocked name
-// is made a folder first, so that a temporary file of that name cannot be created.
+// Translates the bytes as a source of the given direction with the given answers, on a
+// drive of its own whose files go through files (nullptr: the host's). The scratch
+// folder of the drive is made on the first call and emptied after each run. Each blocked
+// name is made a folder first, so that a temporary file of that name cannot be created.
 Outcome TranslateBytes(Direction direction, std::string_view answers, std::string_view source,
-                       std::initializer_list<std::string_view> blocked = {});
+                       std::initializer_list<std::string_view> blocked = {}, platform::FileSystem* files = nullptr);
 
 }  // namespace robustness

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/own_files.h"
 #include "shell/main_menu.h"
 #include "shell_fixture.h"
 
@@ -331,6 +332,7 @@ TEST_F(FileSelectionTest, FileIsMeantOverAFolderOfTheSameName) {
 
 TEST_F(FileSelectionTest, EraseRemovesOnlyRegisteredTemporaryFiles) {
   UseScratchDrives({"A"});
+  const platform::OwnFileTable own_files;  // of the translation under way
   shell::Run().DefaultDrive = "A:";
   MakeFile("A/TABLE.TMP");
   MakeFile("A/MINE.TMP");  // the user's own file
@@ -345,7 +347,7 @@ TEST_F(FileSelectionTest, EraseRemovesOnlyRegisteredTemporaryFiles) {
   EXPECT_TRUE(fs::exists(scratch_ / "TABLE.TMP"));
   shell::ListOrEraseFiles('E', "*.ARR");
   EXPECT_FALSE(fs::exists(scratch_ / "A" / "PTS.ARR"));
-  EXPECT_TRUE(platform::OwnFiles().Empty());
+  EXPECT_TRUE(own_files.Empty());
 }
 
 }  // namespace

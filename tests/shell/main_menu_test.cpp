@@ -1,6 +1,8 @@
 // The menu as drawn and whole runs of the menu loop with stand-in translators.
 #include "shell/main_menu.h"
 
+#include "platform/own_files.h"
+
 #include "shell/run_loop.h"
 #include "shell_fixture.h"
 
@@ -24,6 +26,7 @@ void ReportingTranslator() {
 
 // Makes a temporary file and a partial target, then the program is ended under it.
 void InterruptedTranslator() {
+  const platform::OwnFileTable own_files;  // those of the translation, gone with it
   shell::RegisterTemporaryFile(shell::Run().DefaultDrive + "TABLE.TMP");
   std::ofstream("TABLE.TMP") << "  0";
   shell::Run().TargetFile.WriteLine("  0");
@@ -146,7 +149,7 @@ TEST_F(MainMenuTest, DriveErrorAsksForAnotherDrive) {
   UseScratchDrives({"A", "B"});
   MakeFile("B/P.TVR");
   ProbeFailsExceptOnB files;
-  platform::SetFileSystem(&files);
+  const platform::ScopedFileSystem seam(files);
   keys_.Append("A ");  // menu, note
   keys_.Append("Q");   // drive question: Q means A, whose probe fails too
   keys_.Append("B");   // drive B works

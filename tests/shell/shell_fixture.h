@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/drive.h"
 #include "support/recording_keys.h"
 #include "support/run_fixture.h"
-#include "platform/drive_files.h"
+#include "support/scratch_drive.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -28,6 +29,12 @@ using test_support::RecordingKeys;
 
 class ShellTest : public test_support::RunFixture<RecordingKeys> {
  protected:
+  // The drive of the test: the current directory, until UseScratchDrives puts a scratch
+  // drive in its place.
+  platform::Drive working_drive_{platform::CurrentDirectory()};
+  platform::CurrentDrive current_working_drive_{working_drive_};
+  std::optional<test_support::ScratchDrive> scratch_drive_;
+
   ShellTest() {
     keys_.Attach(&console_);
     shell::ResetErrors();
@@ -36,11 +43,10 @@ class ShellTest : public test_support::RunFixture<RecordingKeys> {
 
   // A scratch directory as current directory and drive root, with drive directories.
   void UseScratchDrives(std::initializer_list<std::string> drives = {"A", "B"}) {
-    char pattern[] = "/tmp/vornix_shell_XXXXXX";
-    scratch_ = mkdtemp(pattern);
+    scratch_drive_.emplace("vornix_shell");
+    scratch_ = scratch_drive_->Path();
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch_);
-    platform::SetDriveRoot(scratch_);
     for (const std::string& d : drives) std::filesystem::create_directory(scratch_ / d);
   }
   void MakeFile(const std::filesystem::path& relative, std::string_view content = "x") {
@@ -48,11 +54,7 @@ class ShellTest : public test_support::RunFixture<RecordingKeys> {
   }
   ~ShellTest() override {
     FreshRun();
-    platform::SetFileSystem(nullptr);
-    if (!scratch_.empty()) {
-      std::filesystem::current_path(old_cwd_);
-      std::filesystem::remove_all(scratch_);
-    }
+    if (!scratch_.empty()) std::filesystem::current_path(old_cwd_);
   }
 
   const platform::VirtualScreen& Screen() const { return console_.Screen(); }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drive_files.h"
+#include "platform/file_system.h"
 
 namespace test_support {
 

@@ -194,9 +194,10 @@ class FailingArrayCreate : public platform::FileSystem {
 
 TEST_F(ArrayFilesTest, FileThatCannotBeCreatedStillReadsTheStatement) {
   FailingArrayCreate files;
-  platform::SetFileSystem(&files);
-  EXPECT_EQ(Define("ARRAY PTS[3]={\r\n1,2,\r\n3 }\r\nNEXT\r\n"), "NEXT");
-  platform::SetFileSystem(nullptr);
+  {
+    const platform::ScopedFileSystem seam(files);
+    EXPECT_EQ(Define("ARRAY PTS[3]={\r\n1,2,\r\n3 }\r\nNEXT\r\n"), "NEXT");
+  }
   EXPECT_EQ(reported_, Errors({{9, " ", " "}}));
   EXPECT_EQ(Values("PTS"), std::nullopt);
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/dos_names.h"
 #include "support/recording_file_system.h"
 #include "translator_fixture.h"
 #include "tvrl_to_dxf/array_files.h"
@@ -107,10 +108,11 @@ TEST_F(ArrayStoreTest, HeldArraysGiveTheSameDrawingAsArrayFilesWithoutTouchingOn
     held_array_budget_ = budget;
     reported_.clear();
     RecordingFileSystem files;
-    platform::SetFileSystem(&files);
     Run run;
-    run.dxf = Translate(tvrl, {}, "2B");  // the spline segments, then graphics before text
-    platform::SetFileSystem(nullptr);
+    {
+      const platform::ScopedFileSystem seam(files);
+      run.dxf = Translate(tvrl, {}, "2B");  // the spline segments, then graphics before text
+    }
     run.reports = reported_;
     run.array_names = ArrayNames(files);
     EXPECT_EQ(ArrayFilesLeft(), std::vector<std::string>{"MINE.ARR"});
@@ -192,9 +194,10 @@ TEST_F(ArrayStoreTest, ADefinitionMovingBetweenMemoryAndItsFileWritesOverTheEarl
   } refusing;
   reported_.clear();
   Define("ARRAY R[1]={5 }\r\n");
-  platform::SetFileSystem(&refusing);
-  Define("ARRAY R[6]={1,2,3,4,5,6 }\r\n");
-  platform::SetFileSystem(nullptr);
+  {
+    const platform::ScopedFileSystem seam(refusing);
+    Define("ARRAY R[6]={1,2,3,4,5,6 }\r\n");
+  }
   EXPECT_EQ(reported_, Errors({{9, " ", " "}}));
   EXPECT_EQ(Use("R"), std::vector<double>{5});
   EXPECT_EQ(ArrayFilesLeft(), std::vector<std::string>{});

@@ -13,8 +13,10 @@ using tvrl_to_dxf::EntityRecord;
 using tvrl_to_dxf::GroupCollector;
 using tvrl_to_dxf::Current;
 
-// A translation made current for a test's lifetime.
+// A translation made current for a test's lifetime, on a drive of its own that no file
+// of these tests reaches.
 struct InTranslation {
+  test_support::ScratchDrive drive{"vornix_writers"};
   tvrl_to_dxf::DialogAnswers dialog;
   tvrl_to_dxf::Translation translation{dialog};
   tvrl_to_dxf::CurrentTranslation current{translation};

@@ -402,9 +402,10 @@ class FailingCreate : public platform::FileSystem {
 // BLOCKS section, so that readers take the file.
 TEST_F(TranslationTest, TableFileThatCannotBeCreated) {
   FailingCreate files("TABLE");
-  platform::SetFileSystem(&files);
-  const std::vector<std::string> lines = Lines(Translate("POINT 1,1\r\n", PlainLines()));
-  platform::SetFileSystem(nullptr);
+  const std::vector<std::string> lines = [&] {
+    const platform::ScopedFileSystem seam(files);
+    return Lines(Translate("POINT 1,1\r\n", PlainLines()));
+  }();
   EXPECT_EQ(reported_, Errors({{9, " ", " "}}));
   EXPECT_EQ(Groups(lines, 18, 4), "0 SECTION\n2 BLOCKS\n0 ENDSEC\n0 SECTION\n");
   EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"POINT"});
@@ -414,9 +415,10 @@ TEST_F(TranslationTest, TableFileThatCannotBeCreated) {
 // is whole.
 TEST_F(TranslationTest, DimensionFileThatCannotBeCreated) {
   FailingCreate files("DIM_B");
-  platform::SetFileSystem(&files);
-  const std::vector<std::string> lines = Lines(Translate("POINT 1,1\r\n"));
-  platform::SetFileSystem(nullptr);
+  const std::vector<std::string> lines = [&] {
+    const platform::ScopedFileSystem seam(files);
+    return Lines(Translate("POINT 1,1\r\n"));
+  }();
   EXPECT_TRUE(TemporaryFilesLeft().empty());
   EXPECT_TRUE(reported_.empty());
   EXPECT_EQ(EntityKinds(lines), std::vector<std::string>{"POINT"});
@@ -456,9 +458,10 @@ TEST_F(TranslationTest, UsersFilesOfTheTemporaryNamesAreLeftAlone) {
       std::vector<std::string> names;
       int Create(std::string_view n) override { return names.emplace_back(n), FileSystem::Create(n); }
     } files;
-    platform::SetFileSystem(&files);
-    EXPECT_EQ(Translate(tvrl_text, {}, "B"), expected);
-    platform::SetFileSystem(nullptr);
+    {
+      const platform::ScopedFileSystem seam(files);
+      EXPECT_EQ(Translate(tvrl_text, {}, "B"), expected);
+    }
     return files.names;
   };
   const auto has = [](const std::vector<std::string>& names, std::string_view name) {

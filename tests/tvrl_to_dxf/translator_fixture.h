@@ -21,7 +21,8 @@
 #include "platform/console.h"
 #include "support/recording_keys.h"
 #include "support/run_fixture.h"
-#include "platform/drive_files.h"
+#include "support/scratch_drive.h"
+#include "platform/text_reader.h"
 #include "platform/run_time_error.h"
 #include "shell/error_window.h"
 #include "shell/file_selection.h"
@@ -97,22 +98,20 @@ inline std::string ArrayText(std::string_view name, std::initializer_list<double
 
 class TranslatorTest : public test_support::RunFixture<RecordingKeys> {
  protected:
+  // The scratch drive, current while the test runs; first, as the translations need it.
+  test_support::ScratchDrive drive_{"vornix_t2d"};
+
   TranslatorTest() {
     keys_.Attach(&console_);
     shell::ResetErrors();
     FreshRun();
-    char pattern[] = "/tmp/vornix_t2d_XXXXXX";
-    scratch_ = mkdtemp(pattern);
     old_cwd_ = fs::current_path();
     fs::current_path(scratch_);
-    platform::SetDriveRoot(scratch_.string());
     shell::Run().reports = &collected_;
   }
   ~TranslatorTest() override {
     FreshRun();
-    platform::SetFileSystem(nullptr);
     fs::current_path(old_cwd_);
-    fs::remove_all(scratch_);
   }
 
   // Writes a file into the scratch directory (relative names only).
@@ -221,7 +220,7 @@ class TranslatorTest : public test_support::RunFixture<RecordingKeys> {
   tvrl_to_dxf::TranslationResult result_;
   // The budget of the arrays held in memory in whole translations.
   std::size_t held_array_budget_ = tvrl_to_dxf::kHeldArrayBudget;
-  fs::path scratch_;
+  const fs::path scratch_ = drive_.Path();
   fs::path old_cwd_;
   platform::TextReader reader_;
   std::vector<tvrl_to_dxf::ReportedError> reported_;
