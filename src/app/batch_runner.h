@@ -1,8 +1,8 @@
 // Batch translation and previews: N worker processes, forked once, each translating one
-// file after another (the translators keep program-wide state, which every translation
-// resets, as in the interactive program; a worker that failed a file leaves and a fresh
-// one takes its place), each file on a scratch drive of its own that is removed
-// afterwards; the report in the order of the files.
+// file after another (each translation makes its state afresh and leaves nothing open, so
+// a worker goes on after a failed file; one that ends otherwise is replaced by a fresh
+// one), each file on a scratch drive of its own that is removed afterwards; the report in
+// the order of the files.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +40,10 @@ struct FileOutcome {
 };
 
 // One translation in the current process, on the scratch directory (which must exist and
-// becomes the current directory and the drive root): the source is seen there as IN.TVR
-// or IN.DXF and the target is written there as OUT.DXF or OUT.TVR, with the answers given
-// as keys to the dialogs. For worker processes: it changes the current directory and the
-// program-wide state of the translators.
+// becomes the current directory and the root of the drive current for the translation):
+// the source is seen there as IN.TVR or IN.DXF and the target is written there as OUT.DXF
+// or OUT.TVR, with the options as the answers to the questions. For worker processes: it
+// changes the current directory of the process.
 FileOutcome TranslateInScratch(Command direction, const BatchOptions& options,
                                const std::filesystem::path& source,
                                const std::filesystem::path& scratch);

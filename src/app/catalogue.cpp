@@ -1,7 +1,7 @@
 // The catalogue's run: each drawing is previewed and translated (for its messages) in a
-// child process of its own, as the batch workers do, because the translators keep
-// program-wide state and a run-time error ends what it interrupts; the parent keeps up to
-// -j children going, collects their outcomes and writes the page.
+// child process of its own on a scratch drive of its own, as the batch workers do, because
+// a translation works in the current directory of its process; the parent keeps up to -j
+// children going, collects their outcomes and writes the page.
 #include "app/catalogue.h"
 
 #include <signal.h>
