@@ -20,7 +20,6 @@
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 #include "shell/run_loop.h"
-#include "shell/screen_regions.h"
 #include "tvrl_to_dxf/translation_driver.h"
 
 namespace {
