@@ -53,8 +53,9 @@ FileOutcome TranslateInScratch(Command direction, const BatchOptions& options,
 std::string ScratchSourceName(Command direction);
 std::string ScratchTargetName(Command direction);
 
-// Makes the scratch directory the current directory and puts the source on it as `name`;
-// returns why it cannot, or "". The caller makes the drive on it that reads the source.
+// Makes the scratch directory the current directory and puts the source on it as `name`
+// (a symbolic link, or a copy where the folder takes no links); returns why it cannot, or
+// "". The caller makes the drive on it that reads the source.
 std::string PutOnScratchDrive(const std::filesystem::path& source, const std::filesystem::path& scratch,
                               const std::string& name);
 

@@ -256,8 +256,12 @@ std::string PutOnScratchDrive(const fs::path& source, const fs::path& scratch, c
   if (::chdir(scratch.c_str()) != 0) return "scratch drive " + scratch.string() + " cannot be used: " + ErrnoText(errno);
   std::error_code ec;
   fs::create_symlink(source, scratch / name, ec);
-  if (ec) return "cannot be put on the scratch drive: " + ec.message();
-  return "";
+  if (!ec) return "";
+  // A folder that takes no symbolic links (a FAT stick, a share) takes a copy: the scratch
+  // drive goes when the file is done, the copy with it.
+  std::error_code copy_error;
+  if (fs::copy_file(source, scratch / name, copy_error)) return "";
+  return "cannot be put on the scratch drive: " + ec.message();
 }
 
 FileOutcome TranslateInScratch(Command direction, const BatchOptions& options, const fs::path& source,
