@@ -2,13 +2,14 @@
 // after a missing source) and the erase of a translation's temporary files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/console.h"
+#include "platform/scoped_current.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
-#include "platform/scoped_current.h"
 #include "shell/error_window.h"
 #include "shell/screen_regions.h"
 
