@@ -49,7 +49,7 @@ class ScratchDrivesTest : public ::testing::Test {
     return text;
   }
   static std::filesystem::path MakeRoot() {
-    char scratch[] = "/tmp/drive_files_XXXXXX";
+    char scratch[] = "/tmp/vornix_drives_XXXXXX";
     if (::mkdtemp(scratch) == nullptr) ::abort();
     return scratch;
   }
