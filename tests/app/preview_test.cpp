@@ -679,6 +679,19 @@ TEST_F(PreviewTest, OlderDrawingsAndMalformedEntitiesDrawNothingMore) {
   EXPECT_NE(bad.svg.find(" \xe2\x80\x94 5 entities<"), std::string::npos);
 }
 
+// A multi-line text whose corner is no number stands at 0 there, where the translation puts
+// it, not at a coordinate that no picture can hold.
+TEST_F(PreviewTest, AMultiLineTextReadsANumberItCannotReadAsZero) {
+  WriteFile(root_ / "NOX.DXF", LaterDrawing({}, {{0, "MTEXT"}, {8, "0"}, {10, "x"}, {20, "60"}, {40, "5"},
+                                                 {1, "M"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "NOX.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn drawn = ReadSvg(ReadFile(root_ / "NOX.DXF.svg"));
+  ASSERT_EQ(drawn.texts.size(), 1u) << drawn.svg;
+  EXPECT_EQ(drawn.svg.find("nan"), std::string::npos) << drawn.svg;
+  EXPECT_NEAR(drawn.texts[0].at.x, 0, kPixel);
+  EXPECT_NEAR(drawn.texts[0].at.y, 55, kPixel) << "one height below its top";
+}
+
 // An arc whose angles lie far from each other (1e20 degrees) is still drawn, and in time.
 TEST_F(PreviewTest, ArcsOfHugeAnglesAreDrawn) {
   WriteFile(root_ / "FAR.DXF", LaterDrawing({}, {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "5"},
