@@ -256,9 +256,13 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
 }  // namespace
 
 Drawing ReadDrawing(std::string_view dos_name) {
-  Drawing drawing;
   platform::TextReader in;
-  if (!in.Open(dos_name)) return drawing;
+  if (!in.Open(dos_name)) return {};
+  return ReadDrawing(in);
+}
+
+Drawing ReadDrawing(platform::TextReader& in) {
+  Drawing drawing;
   GroupReader groups(in);
   try {
     ReadGroups(groups, drawing);
