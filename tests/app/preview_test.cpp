@@ -714,6 +714,21 @@ TEST_F(PreviewTest, ABulgeOfAWholeTurnIsAStraightSegment) {
   EXPECT_NEAR(drawn.paths[0].points[1].y, 50, kPixel);
 }
 
+// A spline-fit polyline is drawn through its fit points (vertex flag 8), not through the
+// frame points of its spline (16), which the translation leaves out.
+TEST_F(PreviewTest, ASplineFitPolylineIsDrawnThroughItsFitPoints) {
+  WriteFile(root_ / "FIT.DXF",
+            LaterDrawing({}, {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "4"}, {0, "VERTEX"}, {8, "0"}, {10, "10"},
+                              {20, "10"}, {70, "8"}, {0, "VERTEX"}, {8, "0"}, {10, "50"}, {20, "90"}, {70, "16"},
+                              {0, "VERTEX"}, {8, "0"}, {10, "90"}, {20, "10"}, {70, "8"}, {0, "SEQEND"}, {8, "0"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "FIT.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn drawn = ReadSvg(ReadFile(root_ / "FIT.DXF.svg"));
+  ASSERT_EQ(drawn.paths.size(), 1u) << drawn.svg;
+  ASSERT_EQ(drawn.paths[0].points.size(), 2u) << drawn.svg;
+  EXPECT_NEAR(drawn.paths[0].points[1].x, 90, kPixel);
+  EXPECT_NEAR(drawn.paths[0].points[1].y, 10, kPixel);
+}
+
 // A text in an insert of unequal scales keeps its height and widens by the scale along its
 // base line; in a mirrored insert it stays upright at its mirrored place: as the
 // translation carries a text through an insert.
