@@ -19,8 +19,9 @@ for kind in release sanitize clang; do
   echo "== $kind tests"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 done
-# Both fuzz targets for a minute each over their seeds, repeatably: a regression in what no
-# input may do (crash, hang, unframed target, a file left behind) shows here.
+# The fuzz targets (both translations and the preview) for a minute each over their seeds,
+# repeatably: a regression in what no input may do (crash, hang, unframed target, a file
+# left behind) shows here.
 echo "== fuzz"
 FUZZ_SEED=1 "$here/scripts/fuzz.sh" 60
 # The benchmark at its smallest size, as a check that every translation of a generated

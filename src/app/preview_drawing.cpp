@@ -11,6 +11,7 @@
 #include "app/preview_later_kinds.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/header_tables.h"
+#include "dxf_to_tvrl/polyline_segments.h"
 #include "platform/text_reader.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
@@ -178,7 +179,9 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
     }
     if (list == nullptr) return;
     if (record.kind == "VERTEX") {
-      if (!list->empty() && list->back().kind == "POLYLINE") {
+      // A spline-fit polyline is drawn through its fit points alone, as in the translation.
+      if (!list->empty() && list->back().kind == "POLYLINE" &&
+          !dxf_to_tvrl::IsSplineFrameVertex(list->back().flags, record.flags)) {
         Vertex vertex{record.p[0], record.bulge, record.z[0]};
         CarryVertexToWorld(list->back(), vertex);
         list->back().vertices.push_back(vertex);
@@ -256,9 +259,13 @@ void ReadGroups(GroupReader& groups, Drawing& drawing) {
 }  // namespace
 
 Drawing ReadDrawing(std::string_view dos_name) {
-  Drawing drawing;
   platform::TextReader in;
-  if (!in.Open(dos_name)) return drawing;
+  if (!in.Open(dos_name)) return {};
+  return ReadDrawing(in);
+}
+
+Drawing ReadDrawing(platform::TextReader& in) {
+  Drawing drawing;
   GroupReader groups(in);
   try {
     ReadGroups(groups, drawing);

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class TextReader;
+}
+
 namespace app::preview {
 
 inline constexpr int kByBlock = 0;
@@ -90,5 +94,7 @@ std::string DxfTextCharacters(std::string_view bytes);
 // translation carries them, but for an insert's, which is carried copy by copy of its
 // grid when it is drawn.
 Drawing ReadDrawing(std::string_view dos_name);
+// The same, from a reader opened by the caller (bytes in memory, for one).
+Drawing ReadDrawing(platform::TextReader& in);
 
 }  // namespace app::preview

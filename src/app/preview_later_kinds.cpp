@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "dxf_to_tvrl/curve_output.h"
 #include "dxf_to_tvrl/dxf_groups.h"
 #include "dxf_to_tvrl/ellipse_segments.h"
 #include "dxf_to_tvrl/group_source.h"
@@ -20,15 +21,18 @@ namespace {
 namespace dt = dxf_to_tvrl;
 
 // The groups of one entity read from the file as the translation's reader hands out those
-// of its source: a number that cannot be read is no number, and the layer and colour go to
-// the entity.
+// of its source: a number that cannot be read is what the translation makes of it (no
+// number, or 0 in a multi-line text), and the layer and colour go to the entity.
 class EntityGroups final : public dt::GroupSource {
  public:
-  EntityGroups(dt::GroupReader& groups, Entity& entity) : groups_(groups), entity_(entity), code_(groups.Code()) {}
+  EntityGroups(dt::GroupReader& groups, Entity& entity, dt::UnreadableNumber unreadable)
+      : groups_(groups), entity_(entity), unreadable_(unreadable), code_(groups.Code()) {}
   int Code() const override { return code_; }
   double Real() override {
     double value = 0;
-    if (!groups_.Real(value)) value = std::numeric_limits<double>::quiet_NaN();
+    if (!groups_.Real(value) && unreadable_ == dt::UnreadableNumber::kNotANumber) {
+      value = std::numeric_limits<double>::quiet_NaN();
+    }
     return Next(value);
   }
   int Integer() override {
@@ -64,6 +68,7 @@ class EntityGroups final : public dt::GroupSource {
 
   dt::GroupReader& groups_;
   Entity& entity_;
+  dt::UnreadableNumber unreadable_;
   int code_ = 0;
 };
 
@@ -150,7 +155,8 @@ bool IsLaterKind(std::string_view kind) {
 }
 
 void ReadLaterKind(dt::GroupReader& groups, Entity& e, std::size_t& budget) {
-  EntityGroups source(groups, e);
+  // The translation reads the numbers of a multi-line text as those of the older kinds.
+  EntityGroups source(groups, e, e.kind == "MTEXT" ? dt::UnreadableNumber::kZero : dt::UnreadableNumber::kNotANumber);
   if (budget != 0) ReadParts(source, e, budget);
   while (!source.AtEnd()) source.Skip();
 }

@@ -14,7 +14,8 @@
 
 namespace app::preview {
 
-// True for the kinds whose groups are held until the entity ends and read into parts.
+// True for the kinds whose groups ReadLaterKind reads into parts, not into the entity's
+// own fields.
 bool IsLaterKind(std::string_view kind);
 
 // The points that the parts of all the later kinds of a drawing hold at most: as many as

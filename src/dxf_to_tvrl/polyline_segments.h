@@ -27,6 +27,12 @@ inline constexpr int kClosedPolyline = 1;
 inline constexpr int kSplineFitPolyline = 4;
 inline constexpr int kSplineFrameVertex = 16;
 
+// The frame points of a spline-fit polyline are no vertices of its shape, whatever other
+// bits the flags carry (closed 5, a 3D frame point 48).
+inline bool IsSplineFrameVertex(int polyline_flags, int vertex_flags) {
+  return (polyline_flags & kSplineFitPolyline) != 0 && (vertex_flags & kSplineFrameVertex) != 0;
+}
+
 inline void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
   e.X[to] = e.X[from];
   e.Y[to] = e.Y[from];
@@ -36,12 +42,11 @@ inline void CopyPoint(DxfEntity& e, std::size_t to, std::size_t from) {
 // The steps of a polyline's vertices, the same whether the polyline is drawn or recorded
 // in a block file: `raise` lifts points 1 and 2 to the polyline's height at its first
 // vertex, which is kept as point 3 for the closing segment; each later vertex ends the
-// segment from point 2 to point 1 that `segment` draws or records. The frame points of a
-// spline-fit polyline are no vertices of its shape, whatever other bits the flags carry
-// (closed 5, a 3D frame point 48).
+// segment from point 2 to point 1 that `segment` draws or records. A spline-fit
+// polyline's frame points are passed over.
 template <class Raise, class Segment>
 void PolylineVertex(DxfEntity& e, Raise raise, Segment segment) {
-  if ((e.PolylineFlags & kSplineFitPolyline) != 0 && (e.Flags & kSplineFrameVertex) != 0) return;
+  if (IsSplineFrameVertex(e.PolylineFlags, e.Flags)) return;
   CarryVertexToWorld(e);
   ++e.VertexCount;
   if (e.VertexCount == 1) {

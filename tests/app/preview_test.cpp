@@ -679,6 +679,19 @@ TEST_F(PreviewTest, OlderDrawingsAndMalformedEntitiesDrawNothingMore) {
   EXPECT_NE(bad.svg.find(" \xe2\x80\x94 5 entities<"), std::string::npos);
 }
 
+// A multi-line text whose corner is no number stands at 0 there, where the translation puts
+// it, not at a coordinate that no picture can hold.
+TEST_F(PreviewTest, AMultiLineTextReadsANumberItCannotReadAsZero) {
+  WriteFile(root_ / "NOX.DXF", LaterDrawing({}, {{0, "MTEXT"}, {8, "0"}, {10, "x"}, {20, "60"}, {40, "5"},
+                                                 {1, "M"}}));
+  ASSERT_EQ(Vornix("preview " + (root_ / "NOX.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn drawn = ReadSvg(ReadFile(root_ / "NOX.DXF.svg"));
+  ASSERT_EQ(drawn.texts.size(), 1u) << drawn.svg;
+  EXPECT_EQ(drawn.svg.find("nan"), std::string::npos) << drawn.svg;
+  EXPECT_NEAR(drawn.texts[0].at.x, 0, kPixel);
+  EXPECT_NEAR(drawn.texts[0].at.y, 55, kPixel) << "one height below its top";
+}
+
 // An arc whose angles lie far from each other (1e20 degrees) is still drawn, and in time.
 TEST_F(PreviewTest, ArcsOfHugeAnglesAreDrawn) {
   WriteFile(root_ / "FAR.DXF", LaterDrawing({}, {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "5"},
@@ -687,18 +700,41 @@ TEST_F(PreviewTest, ArcsOfHugeAnglesAreDrawn) {
   EXPECT_EQ(ReadSvg(ReadFile(root_ / "FAR.DXF.svg")).paths.size(), 1u);
 }
 
-// A bulge so near a whole turn that it makes no arc is a straight segment, as in the
-// translation, and the rest of the drawing keeps its size.
-TEST_F(PreviewTest, ABulgeOfAWholeTurnIsAStraightSegment) {
-  WriteFile(root_ / "TURN.DXF", LaterDrawing({}, {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {70, "0"}, {10, "0"},
-                                                  {20, "50"}, {42, "1e20"}, {10, "100"}, {20, "50"}}));
-  ASSERT_EQ(Vornix("preview " + (root_ / "TURN.DXF").string()), 0) << ReadFile(root_ / "report");
-  const Drawn drawn = ReadSvg(ReadFile(root_ / "TURN.DXF.svg"));
-  ASSERT_EQ(drawn.paths.size(), 1u) << drawn.svg;
-  ASSERT_EQ(drawn.paths[0].points.size(), 2u) << drawn.svg;
-  EXPECT_NEAR(drawn.paths[0].points[0].x, 0, kPixel);
-  EXPECT_NEAR(drawn.paths[0].points[1].x, 100, kPixel);
-  EXPECT_NEAR(drawn.paths[0].points[1].y, 50, kPixel);
+// A polyline draws the segments the translation draws: a bulge so near a whole turn that
+// it makes no arc is a straight segment (and the rest of the drawing keeps its size), and
+// a spline-fit polyline runs through its fit points (vertex flag 8), not through the frame
+// points of its spline (16).
+TEST_F(PreviewTest, PolylinesDrawTheSegmentsOfTheTranslation) {
+  struct Case {
+    const char* name;
+    Groups polyline;
+    Xy from, to;  // the one straight segment drawn
+  };
+  const Case cases[] = {
+      {"TURN",
+       {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "50"}, {42, "1e20"}, {10, "100"}, {20, "50"}},
+       {0, 50},
+       {100, 50}},
+      {"FIT",
+       {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "4"}, {0, "VERTEX"}, {8, "0"}, {10, "10"}, {20, "10"}, {70, "8"},
+        {0, "VERTEX"}, {8, "0"}, {10, "50"}, {20, "90"}, {70, "16"}, {0, "VERTEX"}, {8, "0"}, {10, "90"}, {20, "10"},
+        {70, "8"}, {0, "SEQEND"}, {8, "0"}},
+       {10, 10},
+       {90, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dxf = root_ / (std::string(c.name) + ".DXF");
+    WriteFile(dxf, LaterDrawing({}, c.polyline));
+    ASSERT_EQ(Vornix("preview " + dxf.string()), 0) << ReadFile(root_ / "report");
+    const Drawn drawn = ReadSvg(ReadFile(root_ / (std::string(c.name) + ".DXF.svg")));
+    ASSERT_EQ(drawn.paths.size(), 1u) << drawn.svg;
+    ASSERT_EQ(drawn.paths[0].points.size(), 2u) << drawn.svg;
+    EXPECT_NEAR(drawn.paths[0].points[0].x, c.from.x, kPixel);
+    EXPECT_NEAR(drawn.paths[0].points[0].y, c.from.y, kPixel);
+    EXPECT_NEAR(drawn.paths[0].points[1].x, c.to.x, kPixel);
+    EXPECT_NEAR(drawn.paths[0].points[1].y, c.to.y, kPixel);
+  }
 }
 
 // A text in an insert of unequal scales keeps its height and widens by the scale along its
