@@ -55,6 +55,17 @@ std::string Factor(double value) {
   return text;
 }
 
+// A piece whose numbers have overflowed (a point carried through inserts of scale 1e300,
+// say) has no place in the picture: the extents pass it over, and an SVG reader would
+// refuse the element written with "inf" or "nan", so it is left out.
+bool CanBePlaced(const Piece& piece) {
+  for (const Point& p : piece.points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return piece.kind != Piece::kText ||
+         (std::isfinite(piece.height) && std::isfinite(piece.angle) && std::isfinite(piece.advance));
+}
+
 }  // namespace
 
 long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostream& svg) {
@@ -110,7 +121,7 @@ long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostr
       << "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
   for (const Piece& piece : pieces) {
     const std::string colour = DxfColourOnWhite(piece.colour);
-    if (piece.points.empty()) continue;
+    if (piece.points.empty() || !CanBePlaced(piece)) continue;
     if (piece.kind == Piece::kDot) {
       svg << "<circle cx=\"" << Number(X(piece.points[0].x)) << "\" cy=\"" << Number(Y(piece.points[0].y))
           << "\" r=\"1.5\" fill=\"" << colour << "\"/>\n";

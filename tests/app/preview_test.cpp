@@ -692,6 +692,24 @@ TEST_F(PreviewTest, AMultiLineTextReadsANumberItCannotReadAsZero) {
   EXPECT_NEAR(drawn.texts[0].at.y, 55, kPixel) << "one height below its top";
 }
 
+// What overflows on its way through an insert (a scale of 1e300) has no place in the
+// picture and is left out whole; the rest is drawn as it would be without it.
+TEST_F(PreviewTest, WhatOverflowsInAnInsertIsLeftOut) {
+  const std::string drawing =
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nHUGE\n70\n0\n10\n0\n20\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1e300\n21\n1\n"
+      "0\nTEXT\n8\n0\n10\n1e300\n20\n1e300\n40\n1\n1\nT\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n"
+      "0\nINSERT\n8\n0\n2\nHUGE\n10\n0\n20\n0\n41\n1e300\n42\n1e300\n0\nENDSEC\n0\nEOF\n";
+  WriteFile(root_ / "HUGE.DXF", drawing);
+  ASSERT_EQ(Vornix("preview " + (root_ / "HUGE.DXF").string()), 0) << ReadFile(root_ / "report");
+  const Drawn drawn = ReadSvg(ReadFile(root_ / "HUGE.DXF.svg"));
+  EXPECT_EQ(drawn.svg.find("inf"), std::string::npos) << drawn.svg;
+  EXPECT_EQ(drawn.svg.find("nan"), std::string::npos) << drawn.svg;
+  EXPECT_EQ(drawn.paths.size(), 1u) << drawn.svg;
+  EXPECT_TRUE(drawn.texts.empty()) << drawn.svg;
+}
+
 // An arc whose angles lie far from each other (1e20 degrees) is still drawn, and in time.
 TEST_F(PreviewTest, ArcsOfHugeAnglesAreDrawn) {
   WriteFile(root_ / "FAR.DXF", LaterDrawing({}, {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "5"},
