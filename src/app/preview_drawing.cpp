@@ -145,134 +145,198 @@ std::string DxfTextCharacters(std::string_view bytes) {
 
 namespace {
 
-void ReadGroups(GroupReader& groups, Drawing& drawing) {
-  std::string value;
-  std::string section;
-  bool section_name_next = false;
-  // The record being read, and where it goes once complete.
-  Entity record;
-  bool in_record = false;
-  std::vector<Entity>* list = nullptr;  // the ENTITIES or the open block's list
-  Block* open_block = nullptr;
-  std::string layer_name;
-  int layer_colour = 7;
-  bool in_layer = false;
-  std::string header_variable;
-  std::size_t part_budget = kMostPartPoints;
+// One reading of the file. The first keeps the header, the layers and the blocks in the
+// drawing; a later one (keep false) keeps nothing, but follows the file as the first did:
+// the release as read so far, a block's parts taken from the same budget of points, so
+// that every entity is handed out as it was the first time.
+class DrawingReader {
+ public:
+  DrawingReader(GroupReader& groups, Drawing& drawing, bool keep, const EntityHandler& each)
+      : groups_(groups), drawing_(drawing), keep_(keep), each_(each) {}
 
-  const auto finish_record = [&]() {
-    if (in_layer) drawing.layer_colours[layer_name] = std::abs(layer_colour);
-    in_layer = false;
-    if (!in_record) return;
-    in_record = false;
-    if (record.kind == "BLOCK") {
-      open_block = &drawing.blocks[record.name];
-      open_block->base = record.p[0];
-      open_block->entities.clear();
-      list = &open_block->entities;
-      return;
+  void Read() {
+    std::string value;
+    std::string section;
+    bool section_name_next = false;
+    std::string header_variable;
+    int code = groups_.Code();
+    while (!groups_.Ended()) {
+      if (code != 0) {
+        if (section_name_next && code == 2) {
+          groups_.Value(section);
+          section_name_next = false;
+          if (section == "ENTITIES") {
+            into_ = kEntities;
+            entities_began_ = true;
+          }
+        } else if (section == "HEADER" && (code == 9 || (code == 1 && header_variable == "$ACADVER"))) {
+          groups_.Value(value);
+          if (code == 9) {
+            header_variable = value;
+          } else {
+            const bool later = dxf_to_tvrl::IsLaterRelease(value);
+            if (entities_began_ && later != drawing_.later_release) drawing_.completed_after_entities = true;
+            drawing_.later_release = later;
+          }
+        } else if (section != "HEADER" && in_layer_ && code == 2) {
+          groups_.Value(layer_name_);
+        } else if (section != "HEADER" && in_layer_ && code == 62) {
+          layer_colour_ = Integer(groups_);
+        } else if (section != "HEADER" && !in_layer_ && in_record_) {
+          if (!SetVertexGroup(record_, code, groups_)) SetGroup(record_, code, groups_);
+        } else {
+          groups_.Skip();
+        }
+        code = groups_.Code();
+        continue;
+      }
+      groups_.Value(value);
+      FinishRecord();
+      if (value == "EOF") break;
+      if (value == "SECTION") {
+        section_name_next = true;
+      } else if (value == "ENDSEC") {
+        section.clear();
+        into_ = kNowhere;
+      } else {
+        if (section == "ENTITIES" && !IsSubRecord(value)) ++drawing_.entity_count;
+        if (section == "TABLES" && value == "LAYER") {
+          in_layer_ = true;
+          layer_name_.clear();
+          layer_colour_ = 7;
+        } else if (section == "ENTITIES" || section == "BLOCKS") {
+          record_ = Entity{};
+          record_.kind = value;
+          in_record_ = true;
+          if (IsLaterKind(value)) {
+            // Its groups are read into its parts at once, up to the code 0 that ends it (in a
+            // BLOCKS section outside a block, where nothing is kept, they are passed over).
+            std::size_t nothing = 0;
+            ReadLaterKind(groups_, record_, into_ != kNowhere ? part_budget_ : nothing);
+            continue;
+          }
+        }
+      }
+      code = groups_.Code();
     }
-    if (record.kind == "ENDBLK") {
-      open_block = nullptr;
-      list = nullptr;
-      return;
-    }
-    if (list == nullptr) return;
-    if (record.kind == "VERTEX") {
-      // A spline-fit polyline is drawn through its fit points alone, as in the translation.
-      if (!list->empty() && list->back().kind == "POLYLINE" &&
-          !dxf_to_tvrl::IsSplineFrameVertex(list->back().flags, record.flags)) {
-        Vertex vertex{record.p[0], record.bulge, record.z[0]};
-        CarryVertexToWorld(list->back(), vertex);
-        list->back().vertices.push_back(vertex);
+    FinishRecord();
+  }
+
+  // The last entity of the ENTITIES section, held back for the vertices that may follow
+  // it, handed out.
+  void HandOutLast() {
+    if (!holding_last_) return;
+    holding_last_ = false;
+    each_(last_);
+  }
+
+ private:
+  // Where the records read go: nowhere, to the ENTITIES section, or into the open block.
+  enum Into { kNowhere, kEntities, kBlock };
+
+  // The entity that a VERTEX after it would belong to, if any is kept.
+  Entity* Previous() {
+    if (into_ == kEntities) return holding_last_ ? &last_ : nullptr;
+    return block_ != nullptr && !block_->empty() ? &block_->back() : nullptr;
+  }
+
+  void FinishRecord() {
+    if (in_layer_ && keep_) drawing_.layer_colours[layer_name_] = std::abs(layer_colour_);
+    in_layer_ = false;
+    if (!in_record_) return;
+    in_record_ = false;
+    if (record_.kind == "BLOCK") {
+      if (entities_began_) drawing_.completed_after_entities = true;
+      into_ = kBlock;
+      block_ = nullptr;
+      if (keep_) {
+        Block& block = drawing_.blocks[record_.name];
+        block.base = record_.p[0];
+        block.entities.clear();
+        block_ = &block.entities;
       }
       return;
     }
-    if (record.kind == "SEQEND") return;
+    if (record_.kind == "ENDBLK") {
+      into_ = kNowhere;
+      block_ = nullptr;
+      return;
+    }
+    if (into_ == kNowhere) return;
+    if (record_.kind == "VERTEX") {
+      // A spline-fit polyline is drawn through its fit points alone, as in the translation.
+      Entity* polyline = Previous();
+      if (polyline != nullptr && polyline->kind == "POLYLINE" &&
+          !dxf_to_tvrl::IsSplineFrameVertex(polyline->flags, record_.flags)) {
+        Vertex vertex{record_.p[0], record_.bulge, record_.z[0]};
+        CarryVertexToWorld(*polyline, vertex);
+        polyline->vertices.push_back(vertex);
+      }
+      return;
+    }
+    if (record_.kind == "SEQEND") return;
     // Attribute values show in drawings of later releases, when visible (bit 1 of the
     // flags clear) and not empty; Release 9 drops them.
-    if (record.kind == "ATTRIB" && (!drawing.later_release || (record.flags & 1) != 0 || record.text.empty())) return;
+    if (record_.kind == "ATTRIB" && (!drawing_.later_release || (record_.flags & 1) != 0 || record_.text.empty())) {
+      return;
+    }
     // An insert is carried copy by copy of its grid; a polyline's vertices as they come;
     // a later kind's parts are in world coordinates already.
-    if (record.kind != "INSERT" && record.kind != "POLYLINE" && !IsLaterKind(record.kind)) CarryToWorld(record);
-    list->push_back(std::move(record));
-  };
-
-  int code = groups.Code();
-  while (!groups.Ended()) {
-    if (code != 0) {
-      if (section_name_next && code == 2) {
-        groups.Value(section);
-        section_name_next = false;
-        if (section == "ENTITIES") list = &drawing.entities;
-      } else if (section == "HEADER" && (code == 9 || (code == 1 && header_variable == "$ACADVER"))) {
-        groups.Value(value);
-        if (code == 9) {
-          header_variable = value;
-        } else {
-          drawing.later_release = dxf_to_tvrl::IsLaterRelease(value);
-        }
-      } else if (section != "HEADER" && in_layer && code == 2) {
-        groups.Value(layer_name);
-      } else if (section != "HEADER" && in_layer && code == 62) {
-        layer_colour = Integer(groups);
-      } else if (section != "HEADER" && !in_layer && in_record) {
-        if (!SetVertexGroup(record, code, groups)) SetGroup(record, code, groups);
-      } else {
-        groups.Skip();
-      }
-      code = groups.Code();
-      continue;
+    if (record_.kind != "INSERT" && record_.kind != "POLYLINE" && !IsLaterKind(record_.kind)) CarryToWorld(record_);
+    if (into_ == kEntities) {
+      HandOutLast();
+      last_ = std::move(record_);
+      holding_last_ = true;
+    } else if (block_ != nullptr) {
+      block_->push_back(std::move(record_));
     }
-    groups.Value(value);
-    finish_record();
-    if (value == "EOF") break;
-    if (value == "SECTION") {
-      section_name_next = true;
-    } else if (value == "ENDSEC") {
-      section.clear();
-      list = nullptr;
-    } else {
-      if (section == "ENTITIES" && !IsSubRecord(value)) ++drawing.entity_count;
-      if (section == "TABLES" && value == "LAYER") {
-        in_layer = true;
-        layer_name.clear();
-        layer_colour = 7;
-      } else if (section == "ENTITIES" || section == "BLOCKS") {
-        record = Entity{};
-        record.kind = value;
-        in_record = true;
-        if (IsLaterKind(value)) {
-          // Its groups are read into its parts at once, up to the code 0 that ends it (in a
-          // BLOCKS section outside a block, where nothing is kept, they are passed over).
-          std::size_t nothing = 0;
-          ReadLaterKind(groups, record, list != nullptr ? part_budget : nothing);
-          continue;
-        }
-      }
-    }
-    code = groups.Code();
   }
-  finish_record();
+
+  GroupReader& groups_;
+  Drawing& drawing_;
+  const bool keep_;
+  const EntityHandler& each_;
+  Into into_ = kNowhere;
+  bool entities_began_ = false;
+  std::vector<Entity>* block_ = nullptr;  // the open block's entities, when kept
+  // The record being read.
+  Entity record_;
+  bool in_record_ = false;
+  Entity last_;
+  bool holding_last_ = false;
+  std::string layer_name_;
+  int layer_colour_ = 7;
+  bool in_layer_ = false;
+  std::size_t part_budget_ = kMostPartPoints;
+};
+
+void ReadFile(platform::TextReader& in, Drawing& drawing, bool keep, const EntityHandler& each) {
+  GroupReader groups(in);
+  DrawingReader reader(groups, drawing, keep, each);
+  try {
+    reader.Read();
+  } catch (const platform::RunTimeError&) {
+    // A file that cannot be read on shows what was read of it.
+  }
+  reader.HandOutLast();
 }
 
 }  // namespace
 
-Drawing ReadDrawing(std::string_view dos_name) {
-  platform::TextReader in;
-  if (!in.Open(dos_name)) return {};
-  return ReadDrawing(in);
+void ReadDrawing(platform::TextReader& in, Drawing& drawing, const EntityHandler& each) {
+  ReadFile(in, drawing, true, each);
 }
 
-Drawing ReadDrawing(platform::TextReader& in) {
-  Drawing drawing;
-  GroupReader groups(in);
+void ReadEntities(platform::TextReader& in, const EntityHandler& each) {
+  // What this reading learns of the drawing is what the first one learnt; only the release
+  // read so far is looked at as it reads.
+  Drawing scratch;
   try {
-    ReadGroups(groups, drawing);
+    in.Rewind();
   } catch (const platform::RunTimeError&) {
-    // A file that cannot be read on shows what was read of it.
+    return;
   }
-  return drawing;
+  ReadFile(in, scratch, false, each);
 }
 
 }  // namespace app::preview

@@ -1,7 +1,9 @@
-// The drawing a preview shows: the DXF file read into its layers' colours, its blocks and
-// its entities, with the groups a picture needs.
+// The drawing a preview shows: the DXF file read into its layers' colours and its blocks,
+// which are kept, and its entities, which are handed out one by one as they are read, with
+// the groups a picture needs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -75,11 +77,17 @@ struct Drawing {
   bool later_release = false;
   std::map<std::string, int> layer_colours;
   std::map<std::string, Block> blocks;
-  std::vector<Entity> entities;
   // The entities of the ENTITIES section as a CAD program lists them: a polyline with its
   // vertices, or an insert with its attributes, is one.
   long entity_count = 0;
+  // A block or the release came after the ENTITIES section began: the entities handed out
+  // before it were drawn on a drawing that was not yet complete.
+  bool completed_after_entities = false;
 };
+
+// Takes each entity of the ENTITIES section once it is complete (a polyline with its
+// vertices), in the order of the file.
+using EntityHandler = std::function<void(const Entity&)>;
 
 // The characters a DXF text shows, as UTF-8: its bytes of the PC character set, with the
 // special codes %%c (diameter), %%d (degree), %%p (plus-minus), %%% (a percent sign) and
@@ -88,13 +96,18 @@ struct Drawing {
 // characters dropped.
 std::string DxfTextCharacters(std::string_view bytes);
 
-// Reads the file of that name on the drive group by group, as the translation reads it (its
-// lines ended by CR LF, LF or CR alike); a file that cannot be read is an empty drawing.
-// Points are carried from an entity's own plane (its extrusion) to the world as the
-// translation carries them, but for an insert's, which is carried copy by copy of its
-// grid when it is drawn.
-Drawing ReadDrawing(std::string_view dos_name);
-// The same, from a reader opened by the caller (bytes in memory, for one).
-Drawing ReadDrawing(platform::TextReader& in);
+// Reads the file group by group from where the reader stands, as the translation reads it
+// (its lines ended by CR LF, LF or CR alike), into `drawing`, and hands each entity of the
+// ENTITIES section to `each` as soon as it is complete, when `drawing` holds what came
+// before it. Only the header, the layers and the blocks are kept, so that the memory taken
+// does not grow with the ENTITIES section. Points are carried from an entity's own plane
+// (its extrusion) to the world as the translation carries them, but for an insert's, which
+// is carried copy by copy of its grid when it is drawn. A file that cannot be read on
+// shows what was read of it.
+void ReadDrawing(platform::TextReader& in, Drawing& drawing, const EntityHandler& each);
+// Reads the file again from its start and hands the same entities to `each`, in the same
+// order and with the same groups, keeping nothing: the drawing read once is drawn entity by
+// entity as often as a picture needs.
+void ReadEntities(platform::TextReader& in, const EntityHandler& each);
 
 }  // namespace app::preview

@@ -27,13 +27,16 @@ constexpr int kMaxInsertDepth = 40;
 constexpr std::size_t kMaxPoints = 1'000'000;
 constexpr std::size_t kMaxVisits = 10'000'000;
 
-class Renderer {
- public:
-  explicit Renderer(const Drawing& drawing) : drawing_(drawing) {}
+}  // namespace
 
-  std::vector<Piece> DrawAll() {
-    for (const Entity& e : drawing_.entities) Draw(e, 0, kDxfWhite, "0", 0);
-    return std::move(pieces_);
+class Renderer::Drawer {
+ public:
+  explicit Drawer(const Drawing& drawing) : drawing_(drawing) {}
+
+  const std::vector<Piece>& DrawOne(const Entity& e) {
+    pieces_.clear();
+    Draw(e, 0, kDxfWhite, "0", 0);
+    return pieces_;
   }
 
  private:
@@ -250,8 +253,9 @@ class Renderer {
   std::size_t visits_ = 0;
 };
 
-}  // namespace
+Renderer::Renderer(const Drawing& drawing) : drawer_(std::make_unique<Drawer>(drawing)) {}
+Renderer::~Renderer() = default;
 
-std::vector<Piece> Render(const Drawing& drawing) { return Renderer(drawing).DrawAll(); }
+const std::vector<Piece>& Renderer::Draw(const Entity& entity) { return drawer_->DrawOne(entity); }
 
 }  // namespace app::preview

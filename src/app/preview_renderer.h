@@ -2,6 +2,7 @@
 // texts in drawing coordinates, each with its resolved colour.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ struct Piece {
   std::string text;    // text: UTF-8, its special codes turned into their characters
 };
 
-std::vector<Piece> Render(const Drawing& drawing);
+// Draws the entities of the ENTITIES section one at a time, through the drawing's layers and
+// blocks. The limits on what a drawing's inserts may multiply to count over all the
+// entities one renderer draws, so the same entities in the same order always draw the same.
+class Renderer {
+ public:
+  explicit Renderer(const Drawing& drawing);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The pieces of the entity, in the order they are drawn; they stand until the next call.
+  const std::vector<Piece>& Draw(const Entity& entity);
+
+ private:
+  class Drawer;
+  std::unique_ptr<Drawer> drawer_;
+};
 
 }  // namespace app::preview

@@ -15,6 +15,7 @@
 #include "app/preview_renderer.h"
 #include "app/source_tree.h"
 #include "platform/drive.h"
+#include "platform/text_reader.h"
 
 namespace app {
 
@@ -66,16 +67,12 @@ bool CanBePlaced(const Piece& piece) {
          (std::isfinite(piece.height) && std::isfinite(piece.angle) && std::isfinite(piece.advance));
 }
 
-}  // namespace
-
-long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostream& svg) {
-  const preview::Drawing drawing = preview::ReadDrawing(dxf);
-  const std::vector<Piece> pieces = preview::Render(drawing);
-
-  // The drawing's own extents: every point drawn, a text's run along its baseline too.
+// The drawing's own extents: every point drawn, a text's run along its baseline too.
+struct Extents {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
   bool any = false;
-  const auto widen = [&](Point p) {
+
+  void Widen(Point p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     if (!any) {
       min_x = max_x = p.x;
@@ -86,48 +83,44 @@ long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostr
     max_x = std::max(max_x, p.x);
     min_y = std::min(min_y, p.y);
     max_y = std::max(max_y, p.y);
-  };
-  for (const Piece& piece : pieces) {
-    for (const Point& p : piece.points) widen(p);
-    if (piece.kind == Piece::kText && !piece.points.empty()) {
-      const double t = piece.angle * kPi / 180;
-      const double run = piece.advance * static_cast<double>(CharacterCount(piece.text));
-      const double before = piece.anchor == 0 ? 0 : piece.anchor == 1 ? run / 2 : run;
-      const Point at{piece.points[0].x - before * std::cos(t), piece.points[0].y - before * std::sin(t)};
-      widen(at);
-      widen({at.x + run * std::cos(t), at.y + run * std::sin(t)});
-      widen({at.x - piece.height * std::sin(t), at.y + piece.height * std::cos(t)});
+  }
+
+  void Widen(const std::vector<Piece>& pieces) {
+    for (const Piece& piece : pieces) {
+      for (const Point& p : piece.points) Widen(p);
+      if (piece.kind == Piece::kText && !piece.points.empty()) {
+        const double t = piece.angle * kPi / 180;
+        const double run = piece.advance * static_cast<double>(CharacterCount(piece.text));
+        const double before = piece.anchor == 0 ? 0 : piece.anchor == 1 ? run / 2 : run;
+        const Point at{piece.points[0].x - before * std::cos(t), piece.points[0].y - before * std::sin(t)};
+        Widen(at);
+        Widen({at.x + run * std::cos(t), at.y + run * std::sin(t)});
+        Widen({at.x - piece.height * std::sin(t), at.y + piece.height * std::cos(t)});
+      }
     }
   }
-  double width = max_x - min_x;
-  double height = max_y - min_y;
-  if (!any || (width <= 0 && height <= 0)) {
-    width = height = 1;
-    min_x -= 0.5;
-    min_y -= 0.5;
-    max_y += 0.5;
-  }
-  const double scale = kDrawingSize / std::max(width, height);
-  const double picture_width = std::max(width * scale, 200.0) + 2 * kMargin;
-  const double drawing_height = height * scale;
-  const double picture_height = drawing_height + 2 * kMargin + kCaptionHeight;
-  const auto X = [&](double x) { return kMargin + (x - min_x) * scale; };
-  const auto Y = [&](double y) { return kMargin + (max_y - y) * scale; };
+};
 
-  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Number(picture_width) << "\" height=\""
-      << Number(picture_height) << "\" viewBox=\"0 0 " << Number(picture_width) << ' ' << Number(picture_height) << "\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-      << "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+// The drawing's extents fitted into the picture.
+struct Frame {
+  double min_x = 0;
+  double max_y = 0;
+  double scale = 1;
+  double X(double x) const { return kMargin + (x - min_x) * scale; }
+  double Y(double y) const { return kMargin + (max_y - y) * scale; }
+};
+
+void WritePieces(const std::vector<Piece>& pieces, const Frame& frame, std::ostream& svg) {
+  const double scale = frame.scale;
   for (const Piece& piece : pieces) {
     const std::string colour = DxfColourOnWhite(piece.colour);
     if (piece.points.empty() || !CanBePlaced(piece)) continue;
     if (piece.kind == Piece::kDot) {
-      svg << "<circle cx=\"" << Number(X(piece.points[0].x)) << "\" cy=\"" << Number(Y(piece.points[0].y))
+      svg << "<circle cx=\"" << Number(frame.X(piece.points[0].x)) << "\" cy=\"" << Number(frame.Y(piece.points[0].y))
           << "\" r=\"1.5\" fill=\"" << colour << "\"/>\n";
     } else if (piece.kind == Piece::kText) {
-      const double x = X(piece.points[0].x);
-      const double y = Y(piece.points[0].y);
+      const double x = frame.X(piece.points[0].x);
+      const double y = frame.Y(piece.points[0].y);
       const double font_size = std::max(piece.height / kCapHeight * scale, 0.5);
       // Each character is widened or narrowed from the font's own advance to the one the
       // drawing gives it: by a scale, which every SVG reader follows, and by the text's
@@ -147,12 +140,60 @@ long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostr
     } else {
       svg << (piece.kind == Piece::kPolygon ? "<polygon" : piece.closed ? "<polygon" : "<polyline") << " points=\"";
       for (std::size_t i = 0; i < piece.points.size(); ++i) {
-        svg << (i == 0 ? "" : " ") << Number(X(piece.points[i].x)) << ',' << Number(Y(piece.points[i].y));
+        svg << (i == 0 ? "" : " ") << Number(frame.X(piece.points[i].x)) << ',' << Number(frame.Y(piece.points[i].y));
       }
       svg << "\" stroke=\"" << colour << '"';
       if (piece.kind == Piece::kPolygon) svg << " fill=\"" << colour << '"';
       svg << "/>\n";
     }
+  }
+}
+
+}  // namespace
+
+long WriteSvgPreview(std::string_view dxf, const std::string& caption, std::ostream& svg) {
+  // The picture's frame needs the extents of all the entities before the first is written,
+  // and the entities are not kept: they are drawn once for the extents, while the header,
+  // the layers and the blocks are read, and again as they are written. A drawing whose
+  // blocks or release come after its entities is drawn once more for the extents, on the
+  // drawing complete.
+  platform::TextReader in;
+  const bool opened = in.Open(dxf);
+  preview::Drawing drawing;
+  Extents extents;
+  if (opened) {
+    preview::Renderer renderer(drawing);
+    preview::ReadDrawing(in, drawing, [&](const preview::Entity& e) { extents.Widen(renderer.Draw(e)); });
+  }
+  if (opened && drawing.completed_after_entities) {
+    extents = Extents{};
+    preview::Renderer renderer(drawing);
+    preview::ReadEntities(in, [&](const preview::Entity& e) { extents.Widen(renderer.Draw(e)); });
+  }
+  double width = extents.max_x - extents.min_x;
+  double height = extents.max_y - extents.min_y;
+  if (!extents.any || (width <= 0 && height <= 0)) {
+    width = height = 1;
+    extents.min_x -= 0.5;
+    extents.min_y -= 0.5;
+    extents.max_y += 0.5;
+  }
+  Frame frame;
+  frame.min_x = extents.min_x;
+  frame.max_y = extents.max_y;
+  frame.scale = kDrawingSize / std::max(width, height);
+  const double picture_width = std::max(width * frame.scale, 200.0) + 2 * kMargin;
+  const double drawing_height = height * frame.scale;
+  const double picture_height = drawing_height + 2 * kMargin + kCaptionHeight;
+
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Number(picture_width) << "\" height=\""
+      << Number(picture_height) << "\" viewBox=\"0 0 " << Number(picture_width) << ' ' << Number(picture_height) << "\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+      << "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+  if (opened) {
+    preview::Renderer renderer(drawing);
+    preview::ReadEntities(in, [&](const preview::Entity& e) { WritePieces(renderer.Draw(e), frame, svg); });
   }
   svg << "</g>\n"
       << "<text x=\"" << Number(kMargin) << "\" y=\"" << Number(picture_height - 10)

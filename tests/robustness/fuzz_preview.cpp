@@ -11,7 +11,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::TextReader in;
   in.OpenBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-  const app::preview::Drawing drawing = app::preview::ReadDrawing(in);
-  app::preview::Render(drawing);
+  // Read and drawn as the preview reads and draws it: once with the blocks, once again.
+  app::preview::Drawing drawing;
+  {
+    app::preview::Renderer renderer(drawing);
+    app::preview::ReadDrawing(in, drawing, [&](const app::preview::Entity& e) { renderer.Draw(e); });
+  }
+  app::preview::Renderer renderer(drawing);
+  app::preview::ReadEntities(in, [&](const app::preview::Entity& e) { renderer.Draw(e); });
   return 0;
 }
