@@ -825,3 +825,90 @@ TEST_F(PreviewTest, LinesAreReadAsTheTranslationReadsThem) {
 }
 
 }  // namespace
+
+// ---- the order of the sections, and memory ----
+
+// A drawing whose blocks and header come after its entities, or whose entities are split
+// over two sections (a polyline's vertices in the second), is the same picture as the one
+// in the usual order: the inserts draw their blocks, the grid its copies, and the frame is
+// fitted to them.
+TEST_F(PreviewTest, SectionsInAnyOrderDrawTheSamePicture) {
+  const Groups header = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}};
+  const Groups blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"},
+                         {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "-10"},
+                         {0, "ENDBLK"}, {0, "ENDSEC"}};
+  const Groups first = {{0, "LINE"}, {8, "0"}, {62, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
+                        {0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "5"}, {20, "5"}, {41, "4"}, {42, "4"},
+                        {70, "2"}, {71, "3"}, {44, "50"}, {45, "70"},
+                        {0, "POLYLINE"}, {8, "0"}, {66, "1"}, {0, "VERTEX"}, {8, "0"}, {10, "-30"}, {20, "0"}};
+  const Groups second = {{0, "VERTEX"}, {8, "0"}, {10, "-30"}, {20, "90"}, {0, "SEQEND"}};
+  const auto section = [](const Groups& entities) {
+    Groups g = {{0, "SECTION"}, {2, "ENTITIES"}};
+    g.insert(g.end(), entities.begin(), entities.end());
+    g.push_back({0, "ENDSEC"});
+    return g;
+  };
+  const auto join = [](std::initializer_list<Groups> parts) {
+    Groups g;
+    for (const Groups& part : parts) g.insert(g.end(), part.begin(), part.end());
+    g.push_back({0, "EOF"});
+    return Dxf(g);
+  };
+  Groups whole = first;
+  whole.insert(whole.end(), second.begin(), second.end());
+  WriteFile(root_ / "USUAL.DXF", join({header, blocks, section(whole)}));
+  const std::pair<const char*, std::string> orders[] = {
+      {"blocks and header last", join({section(whole), blocks, header})},
+      {"blocks between two entity sections", join({header, section(first), blocks, section(second)})},
+      {"header between two entity sections", join({blocks, section(first), header, section(second)})},
+  };
+  ASSERT_EQ(Vornix("preview -o " + (root_ / "usual").string() + " " + (root_ / "USUAL.DXF").string()), 0)
+      << ReadFile(root_ / "report");
+  const std::string usual = ReadFile(root_ / "usual" / "USUAL.DXF.svg");
+  const Drawn drawn = ReadSvg(usual);
+  EXPECT_EQ(drawn.paths.size(), 8u) << "the line, six copies of the block, the polyline: " << usual;
+  EXPECT_NE(usual.find(" \xe2\x80\x94 3 entities<"), std::string::npos) << usual;
+  int n = 0;
+  for (const auto& [name, text] : orders) {
+    SCOPED_TRACE(name);
+    const fs::path out = root_ / ("order" + std::to_string(++n));
+    WriteFile(root_ / "USUAL.DXF", text);
+    ASSERT_EQ(Vornix("preview -o " + out.string() + " " + (root_ / "USUAL.DXF").string()), 0) << ReadFile(root_ / "report");
+    EXPECT_EQ(ReadFile(out / "USUAL.DXF.svg"), usual);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A drawing of 200,000 lines (8 MB) is previewed in an address space of 40 MB, which holds
+// the program and a few entities but not the drawing: the entities are not kept.
+TEST_F(PreviewTest, ADrawingOfManyEntitiesIsPreviewedInLittleMemory) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for ulimit -v";
+  constexpr int kLines = 200'000;
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < kLines; ++i) {
+    const std::string x = std::to_string(i % 1000), y = std::to_string(i / 1000);
+    text += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y + ".5\n";
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  WriteFile(root_ / "MANY.DXF", text);
+  const std::string command = std::string(VORNIX_EXE) + " preview -j 1 -o " + root_.string() + " " + (root_ / "MANY.DXF").string();
+  const int status = std::system(("bash -c 'ulimit -v 40000; exec " + command + "' >" + (root_ / "report").string() + " 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(root_ / "report");
+  const std::string svg = ReadFile(root_ / "MANY.DXF.svg");
+  EXPECT_NE(svg.find(" \xe2\x80\x94 200000 entities</text>\n</svg>\n"), std::string::npos);
+  std::size_t lines = 0;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+  EXPECT_EQ(lines, static_cast<std::size_t>(kLines));
+}
