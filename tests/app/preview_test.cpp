@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/sanitized.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -878,17 +880,7 @@ TEST_F(PreviewTest, SectionsInAnyOrderDrawTheSamePicture) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using test_support::kSanitized;
 
 // A drawing of 200,000 lines (8 MB) is previewed in an address space of 40 MB, which holds
 // the program and a few entities but not the drawing: the entities are not kept.

@@ -22,6 +22,7 @@
 
 #include "support/collected_reports.h"
 #include "support/run_fixture.h"
+#include "support/sanitized.h"
 #include "support/scratch_drive.h"
 #include "dxf_to_tvrl/error_reports.h"
 #include "dxf_to_tvrl/translation_driver.h"
@@ -39,17 +40,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLibrary = "/usr/share/librecad/library";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using test_support::kSanitized;
 
 // Seconds one file may take (a sanitized debug build runs several times slower), and the
 // time after which the watchdog takes a file for hung and ends the test run.
