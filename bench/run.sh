@@ -11,8 +11,9 @@
 #                                completes (no figure is judged)
 #   bench/run.sh --sizes "1 10 100 1000" --runs 5
 #   bench/run.sh --kinds "dxf dxf-lines"   only these inputs (tvr tvr-lines dxf dxf-lines
-#                                dxf-inserts dxf-curves, and the growth cases blocks
-#                                arrays nesting)
+#                                dxf-inserts dxf-curves; preview, the picture of the dxf
+#                                input, whose peak memory stays flat as the file grows;
+#                                and the growth cases blocks arrays nesting)
 #   bench/run.sh --tmux          also times the 10 MB translations in an 80x25 tmux
 #                                session, the screen shown against /dev/null
 #   bench/run.sh --vornix PATH   times that vornix binary (an older build) on the same inputs
@@ -33,7 +34,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNIX_BENCH_BUILD:-$root/build-bench}
 work=${VORNIX_BENCH_DIR:-/tmp/vornix-bench}
 sizes="1 10 100"
-kinds="tvr tvr-lines dxf dxf-lines dxf-inserts dxf-curves blocks arrays nesting"
+kinds="tvr tvr-lines dxf dxf-lines dxf-inserts dxf-curves preview blocks arrays nesting"
 runs=3
 vornix=""
 
@@ -173,6 +174,30 @@ run_input() {
   rm -f "$target"
 }
 
+# run_preview <size>: times `vornix preview` of the dxf input of that size (made by
+# run_input dxf when missing) and prints its row.
+run_preview() {
+  local size=$1 name=D$1.DXF entities bytes wc_time time peak
+  if [ ! -s "$name" ] || [ ! -s "$name.count" ] || [ "$make_drawing" -nt "$name.count" ]; then
+    "$make_drawing" dxf "$size" "$name" > "$name.count"
+  fi
+  entities=$(awk '$1 == "entities" { print $2 }' "$name.count")
+  bytes=$(stat -c %s "$name")
+  read -r wc_time _ < <(best_of "$runs" sh -c "wc -l < '$name' > /dev/null")
+  rm -rf previews
+  if ! read -r time peak < <(best_of "$runs" sh -c "'$vornix' preview -j 1 -o previews '$name' > /dev/null") ||
+     [ ! -s "previews/$name.svg" ]; then
+    echo "preview: vornix failed" >&2
+    status=1
+    return
+  fi
+  rm -rf previews
+  awk -v b="$bytes" -v t="$time" -v w="$wc_time" -v e="$entities" -v p="$peak" 'BEGIN {
+    mb = b / 1048576
+    printf "%-12s %8.1f %9.1f %13.0f %9.1f %9.3f %9.1f\n", "preview", mb, mb / t, e / t, p / 1024, t, t / w
+  }'
+}
+
 printf '%-12s %8s %9s %13s %9s %9s %9s\n' "input" "MB" "MB/s" "entities/s" "peak MB" "time s" "x wc -l"
 growth=""
 for kind in $kinds; do
@@ -180,7 +205,7 @@ for kind in $kinds; do
 done
 for size in $sizes; do
   for kind in $kinds; do
-    case $kind in blocks|arrays|nesting) continue ;; esac
+    case $kind in blocks|arrays|nesting) continue ;; preview) run_preview "$size"; continue ;; esac
     run_input "$kind" "$size" "$kind"
   done
 done
