@@ -34,7 +34,7 @@ bool ChooseBase(std::string_view block_name, std::string& base) {
       candidate = own.substr(0, kBaseLength - suffix.size()) + suffix;
     }
     if (names.bases_taken.count(candidate) != 0) continue;
-    if (!shell::ClaimTemporaryFileName(FileNameOfBase(candidate))) continue;
+    if (!Current().own_files.Claim(FileNameOfBase(candidate))) continue;
     base = candidate;
     // A block that takes its own base leaves no number to remember: the next one of that
     // base finds it taken at once.

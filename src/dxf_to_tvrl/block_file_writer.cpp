@@ -15,7 +15,6 @@
 #include "dxf_to_tvrl/translation_state.h"
 #include "dxf_to_tvrl/tvrl_output.h"
 #include "shell/error_window.h"
-#include "shell/file_selection.h"
 
 namespace dxf_to_tvrl {
 
@@ -248,7 +247,7 @@ void OpenBlockFile() {
   const std::string file_name = NameBlockFile(Current().block_file.BlockName);
   if (!file_name.empty()) ForgetCopy(file_name);
   if (!file_name.empty() && Current().block_file.file.Create(file_name)) {
-    shell::RegisterTemporaryFile(file_name);
+    Current().own_files.Register(file_name);
     Current().block_file.open = true;
     return;
   }

@@ -103,8 +103,10 @@ struct Translation {
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
-  // The block files made, registered with the current drive while the translation
-  // lives; first, so that the files of the other members are closed before it erases.
+  // The block files: each name is claimed before its file is made (false when an entry of
+  // that name is on the drive: the name is the user's) and registered once made. Registered
+  // with the current drive while the translation lives; first, so that the files of the
+  // other members are closed before it erases what is left of them.
   platform::OwnFileTable own_files;
   TranslationState state;
   LayerState layers;

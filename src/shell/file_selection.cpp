@@ -101,10 +101,6 @@ std::string CompleteName(std::string_view typed, std::string_view extension,
   return name;
 }
 
-bool ClaimTemporaryFileName(std::string_view dos_name) { return platform::OwnFiles().Claim(dos_name); }
-
-void RegisterTemporaryFile(std::string_view dos_name) { platform::OwnFiles().Register(dos_name); }
-
 void ListOrEraseFiles(char mode, std::string_view pattern) {
   pattern = pattern.substr(0, kPatternLength);
   if (mode == 'D') {

@@ -69,12 +69,4 @@ void ListOrEraseFiles(char mode, std::string_view pattern);
 std::string CompleteName(std::string_view typed, std::string_view extension,
                          std::string_view drive);
 
-// Translators claim the name of each temporary file before they make it (false when a
-// file of that name is on the drive: the name is the user's) and register each one they
-// made (its full name, with the default drive) so that the erase at the end of the
-// translation may remove it. Neither looks at the drive's folder. The names go to the own
-// files of the translation under way, which erase whatever is left of them when it ends.
-bool ClaimTemporaryFileName(std::string_view dos_name);
-void RegisterTemporaryFile(std::string_view dos_name);
-
 }  // namespace shell

@@ -272,7 +272,7 @@ void DefineArray(platform::TextReader& source) {
     const std::string file_name = ChooseArrayFileName(r.DefinedArrayName);
     out.file_open = !file_name.empty() && out.file.Create(file_name);
     if (out.file_open) {
-      shell::RegisterTemporaryFile(file_name);
+      Current().own_files.Register(file_name);
       ReleaseArray(store, key);  // an earlier definition held in memory is written over
       store.InFiles.insert(key);
     } else {

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/file_selection.h"
 #include "tvrl_to_dxf/annotation_statements.h"
 #include "tvrl_to_dxf/temporary_files.h"
 #include "tvrl_to_dxf/translation_state.h"
@@ -135,7 +134,7 @@ void OpenTableFile() {
   }
   files.TableFileStatus = !files.TableFileName.empty() && files.TableFile.Create(files.TableFileName) ? 0 : 1;
   if (files.TableFileStatus != 0) return;
-  shell::RegisterTemporaryFile(files.TableFileName);
+  Current().own_files.Register(files.TableFileName);
   FileGroupSink sink(files.TableFile);
   WriteGroupString(sink, group::kStart, "SECTION");
   WriteGroupString(sink, group::kName, "TABLES");

@@ -55,7 +55,7 @@ std::string ChooseTemporaryFileName(std::string_view base, std::string_view exte
     candidate = shell::Run().DefaultDrive + candidate + std::string(extension);
     const std::string upper = Upper(candidate);
     if (files.NamesTaken.count(upper) != 0) continue;
-    if (!shell::ClaimTemporaryFileName(candidate)) continue;
+    if (!Current().own_files.Claim(candidate)) continue;
     files.NamesTaken.insert(upper);
     return candidate;
   }
@@ -70,7 +70,7 @@ void CreateDimensionFile() {
     files.DimensionFileName = ChooseTemporaryFileName(name.substr(0, dot), name.substr(dot));
   }
   files.DimensionFileOpen = !files.DimensionFileName.empty() && files.DimensionFile.Create(files.DimensionFileName);
-  if (files.DimensionFileOpen) shell::RegisterTemporaryFile(files.DimensionFileName);
+  if (files.DimensionFileOpen) Current().own_files.Register(files.DimensionFileName);
 }
 
 void CopyTemporaryFiles(GroupSink& target) {

@@ -338,8 +338,8 @@ TEST_F(FileSelectionTest, EraseRemovesOnlyRegisteredTemporaryFiles) {
   MakeFile("A/MINE.TMP");  // the user's own file
   MakeFile("A/PTS.ARR");
   MakeFile("TABLE.TMP");  // same name, other drive
-  shell::RegisterTemporaryFile("A:TABLE.TMP");
-  shell::RegisterTemporaryFile("A:PTS.ARR");
+  platform::OwnFiles().Register("A:TABLE.TMP");
+  platform::OwnFiles().Register("A:PTS.ARR");
   shell::ListOrEraseFiles('E', "*.TMP");
   EXPECT_FALSE(fs::exists(scratch_ / "A" / "TABLE.TMP"));
   EXPECT_TRUE(fs::exists(scratch_ / "A" / "MINE.TMP"));

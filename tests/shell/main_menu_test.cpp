@@ -27,7 +27,7 @@ void ReportingTranslator() {
 // Makes a temporary file and a partial target, then the program is ended under it.
 void InterruptedTranslator() {
   const platform::OwnFileTable own_files;  // those of the translation, gone with it
-  shell::RegisterTemporaryFile(shell::Run().DefaultDrive + "TABLE.TMP");
+  platform::OwnFiles().Register(shell::Run().DefaultDrive + "TABLE.TMP");
   std::ofstream("TABLE.TMP") << "  0";
   shell::Run().TargetFile.WriteLine("  0");
   throw platform::ProgramInterrupted{143};
