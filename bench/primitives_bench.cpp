@@ -59,6 +59,19 @@ std::string RepeatedFile(const std::string& name, const std::string& line) {
   return name;
 }
 
+// A run and a DXF-to-TVRL translation made current, as the group readers need them.
+struct DxfTranslationUnderWay {
+  // The drive first: the translation registers its files with it.
+  const std::string& root = ScratchRoot();
+  platform::ScriptedKeys keys;
+  platform::Console console{keys};
+  shell::RunState run{console};
+  const shell::CurrentRun current_run{run};
+  dxf_to_tvrl::DialogAnswers dialog;
+  const std::unique_ptr<dxf_to_tvrl::Translation> translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
+  const dxf_to_tvrl::CurrentTranslation current{*translation};
+};
+
 // The DXF source opened on a file of repeated groups, with reporting off.
 void OpenDxfSource(const std::string& name, const std::string& groups) {
   shell::Run().errors.ErrorCount = -1;
@@ -78,14 +91,7 @@ constexpr const char* kLineGroups =
     " 11\r\n794.614000\r\n 21\r\n-3.100000\r\n 31\r\n0.000000\r\n";
 
 void BM_DxfGroupCodeAndReal(benchmark::State& state) {
-  platform::ScriptedKeys keys;
-  platform::Console console(keys);
-  shell::RunState run(console);
-  const shell::CurrentRun current_run(run);
-  ScratchRoot();  // its drive, before the translation that registers its files with it
-  dxf_to_tvrl::DialogAnswers dialog;
-  const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
-  const dxf_to_tvrl::CurrentTranslation current(*translation);
+  const DxfTranslationUnderWay under_way;
   OpenDxfSource("GROUPS.DXF", " 10\r\n-101.386000\r\n");
   int code = 0;
   std::int64_t bytes = 0;
@@ -102,14 +108,7 @@ void BM_DxfGroupCodeAndReal(benchmark::State& state) {
 BENCHMARK(BM_DxfGroupCodeAndReal);
 
 void BM_DxfLineEntityGroups(benchmark::State& state) {
-  platform::ScriptedKeys keys;
-  platform::Console console(keys);
-  shell::RunState run(console);
-  const shell::CurrentRun current_run(run);
-  ScratchRoot();  // its drive, before the translation that registers its files with it
-  dxf_to_tvrl::DialogAnswers dialog;
-  const auto translation = std::make_unique<dxf_to_tvrl::Translation>(dialog);
-  const dxf_to_tvrl::CurrentTranslation current(*translation);
+  const DxfTranslationUnderWay under_way;
   OpenDxfSource("LINES.DXF", kLineGroups);
   int code = 0;
   std::int64_t bytes = 0;
